@@ -1,0 +1,59 @@
+#include "engine/core/game_object.h"
+
+#include <cassert>
+
+#include "engine/core/reflect.h"
+#include "engine/core/world.h"
+
+namespace eng {
+
+GameObject::GameObject(World* world, std::string n) : name(std::move(n)), world_(world) {
+  auto t = std::make_unique<Transform>();
+  transform_ = t.get();
+  t->gameObject_ = this;
+  components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = transform_; t; t = t->parent())
+    if (!t->gameObject().activeSelf_) return false;
+  return true;
+}
+
+void GameObject::setActive(bool active) {
+  if (active == activeSelf_ || destroyed_) return;
+  if (!active) {
+    if (activeInHierarchy() && world_) world_->objectDeactivating(*this);
+    activeSelf_ = false;
+  } else {
+    activeSelf_ = true;
+    if (activeInHierarchy() && world_) world_->objectActivated(*this);
+  }
+}
+
+Component* GameObject::addComponent(const TypeInfo& type) {
+  if (!type.create) return nullptr;
+  return attach(type.create());
+}
+
+Component* GameObject::attach(std::unique_ptr<Component> c) {
+  assert(c && !c->gameObject_ && "component attached twice");
+  Component* raw = c.get();
+  raw->gameObject_ = this;
+  raw->order_ = (order_ << 16) | uint64_t(components_.size() & 0xffff);
+  components_.push_back(std::move(c));
+  if (world_) world_->registerComponent(raw);
+  return raw;
+}
+
+Component* GameObject::getByTypeName(std::string_view typeName) const {
+  const TypeInfo* t = Registry::find(typeName);
+  if (!t || !t->isInstance) return nullptr;
+  for (auto& c : components_)
+    if (!c->destroyed_ && t->isInstance(c.get())) return c.get();
+  return nullptr;
+}
+
+}  // namespace eng

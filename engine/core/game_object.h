@@ -1,0 +1,112 @@
+// A named object in a World (or in a prefab's container World) that holds components. Its
+// Transform is always the first component.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/transform.h"
+
+namespace eng {
+
+struct TypeInfo;
+
+/// Scene object: name, tag, layer, active switch, components.
+class GameObject : public Object {
+ public:
+  explicit GameObject(World* world, std::string name = "GameObject");
+  ~GameObject() override;
+
+  std::string name;
+  std::string tag = "Untagged";  ///< free text; "Untagged" by default
+  int layer = 0;                 ///< 0-31
+
+  World& world() const { return *world_; }
+  Transform& transform() const { return *transform_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  /// Deactivating runs onDisable and ends sequences and invokes below; activating runs
+  /// awake (first time) and onEnable, and start before the next update.
+  void setActive(bool active);
+  bool compareTag(std::string_view t) const { return tag == t; }
+  bool isDestroyed() const { return destroyed_; }
+
+  template <class T>
+  T* addComponent() {
+    auto c = std::make_unique<T>();
+    T* raw = c.get();
+    attach(std::move(c));
+    return raw;
+  }
+  /// Adds a component of a registered type; nullptr if it cannot be created.
+  Component* addComponent(const TypeInfo& type);
+  /// Adds an already created component.
+  Component* attach(std::unique_ptr<Component> c);
+
+  template <class T>
+  T* get() const {
+    for (auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> getAll() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  /// First T on this object or a descendant (depth first); inactive ones only if asked.
+  template <class T>
+  T* getInChildren(bool includeInactive = false) const {
+    if (includeInactive || activeInHierarchy())
+      if (auto* t = get<T>()) return t;
+    for (Transform* ch : transform_->children())
+      if (auto* t = ch->gameObject().getInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> getAllInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    collectInChildren(out, includeInactive);
+    return out;
+  }
+  /// First T on this object or an ancestor.
+  template <class T>
+  T* getInParent() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+      if (auto* c = t->gameObject().get<T>()) return c;
+    return nullptr;
+  }
+  /// Component by registered type name ("Rigidbody"), or nullptr.
+  Component* getByTypeName(std::string_view typeName) const;
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  /// Creation order in its World.
+  uint64_t creationOrder() const { return order_; }
+
+ private:
+  friend class World;
+  friend class Component;
+  template <class T>
+  void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (includeInactive || activeInHierarchy())
+      for (auto* t : getAll<T>()) out.push_back(t);
+    for (Transform* ch : transform_->children()) ch->gameObject().collectInChildren(out, includeInactive);
+  }
+
+  World* world_;
+  Transform* transform_ = nullptr;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool destroyed_ = false;
+  uint64_t order_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,61 @@
+// Base of everything a Ref can point at (game objects and components), and the process-wide
+// table that gives each one a generation-checked id, so that a stale link reads as null.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+namespace eng {
+
+/// Index (low 32 bits) and generation (high 32 bits) of a live object; 0 is never valid.
+using ObjectId = uint64_t;
+
+/// Anything a Ref can name.
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  /// This object's id, unique for the process run.
+  ObjectId id() const { return id_; }
+  /// True until the object's destructor runs.
+  static bool alive(ObjectId id);
+  /// The live object with this id, or nullptr.
+  static Object* lookup(ObjectId id);
+
+ private:
+  ObjectId id_;
+};
+
+/// Weak, generation-checked link to an Object of type T: tests false and yields nullptr once
+/// the target is gone.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* p) : id_(p ? static_cast<const Object*>(p)->id() : 0), ptr_(p) {}
+  template <class U>
+    requires(!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>)
+  Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+
+  T* get() const { return (ptr_ && Object::alive(id_)) ? ptr_ : nullptr; }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool isValid() const { return get() != nullptr; }
+  void reset() { id_ = 0, ptr_ = nullptr; }
+  ObjectId id() const { return id_; }
+  bool operator==(const Ref& o) const { return get() == o.get(); }
+  bool operator==(const T* p) const { return get() == p; }
+  bool operator==(std::nullptr_t) const { return get() == nullptr; }
+
+ private:
+  ObjectId id_ = 0;
+  T* ptr_ = nullptr;
+};
+
+}  // namespace eng

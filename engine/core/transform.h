@@ -1,0 +1,97 @@
+// Position, rotation and scale of a GameObject and its place in the hierarchy. Every object
+// has exactly one, as its first component. World values are derived from the parent chain,
+// scale included (non-uniform scale is honoured by the point transforms).
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace eng {
+
+template <class T>
+class Describe;
+
+enum class Space { Self, World };
+
+/// Node of the scene hierarchy.
+class Transform : public Component {
+ public:
+  Vec3 position() const;
+  void setPosition(Vec3 p);
+  Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 p);
+  Quat rotation() const;
+  void setRotation(Quat q);
+  Quat localRotation() const { return localRotation_; }
+  void setLocalRotation(Quat q);
+  /// World Euler degrees, each in [0, 360).
+  Vec3 eulerAngles() const;
+  void setEulerAngles(Vec3 e) { setRotation(euler(e)); }
+  /// Local Euler degrees, each in [0, 360).
+  Vec3 localEulerAngles() const;
+  void setLocalEulerAngles(Vec3 e) { setLocalRotation(euler(e)); }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s);
+  /// Approximate world scale (product of the chain's scales).
+  Vec3 lossyScale() const;
+
+  Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+  Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+  Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+  /// Turns the object so that its forward is `f`.
+  void setForward(Vec3 f) { setRotation(lookRotation(f)); }
+
+  /// Rotates by Euler degrees, about local axes (Self) or world axes (World).
+  void rotate(Vec3 eulerDegrees, Space space = Space::Self);
+  void rotate(Vec3 axis, float degrees, Space space = Space::Self);
+  void rotateAround(Vec3 point, Vec3 axis, float degrees);
+  /// Moves by `v`, given in local axes (Self) or world axes (World).
+  void translate(Vec3 v, Space space = Space::Self);
+  /// Turns the forward toward a world point.
+  void lookAt(Vec3 target, Vec3 worldUp = {0, 1, 0});
+  void lookAt(const Transform& target, Vec3 worldUp = {0, 1, 0}) { lookAt(target.position(), worldUp); }
+
+  Vec3 transformPoint(Vec3 local) const;
+  Vec3 inverseTransformPoint(Vec3 world) const;
+  Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+  Vec3 inverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }
+  /// Like transformPoint without the translation (scale included).
+  Vec3 transformVector(Vec3 local) const;
+  Vec3 inverseTransformVector(Vec3 world) const;
+  Mat4 localToWorldMatrix() const;
+  Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+  Transform* parent() const { return parent_; }
+  /// Re-parents; with `worldPositionStays` the world pose is kept.
+  void setParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const { return int(children_.size()); }
+  Transform* child(int i) const { return children_.at(size_t(i)); }
+  const std::vector<Transform*>& children() const { return children_; }
+  /// Descendant by a path of names ("a/b"), inactive ones included; nullptr if missing.
+  Transform* find(std::string_view path) const;
+  Transform* root();
+  bool isChildOf(const Transform& other) const;
+  int siblingIndex() const;
+  void setSiblingIndex(int i);
+  void detachChildren();
+
+  /// Increases on every change of this node's local pose or parent.
+  uint32_t version() const { return version_; }
+
+  static void describe(Describe<Transform>& d);
+
+ private:
+  friend class GameObject;
+  friend class World;
+  Vec3 localPosition_{0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  uint32_t version_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,669 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cassert>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/core/reflect.h"
+
+namespace eng {
+namespace {
+World* g_current = nullptr;
+constexpr double kTimeEps = 1e-6;
+
+struct CurrentWorld {
+  World* prev;
+  explicit CurrentWorld(World* w) : prev(g_current) { g_current = w; }
+  ~CurrentWorld() { g_current = prev; }
+};
+}  // namespace
+
+World* World::current() { return g_current; }
+
+World::World(uint32_t seed, bool container) : container_(container), random_(seed) {}
+
+World::~World() {
+  for (auto& s : sequences_)
+    if (s.handle) s.handle.destroy();
+  sequences_.clear();
+  invokes_.clear();
+  // Objects go without callbacks: the World itself is going away.
+  comps_.clear();
+  pending_.clear();
+  objects_.clear();
+  deadComponents_.clear();
+  modules_.clear();
+}
+
+void World::addModule(std::type_index t, std::unique_ptr<WorldModule> m) {
+  moduleIndex_[t] = m.get();
+  moduleOrder_.push_back(m.get());
+  std::stable_sort(moduleOrder_.begin(), moduleOrder_.end(),
+                   [](WorldModule* a, WorldModule* b) { return a->order() < b->order(); });
+  modules_.push_back(std::move(m));
+}
+
+// ---- objects ---------------------------------------------------------------------------------
+
+GameObject& World::create(std::string name, Transform* parent) {
+  auto go = std::make_unique<GameObject>(this, std::move(name));
+  GameObject* raw = go.get();
+  raw->order_ = nextOrder_++;
+  raw->transform_->order_ = raw->order_ << 16;
+  objects_.push_back(std::move(go));
+  if (parent) raw->transform_->setParent(parent, false);
+  registerComponent(raw->transform_);
+  return *raw;
+}
+
+void World::registerComponent(Component* c) {
+  pending_.push_back(c);
+  if (container_) return;
+  if (batchDepth_ > 0) {
+    awakeQueue_.push_back(c->id());
+    return;
+  }
+  if (c->gameObject().activeInHierarchy()) componentAwakeAndEnable(c);
+}
+
+void World::componentAwakeAndEnable(Component* c) {
+  if (c->destroyed_ || !c->gameObject().activeInHierarchy()) return;
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->awake();
+  }
+  if (c->enabled_ && !c->enabledCalled_ && !c->destroyed_ && c->gameObject().activeInHierarchy()) {
+    c->enabledCalled_ = true;
+    c->onEnable();
+    if (!c->started_) startQueue_.push_back(c->id());
+  }
+}
+
+void World::endBatch() {
+  if (--batchDepth_ > 0) return;
+  std::vector<ObjectId> q;
+  q.swap(awakeQueue_);
+  // Awake for all first, then onEnable, as a freshly loaded scene expects.
+  std::vector<Component*> live;
+  for (ObjectId id : q)
+    if (auto* c = dynamic_cast<Component*>(Object::lookup(id))) live.push_back(c);
+  for (Component* c : live)
+    if (Object::alive(c->id()) && !c->destroyed_ && !c->awoken_ && c->gameObject().activeInHierarchy()) {
+      c->awoken_ = true;
+      c->awake();
+    }
+  for (Component* c : live)
+    if (Object::alive(c->id())) componentAwakeAndEnable(c);
+}
+
+void World::objectActivated(GameObject& go) {
+  if (container_) return;
+  std::vector<GameObject*> list;
+  // Only the part of the hierarchy that became active.
+  std::function<void(GameObject&)> walk = [&](GameObject& g) {
+    if (!g.activeSelf_ || g.destroyed_) return;
+    list.push_back(&g);
+    for (Transform* c : g.transform().children()) walk(c->gameObject());
+  };
+  walk(go);
+  if (batchDepth_ > 0) {
+    for (GameObject* g : list)
+      for (auto& c : g->components_) awakeQueue_.push_back(c->id());
+    return;
+  }
+  std::vector<ObjectId> ids;
+  for (GameObject* g : list)
+    for (auto& c : g->components_) ids.push_back(c->id());
+  for (ObjectId id : ids)
+    if (auto* c = dynamic_cast<Component*>(Object::lookup(id))) componentAwakeAndEnable(c);
+}
+
+void World::objectDeactivating(GameObject& go) {
+  if (container_) return;
+  std::vector<GameObject*> list;
+  std::function<void(GameObject&)> walk = [&](GameObject& g) {
+    if (!g.activeSelf_) return;
+    list.push_back(&g);
+    for (Transform* c : g.transform().children()) walk(c->gameObject());
+  };
+  walk(go);
+  for (GameObject* g : list)
+    for (auto& c : g->components_) {
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->onDisable();
+      }
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        stopSequences(*b);
+        cancelInvokes(*b);
+      }
+    }
+}
+
+void World::collect(GameObject& go, std::vector<GameObject*>& out) {
+  out.push_back(&go);
+  for (Transform* c : go.transform().children()) collect(c->gameObject(), out);
+}
+
+std::vector<GameObject*> World::liveObjects() const {
+  std::vector<GameObject*> out;
+  out.reserve(objects_.size());
+  for (auto& o : objects_)
+    if (!o->destroyed_) out.push_back(o.get());
+  return out;
+}
+
+std::vector<GameObject*> World::roots() const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (!o->destroyed_ && !o->transform().parent()) out.push_back(o.get());
+  return out;
+}
+
+GameObject* World::find(std::string_view name) const {
+  if (name.find('/') != std::string_view::npos) {
+    std::string_view path = name;
+    if (path.front() == '/') path.remove_prefix(1);
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (auto& o : objects_)
+      if (!o->destroyed_ && !o->transform().parent() && o->name == first) {
+        Transform* t = o->transform().find(path.substr(slash + 1));
+        if (t && t->gameObject().activeInHierarchy()) return &t->gameObject();
+      }
+    return nullptr;
+  }
+  for (auto& o : objects_)
+    if (!o->destroyed_ && o->name == name && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+  return out;
+}
+
+GameObject* World::instantiate(const GameObject& tmpl) {
+  std::vector<const GameObject*> src;
+  std::function<void(const GameObject&)> walk = [&](const GameObject& g) {
+    if (g.destroyed_) return;
+    src.push_back(&g);
+    for (Transform* c : g.transform().children()) walk(c->gameObject());
+  };
+  walk(tmpl);
+
+  AwakeBatch batch(*this);
+  std::unordered_map<const Object*, Object*> map;
+  std::vector<std::pair<const Component*, Component*>> pairs;
+  GameObject* root = nullptr;
+  for (const GameObject* s : src) {
+    Transform* parent = nullptr;
+    if (s != &tmpl) parent = static_cast<Transform*>(map.at(s->transform().parent()));
+    GameObject& d = create(s == &tmpl ? s->name + "(Clone)" : s->name, parent);
+    if (!root) root = &d;
+    d.tag = s->tag;
+    d.layer = s->layer;
+    d.activeSelf_ = s->activeSelf_;
+    d.transform_->localPosition_ = s->transform_->localPosition_;
+    d.transform_->localRotation_ = s->transform_->localRotation_;
+    d.transform_->localScale_ = s->transform_->localScale_;
+    map[s] = &d;
+    map[s->transform_] = d.transform_;
+  }
+  for (const GameObject* s : src) {
+    GameObject& d = *static_cast<GameObject*>(map.at(s));
+    for (auto& c : s->components_) {
+      if (c.get() == s->transform_ || c->destroyed_) continue;
+      const TypeInfo* t = Registry::of(*c);
+      if (!t || !t->create) {
+        logError("instantiate: component of an unregistered type on '" + s->name + "' was not copied");
+        continue;
+      }
+      Component* nc = d.attach(t->create());
+      nc->copyEngineState(*c);
+      map[c.get()] = nc;
+      pairs.push_back({c.get(), nc});
+    }
+  }
+  CopyContext ctx;
+  ctx.remap = [&map](const Object* o) -> Object* {
+    auto it = map.find(o);
+    return it == map.end() ? nullptr : it->second;
+  };
+  for (auto& [s, d] : pairs) {
+    const TypeInfo* t = Registry::of(*s);
+    copyFields(*t, t->fromComponent(d), t->fromComponent(const_cast<Component*>(s)), ctx);
+  }
+  return root;
+}
+
+GameObject* World::instantiate(const GameObject& tmpl, Vec3 position, Quat rotation) {
+  GameObject* g;
+  {
+    AwakeBatch batch(*this);
+    g = instantiate(tmpl);
+    if (g) {
+      g->transform().setPosition(position);
+      g->transform().setRotation(rotation);
+    }
+  }
+  return g;
+}
+
+GameObject* World::instantiate(const GameObject& tmpl, Transform* parent) {
+  GameObject* g;
+  {
+    AwakeBatch batch(*this);
+    g = instantiate(tmpl);
+    if (g && parent) g->transform().setParent(parent, false);
+  }
+  return g;
+}
+
+void World::destroy(GameObject& go, float delay) {
+  if (go.destroyed_ || destroyPending_.count(go.id())) return;
+  destroyPending_.insert(go.id());
+  destroys_.push_back({go.id(), gameTime_ + std::max(0.f, delay)});
+}
+
+void World::destroy(Component& c, float delay) {
+  if (c.destroyed_ || destroyPending_.count(c.id())) return;
+  if (&c == &c.gameObject().transform()) {
+    logError("destroy: a Transform cannot be removed from its object '" + c.gameObject().name + "'");
+    return;
+  }
+  destroyPending_.insert(c.id());
+  destroys_.push_back({c.id(), gameTime_ + std::max(0.f, delay)});
+}
+
+void World::forgetComponent(Component* c) {
+  for (auto& p : comps_)
+    if (p == c) p = nullptr;
+  for (auto& p : pending_)
+    if (p == c) p = nullptr;
+}
+
+void World::destroyComponentNow(Component& c) {
+  if (c.destroyed_) return;
+  if (c.enabledCalled_) {
+    c.enabledCalled_ = false;
+    c.onDisable();
+  }
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    stopSequences(*b);
+    cancelInvokes(*b);
+  }
+  if (c.awoken_) c.onDestroy();
+  c.destroyed_ = true;
+  forgetComponent(&c);
+  auto& list = c.gameObject().components_;
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (it->get() == &c) {
+      deadComponents_.push_back(std::move(*it));
+      list.erase(it);
+      break;
+    }
+}
+
+void World::destroyNow(GameObject& go) {
+  if (go.destroyed_) return;
+  std::vector<GameObject*> all;
+  collect(go, all);
+  for (GameObject* g : all)
+    for (auto& c : g->components_)
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->onDisable();
+      }
+  for (GameObject* g : all)
+    for (auto& c : g->components_) {
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        stopSequences(*b);
+        cancelInvokes(*b);
+      }
+      if (c->awoken_ && !c->destroyed_) c->onDestroy();
+    }
+  for (GameObject* g : all) {
+    g->destroyed_ = true;
+    for (auto& c : g->components_) {
+      c->destroyed_ = true;
+      forgetComponent(c.get());
+    }
+  }
+  if (Transform* p = go.transform().parent()) {
+    auto& ch = p->children_;
+    ch.erase(std::remove(ch.begin(), ch.end(), &go.transform()), ch.end());
+    go.transform_->parent_ = nullptr;
+  }
+  for (GameObject* g : all) deadObjects_.push_back(g);
+}
+
+void World::freeDestroyed() {
+  if (resumeDepth_ > 0 || walking_) return;
+  deadComponents_.clear();
+  if (deadObjects_.empty()) return;
+  std::unordered_set<GameObject*> dead(deadObjects_.begin(), deadObjects_.end());
+  deadObjects_.clear();
+  // Children are freed with their parents; cut the links first so no destructor walks them.
+  for (GameObject* g : dead) g->transform_->children_.clear();
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                [&](const std::unique_ptr<GameObject>& o) { return dead.count(o.get()) > 0; }),
+                 objects_.end());
+}
+
+void World::destroyImmediate(GameObject& go) {
+  destroyNow(go);
+  freeDestroyed();
+}
+
+void World::destroyImmediate(Component& c) {
+  if (&c == &c.gameObject().transform()) return;
+  destroyComponentNow(c);
+  freeDestroyed();
+}
+
+void World::processDestroys(bool all) {
+  for (int guard = 0; guard < 64; ++guard) {
+    std::vector<PendingDestroy> due;
+    std::vector<PendingDestroy> later;
+    for (auto& d : destroys_) (all || d.due <= gameTime_ + kTimeEps ? due : later).push_back(d);
+    if (due.empty()) break;
+    destroys_ = std::move(later);
+    for (auto& d : due) {
+      destroyPending_.erase(d.id);
+      Object* o = Object::lookup(d.id);
+      if (auto* g = dynamic_cast<GameObject*>(o)) destroyNow(*g);
+      else if (auto* c = dynamic_cast<Component*>(o)) destroyComponentNow(*c);
+    }
+  }
+  comps_.erase(std::remove(comps_.begin(), comps_.end(), nullptr), comps_.end());
+  freeDestroyed();
+}
+
+void World::clear() {
+  {
+    CurrentWorld cw(this);
+    for (auto& o : objects_)
+      if (!o->destroyed_ && !o->transform().parent()) destroyNow(*o);
+    // Objects created by onDestroy handlers go too.
+    for (auto& o : objects_)
+      if (!o->destroyed_) destroyNow(*o);
+  }
+  destroys_.clear();
+  destroyPending_.clear();
+  comps_.clear();
+  pending_.clear();
+  startQueue_.clear();
+  for (auto& s : sequences_) s.done = true;
+  invokes_.clear();
+  reapSequences();
+  freeDestroyed();
+}
+
+// ---- frame -----------------------------------------------------------------------------------
+
+void World::mergePending() {
+  if (pending_.empty()) return;
+  bool sorted = true;
+  for (Component* c : pending_) {
+    if (!c || c->destroyed_) continue;
+    if (!comps_.empty() && comps_.back() && comps_.back()->order_ > c->order_) sorted = false;
+    comps_.push_back(c);
+  }
+  pending_.clear();
+  if (!sorted) {
+    comps_.erase(std::remove(comps_.begin(), comps_.end(), nullptr), comps_.end());
+    std::stable_sort(comps_.begin(), comps_.end(), [](Component* a, Component* b) { return a->order_ < b->order_; });
+  }
+}
+
+void World::runStarts() {
+  if (startQueue_.empty()) return;
+  std::vector<ObjectId> q;
+  q.swap(startQueue_);
+  std::vector<Component*> list;
+  for (ObjectId id : q)
+    if (auto* c = dynamic_cast<Component*>(Object::lookup(id))) list.push_back(c);
+  std::stable_sort(list.begin(), list.end(), [](Component* a, Component* b) { return a->order_ < b->order_; });
+  for (Component* c : list) {
+    if (!Object::alive(c->id()) || c->started_) continue;
+    if (!c->isActiveAndEnabled()) continue;  // it starts when enabled again
+    c->started_ = true;
+    c->start();
+  }
+}
+
+template <class F>
+void World::each(Callback cb, F&& f) {
+  mergePending();
+  runStarts();
+  size_t n = comps_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = comps_[i];
+    if (!c || c->skips(cb) || !c->started_ || !c->isActiveAndEnabled()) continue;
+    f(c);
+  }
+}
+
+void World::stepFrames(int n) {
+  for (int i = 0; i < n; ++i) step();
+}
+
+void World::stepSeconds(float seconds) {
+  int n = int(seconds / frameTime_ + 0.5f);
+  stepFrames(std::max(n, 1));
+}
+
+void World::step(float realDt) {
+  if (container_) return;
+  CurrentWorld cw(this);
+  walking_ = true;
+  realDt = std::max(0.f, realDt);
+  double dt = double(std::min(realDt, time_.maximumDeltaTime)) * time_.timeScale;
+  time_.frameCount++;
+  unscaledTime_ += realDt;
+  gameTime_ += dt;
+  time_.time = float(gameTime_);
+  time_.deltaTime = float(dt);
+  time_.unscaledTime = float(unscaledTime_);
+  time_.unscaledDeltaTime = realDt;
+  time_.realtimeSinceStartup = float(unscaledTime_);
+
+  // 1. input
+  input_.sample(realDt);
+  for (auto* m : moduleOrder_) m->onFrameStart();
+
+  // 2. fixed steps
+  mergePending();
+  runStarts();
+  if (time_.timeScale > 0) {
+    accumulator_ += dt;
+    const double fixed = time_.fixedDeltaTime;
+    while (accumulator_ >= fixed - 1e-9) {
+      accumulator_ -= fixed;
+      fixedTime_ += fixed;
+      time_.inFixedStep = true;
+      time_.time = float(fixedTime_);
+      time_.fixedTime = float(fixedTime_);
+      time_.deltaTime = float(fixed);
+      each(Callback::FixedUpdate, [](Component* c) { c->fixedUpdate(); });
+      for (auto* m : moduleOrder_) m->onFixedStep(float(fixed));
+      time_.inFixedStep = false;
+    }
+    if (accumulator_ < 0) accumulator_ = 0;
+    time_.time = float(gameTime_);
+    time_.deltaTime = float(dt);
+  }
+
+  // 3. update
+  each(Callback::Update, [](Component* c) { c->update(); });
+  for (auto* m : moduleOrder_) m->onUpdate();
+
+  // 4. invokes, then sequences
+  runInvokes();
+  runSequences();
+
+  // 5. animation
+  for (auto* m : moduleOrder_) m->onAnimate();
+
+  // 6. late update
+  each(Callback::LateUpdate, [](Component* c) { c->lateUpdate(); });
+  for (auto* m : moduleOrder_) m->onLateUpdate();
+
+  // 7. overlay
+  for (auto* m : moduleOrder_) m->onBeginGUI();
+  each(Callback::OnGUI, [](Component* c) { c->onGUI(); });
+  for (auto* m : moduleOrder_) m->onEndGUI();
+
+  // 8. end of frame
+  walking_ = false;
+  processDestroys(false);
+  for (auto* m : moduleOrder_) m->onEndOfFrame();
+  mergePending();
+}
+
+// ---- sequences and invokes ------------------------------------------------------------------
+
+SequenceHandle World::startSequence(Behaviour& owner, Sequence s) {
+  auto h = s.release();
+  if (!h) return {};
+  if (container_ || owner.isDestroyed() || !owner.gameObject().activeInHierarchy()) {
+    h.destroy();
+    return {};
+  }
+  uint64_t id = nextSequence_++;
+  h.promise().world = this;
+  h.promise().id = id;
+  sequences_.push_back({id, owner.id(), h, false});
+  CurrentWorld cw(this);
+  ++resumeDepth_;
+  h.resume();
+  --resumeDepth_;
+  if (h.done()) stopSequence(id);
+  reapSequences();
+  return {id, this};
+}
+
+void World::stopSequences(const Behaviour& owner) {
+  for (auto& s : sequences_)
+    if (s.owner == owner.id()) s.done = true;
+  reapSequences();
+}
+
+void World::stopSequence(uint64_t id) {
+  for (auto& s : sequences_)
+    if (s.id == id) s.done = true;
+  reapSequences();
+}
+
+bool World::sequenceRunning(uint64_t id) const {
+  for (auto& s : sequences_)
+    if (s.id == id) return !s.done;
+  return false;
+}
+
+size_t World::runningSequenceCount() const {
+  size_t n = 0;
+  for (auto& s : sequences_) n += !s.done;
+  return n;
+}
+
+void World::reapSequences() {
+  if (resumeDepth_ > 0) return;
+  auto it = std::remove_if(sequences_.begin(), sequences_.end(), [](RunningSequence& s) {
+    if (!s.done) return false;
+    if (s.handle) s.handle.destroy();
+    return true;
+  });
+  sequences_.erase(it, sequences_.end());
+}
+
+void World::resume(RunningSequence& s) {
+  auto h = s.handle;
+  uint64_t id = s.id;
+  h.promise().wait = {};
+  ++resumeDepth_;
+  h.resume();
+  --resumeDepth_;
+  if (h.done()) {
+    for (auto& e : sequences_)
+      if (e.id == id) e.done = true;
+  }
+}
+
+void World::runSequences() {
+  size_t n = sequences_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RunningSequence& s = sequences_[i];
+    if (s.done) continue;
+    if (!Object::alive(s.owner)) {
+      s.done = true;
+      continue;
+    }
+    const SequenceWait& w = s.handle.promise().wait;
+    bool ready = false;
+    switch (w.kind) {
+      case SequenceWait::Kind::None: ready = true; break;
+      case SequenceWait::Kind::Frame: ready = time_.frameCount > w.frame; break;
+      case SequenceWait::Kind::GameTime: ready = time_.frameCount > w.frame && gameTime_ + kTimeEps >= w.until; break;
+      case SequenceWait::Kind::UnscaledTime:
+        ready = time_.frameCount > w.frame && unscaledTime_ + kTimeEps >= w.until;
+        break;
+      case SequenceWait::Kind::Until: ready = w.pred && w.pred(); break;
+      case SequenceWait::Kind::Sequence: ready = !sequenceRunning(w.sequence); break;
+    }
+    if (ready) resume(sequences_[i]);
+  }
+  reapSequences();
+}
+
+void World::addInvoke(Behaviour& owner, std::function<void()> fn, float delay, float every, bool repeating,
+                      std::string name) {
+  if (container_) return;
+  invokes_.push_back({owner.id(), std::move(name), std::move(fn), gameTime_ + std::max(0.f, delay), double(every),
+                      repeating, false});
+}
+
+void World::cancelInvokes(const Behaviour& owner, const std::string* name) {
+  for (auto& i : invokes_)
+    if (i.owner == owner.id() && (!name || i.name == *name)) i.cancelled = true;
+}
+
+bool World::isInvoking(const Behaviour& owner, const std::string* name) const {
+  for (auto& i : invokes_)
+    if (!i.cancelled && i.owner == owner.id() && (!name || i.name == *name)) return true;
+  return false;
+}
+
+void World::runInvokes() {
+  size_t n = invokes_.size();
+  for (size_t i = 0; i < n; ++i) {
+    // Copy out: a call may add invokes and move the vector.
+    for (int catchUp = 0; catchUp < 100; ++catchUp) {
+      PendingInvoke& inv = invokes_[i];
+      if (inv.cancelled || inv.due > gameTime_ + kTimeEps) break;
+      if (!Object::alive(inv.owner)) {
+        inv.cancelled = true;
+        break;
+      }
+      auto fn = inv.fn;
+      if (inv.repeating && inv.every > 0) inv.due += inv.every;
+      else inv.cancelled = true;
+      fn();
+      if (invokes_[i].cancelled || !invokes_[i].repeating) break;
+    }
+  }
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const PendingInvoke& p) { return p.cancelled; }),
+                 invokes_.end());
+}
+
+}  // namespace eng

@@ -1,0 +1,232 @@
+// The World owns a scene's objects and runs the frame: input, fixed steps with physics,
+// updates, invokes and sequences, animation, late updates, the overlay pass and the end of
+// frame (pending destroys, then a pending scene load). Engine modules (physics, animation,
+// audio, UI, scene loading) attach to it as WorldModules and are called at their steps.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/core/sequence.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+
+namespace eng {
+
+/// An engine service attached to one World and called at fixed points of the frame.
+class WorldModule {
+ public:
+  virtual ~WorldModule() = default;
+  virtual void onFrameStart() {}            ///< after input sampling
+  virtual void onFixedStep(float /*dt*/) {} ///< after every fixedUpdate of one fixed step
+  virtual void onUpdate() {}                ///< after every update
+  virtual void onAnimate() {}               ///< step 5: animators advance
+  virtual void onLateUpdate() {}            ///< after every lateUpdate
+  virtual void onBeginGUI() {}              ///< before every onGUI
+  virtual void onEndGUI() {}                ///< after every onGUI
+  virtual void onEndOfFrame() {}            ///< after pending destroys (scene loads run here)
+  /// Lower numbers are called first at each step.
+  virtual int order() const { return 0; }
+};
+
+/// A scene's objects and its frame loop.
+class World {
+ public:
+  /// A World that runs callbacks; a container World (for prefab templates) never does.
+  explicit World(uint32_t seed = 12345, bool container = false);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // ---- objects ----
+  GameObject& create(std::string name = "GameObject", Transform* parent = nullptr);
+  /// Deep copy of `tmpl` (from this or another World); the root is named name + "(Clone)".
+  GameObject* instantiate(const GameObject& tmpl);
+  GameObject* instantiate(const GameObject& tmpl, Vec3 position, Quat rotation);
+  GameObject* instantiate(const GameObject& tmpl, Transform* parent);
+  /// Destroys at the end of this frame, or after `delay` seconds of game time. While a
+  /// destroy is pending, later requests for the same object do not move it.
+  void destroy(GameObject& go, float delay = 0);
+  void destroy(Component& c, float delay = 0);
+  void destroyImmediate(GameObject& go);
+  void destroyImmediate(Component& c);
+  /// Destroys every object now (scene unload): onDisable and onDestroy run.
+  void clear();
+
+  /// First active object with this name, or a path of names from a root ("a/b").
+  GameObject* find(std::string_view name) const;
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  template <class T>
+  T* findObjectOfType() const {
+    for (GameObject* go : liveObjects())
+      if (go->activeInHierarchy())
+        for (auto& c : go->components())
+          if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed() && c->enabled()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findObjectsOfType() const {
+    std::vector<T*> out;
+    for (GameObject* go : liveObjects())
+      if (go->activeInHierarchy())
+        for (auto& c : go->components())
+          if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed() && c->enabled()) out.push_back(t);
+    return out;
+  }
+  /// Every object not yet destroyed, in creation order (inactive ones included).
+  std::vector<GameObject*> liveObjects() const;
+  /// Objects without a parent, in creation order.
+  std::vector<GameObject*> roots() const;
+  size_t objectCount() const { return objects_.size(); }
+  bool isContainer() const { return container_; }
+
+  // ---- frame ----
+  /// One frame of the headless frame time.
+  void step() { step(frameTime_); }
+  /// One frame of `realDt` seconds of real time.
+  void step(float realDt);
+  /// Steps `n` frames.
+  void stepFrames(int n);
+  /// Steps frames until `seconds` of real time have passed.
+  void stepSeconds(float seconds);
+  void setFrameTime(float dt) { frameTime_ = dt; }
+  float frameTime() const { return frameTime_; }
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  Input& input() { return input_; }
+
+  // ---- modules ----
+  template <class M>
+  M& module() {
+    if (auto* m = findModule<M>()) return *m;
+    auto m = std::make_unique<M>(*this);
+    M* raw = m.get();
+    addModule(typeid(M), std::move(m));
+    return *raw;
+  }
+  template <class M>
+  M* findModule() const {
+    auto it = moduleIndex_.find(typeid(M));
+    return it == moduleIndex_.end() ? nullptr : static_cast<M*>(it->second);
+  }
+
+  /// While a batch is open, components added to active objects wait for awake and onEnable
+  /// until the batch closes (scene loading and instantiate fill fields first).
+  class AwakeBatch {
+   public:
+    explicit AwakeBatch(World& w) : w_(w) { w_.batchDepth_++; }
+    ~AwakeBatch() { w_.endBatch(); }
+    AwakeBatch(const AwakeBatch&) = delete;
+    AwakeBatch& operator=(const AwakeBatch&) = delete;
+
+   private:
+    World& w_;
+  };
+
+  // ---- sequences and invokes (used through Behaviour) ----
+  SequenceHandle startSequence(Behaviour& owner, Sequence s);
+  void stopSequences(const Behaviour& owner);
+  void stopSequence(uint64_t id);
+  bool sequenceRunning(uint64_t id) const;
+  size_t runningSequenceCount() const;
+  void addInvoke(Behaviour& owner, std::function<void()> fn, float delay, float every, bool repeating,
+                 std::string name);
+  void cancelInvokes(const Behaviour& owner, const std::string* name = nullptr);
+  bool isInvoking(const Behaviour& owner, const std::string* name) const;
+
+  /// The World whose frame is running now (for awaitables and static helpers).
+  static World* current();
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend struct detail::TimeAwait;
+  friend struct detail::FrameAwait;
+
+  struct RunningSequence {
+    uint64_t id;
+    ObjectId owner;
+    Sequence::Handle handle;
+    bool done = false;
+  };
+  struct PendingInvoke {
+    ObjectId owner;
+    std::string name;
+    std::function<void()> fn;
+    double due;
+    double every;
+    bool repeating;
+    bool cancelled = false;
+  };
+
+  void addModule(std::type_index t, std::unique_ptr<WorldModule> m);
+  void registerComponent(Component* c);
+  void componentAwakeAndEnable(Component* c);
+  void endBatch();
+  void mergePending();
+  void runStarts();
+  template <class F>
+  void each(Callback cb, F&& f);
+  void runInvokes();
+  void runSequences();
+  void resume(RunningSequence& s);
+  void reapSequences();
+  void processDestroys(bool all);
+  void destroyNow(GameObject& go);
+  void destroyComponentNow(Component& c);
+  void collect(GameObject& go, std::vector<GameObject*>& out);
+  void forgetComponent(Component* c);
+  void objectActivated(GameObject& go);
+  void objectDeactivating(GameObject& go);
+  void freeDestroyed();
+  double gameTime() const { return gameTime_; }
+
+  bool container_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> comps_;    // dispatch list, in order
+  std::vector<Component*> pending_;  // added since the last merge
+  std::vector<ObjectId> startQueue_;
+  std::vector<ObjectId> awakeQueue_;
+  int batchDepth_ = 0;
+  uint64_t nextOrder_ = 1;
+
+  struct PendingDestroy {
+    ObjectId id;
+    double due;
+  };
+  std::vector<PendingDestroy> destroys_;
+  std::unordered_set<ObjectId> destroyPending_;
+  std::vector<GameObject*> deadObjects_;
+  std::vector<std::unique_ptr<Component>> deadComponents_;
+
+  std::vector<RunningSequence> sequences_;
+  uint64_t nextSequence_ = 1;
+  int resumeDepth_ = 0;
+  bool walking_ = false;  // inside a frame's callbacks: frees wait for the end of frame
+  std::vector<PendingInvoke> invokes_;
+
+  std::vector<std::unique_ptr<WorldModule>> modules_;
+  std::vector<WorldModule*> moduleOrder_;
+  std::unordered_map<std::type_index, WorldModule*> moduleIndex_;
+
+  Time time_;
+  double gameTime_ = 0, unscaledTime_ = 0, fixedTime_ = 0, accumulator_ = 0;
+  float frameTime_ = 1.f / 60.f;
+  Random random_;
+  Input input_;
+};
+
+}  // namespace eng

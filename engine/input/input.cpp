@@ -1,0 +1,265 @@
+#include "engine/input/input.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace eng {
+namespace {
+constexpr std::array<std::string_view, size_t(Key::Count)> kKeyNames = {
+    "None",
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T",
+    "U", "V", "W", "X", "Y", "Z",
+    "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9",
+    "Space", "Return", "Escape", "Backspace", "Tab", "Delete",
+    "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
+    "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "Mouse0", "Mouse1", "Mouse2",
+    "JoystickButton0", "JoystickButton1", "JoystickButton2", "JoystickButton3",
+};
+// Keyboard axes move toward their target at this rate per second, as players expect of a
+// digital stick; analogue sources are taken as they are.
+constexpr float kAxisSensitivity = 3.f;
+constexpr float kAxisGravity = 3.f;
+constexpr float kMouseSensitivity = 0.1f;
+
+InputEvent keyEvent(InputEvent::Type t, Key k) {
+  InputEvent e;
+  e.type = t;
+  e.key = k;
+  return e;
+}
+
+float stepTowards(float c, float t, float d) {
+  if (std::abs(t - c) <= d) return t;
+  return c + (t > c ? d : -d);
+}
+}  // namespace
+
+std::string_view keyName(Key k) {
+  size_t i = size_t(k);
+  return i < kKeyNames.size() ? kKeyNames[i] : "None";
+}
+
+std::optional<Key> keyFromName(std::string_view name) {
+  for (size_t i = 0; i < kKeyNames.size(); ++i)
+    if (kKeyNames[i] == name) return Key(i);
+  return std::nullopt;
+}
+
+Input::Input()
+    : held_(size_t(Key::Count)), down_(size_t(Key::Count)), up_(size_t(Key::Count)) {
+  axisKeys_["Horizontal"] = {{Key::A, Key::LeftArrow}, {Key::D, Key::RightArrow}};
+  axisKeys_["Vertical"] = {{Key::S, Key::DownArrow}, {Key::W, Key::UpArrow}};
+  buttonKeys_["Jump"] = {Key::Space, Key::JoystickButton0};
+  buttonKeys_["Fire"] = {Key::Mouse0, Key::LeftControl, Key::JoystickButton2};
+  buttonKeys_["Fire1"] = buttonKeys_["Fire"];
+  buttonKeys_["Submit"] = {Key::Return};
+  buttonKeys_["Cancel"] = {Key::Escape};
+}
+
+float Input::keyAxis(std::string_view name) const {
+  auto it = axisKeys_.find(name);
+  if (it == axisKeys_.end()) return 0;
+  float v = 0;
+  for (Key k : it->second.negative)
+    if (getKey(k)) v -= 1;
+  for (Key k : it->second.positive)
+    if (getKey(k)) v += 1;
+  return clamp(v, -1.f, 1.f);
+}
+
+float Input::getAxisRaw(std::string_view name) const {
+  if (name == "Mouse X") return mouseDelta_.x * kMouseSensitivity + (axisSource_.count(name) ? axisSource_.find(name)->second : 0.f);
+  if (name == "Mouse Y") return mouseDelta_.y * kMouseSensitivity + (axisSource_.count(name) ? axisSource_.find(name)->second : 0.f);
+  if (name == "Mouse ScrollWheel") return scroll_.y * kMouseSensitivity;
+  float keys = keyAxis(name);
+  if (keys != 0) return keys > 0 ? 1.f : -1.f;
+  auto it = axisSource_.find(name);
+  return it == axisSource_.end() ? 0.f : it->second;
+}
+
+float Input::getAxis(std::string_view name) const {
+  if (name == "Mouse X" || name == "Mouse Y" || name == "Mouse ScrollWheel") return getAxisRaw(name);
+  auto s = smoothed_.find(name);
+  if (s != smoothed_.end() && s->second != 0) return s->second;
+  auto it = axisSource_.find(name);
+  return it == axisSource_.end() ? 0.f : it->second;
+}
+
+bool Input::getButton(std::string_view name) const {
+  if (buttonsHeld_.count(name)) return true;
+  auto it = buttonKeys_.find(name);
+  if (it != buttonKeys_.end())
+    for (Key k : it->second)
+      if (getKey(k)) return true;
+  return false;
+}
+
+bool Input::getButtonDown(std::string_view name) const {
+  if (buttonsDown_.count(name)) return true;
+  auto it = buttonKeys_.find(name);
+  if (it != buttonKeys_.end())
+    for (Key k : it->second)
+      if (getKeyDown(k)) return true;
+  return false;
+}
+
+bool Input::getButtonUp(std::string_view name) const {
+  if (buttonsUp_.count(name)) return true;
+  auto it = buttonKeys_.find(name);
+  if (it != buttonKeys_.end())
+    for (Key k : it->second)
+      if (getKeyUp(k)) return true;
+  return false;
+}
+
+bool Input::anyKey() const { return std::find(held_.begin(), held_.end(), true) != held_.end() || !buttonsHeld_.empty(); }
+bool Input::anyKeyDown() const { return std::find(down_.begin(), down_.end(), true) != down_.end() || !buttonsDown_.empty(); }
+
+void Input::queue(const InputEvent& e) { queue_.push_back(e); }
+void Input::keyDown(Key k) { queue(keyEvent(InputEvent::Type::KeyDown, k)); }
+void Input::keyUp(Key k) { queue(keyEvent(InputEvent::Type::KeyUp, k)); }
+void Input::setAxis(const std::string& name, float value) {
+  InputEvent e;
+  e.type = InputEvent::Type::Axis;
+  e.name = name;
+  e.value = value;
+  queue(e);
+}
+void Input::buttonDown(const std::string& name) {
+  InputEvent e;
+  e.type = InputEvent::Type::ButtonDown;
+  e.name = name;
+  queue(e);
+}
+void Input::buttonUp(const std::string& name) {
+  InputEvent e;
+  e.type = InputEvent::Type::ButtonUp;
+  e.name = name;
+  queue(e);
+}
+void Input::pointerDown(Vec2 p, int f) {
+  InputEvent e;
+  e.type = InputEvent::Type::PointerDown;
+  e.vec = {p, 0};
+  e.pointer = f;
+  queue(e);
+}
+void Input::pointerMove(Vec2 p, int f) {
+  InputEvent e;
+  e.type = InputEvent::Type::PointerMove;
+  e.vec = {p, 0};
+  e.pointer = f;
+  queue(e);
+}
+void Input::pointerUp(Vec2 p, int f) {
+  InputEvent e;
+  e.type = InputEvent::Type::PointerUp;
+  e.vec = {p, 0};
+  e.pointer = f;
+  queue(e);
+}
+void Input::scroll(Vec2 d) {
+  InputEvent e;
+  e.type = InputEvent::Type::Scroll;
+  e.vec = {d, 0};
+  queue(e);
+}
+void Input::setAcceleration(Vec3 g) {
+  InputEvent e;
+  e.type = InputEvent::Type::Accel;
+  e.vec = g;
+  queue(e);
+}
+
+void Input::releaseAll() {
+  for (size_t i = 0; i < held_.size(); ++i)
+    if (held_[i]) queue(keyEvent(InputEvent::Type::KeyUp, Key(i)));
+  for (auto& b : std::set<std::string, std::less<>>(buttonsHeld_)) buttonUp(b);
+  for (auto& [name, v] : axisSource_)
+    if (v != 0) setAxis(name, 0);
+}
+
+void Input::apply(const InputEvent& e) {
+  using T = InputEvent::Type;
+  size_t k = size_t(e.key);
+  switch (e.type) {
+    case T::KeyDown:
+      if (k > 0 && k < held_.size() && !held_[k]) held_[k] = down_[k] = true;
+      break;
+    case T::KeyUp:
+      if (k > 0 && k < held_.size() && held_[k]) held_[k] = false, up_[k] = true;
+      break;
+    case T::Axis:
+      axisSource_[e.name] = clamp(e.value, -1.f, 1.f);
+      break;
+    case T::ButtonDown:
+      if (buttonsHeld_.insert(e.name).second) buttonsDown_.insert(e.name);
+      break;
+    case T::ButtonUp:
+      if (buttonsHeld_.erase(e.name)) buttonsUp_.insert(e.name);
+      break;
+    case T::PointerDown:
+    case T::PointerMove:
+    case T::PointerUp: {
+      Vec2 p{e.vec.x, e.vec.y};
+      if (e.pointer == 0) {
+        mouseDeltaAcc_ += p - mouse_;
+        mouse_ = p;
+        if (e.type == T::PointerDown && !held_[size_t(Key::Mouse0)]) held_[size_t(Key::Mouse0)] = down_[size_t(Key::Mouse0)] = true;
+        if (e.type == T::PointerUp && held_[size_t(Key::Mouse0)]) held_[size_t(Key::Mouse0)] = false, up_[size_t(Key::Mouse0)] = true;
+      }
+      auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.pointer; });
+      if (e.type == T::PointerDown) {
+        if (it == touches_.end()) touches_.push_back({e.pointer, p, {0, 0}, TouchPhase::Began});
+      } else if (it != touches_.end()) {
+        it->deltaPosition += p - it->position;
+        it->position = p;
+        it->phase = e.type == T::PointerUp ? TouchPhase::Ended : (it->phase == TouchPhase::Began ? TouchPhase::Began : TouchPhase::Moved);
+      }
+      break;
+    }
+    case T::Scroll:
+      scrollAcc_ += Vec2{e.vec.x, e.vec.y};
+      break;
+    case T::Accel:
+      accel_ = e.vec;
+      break;
+  }
+}
+
+void Input::sample(float dt) {
+  std::fill(down_.begin(), down_.end(), false);
+  std::fill(up_.begin(), up_.end(), false);
+  buttonsDown_.clear();
+  buttonsUp_.clear();
+  // Fingers that ended last frame are gone; the rest are stationary until they move.
+  touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
+                                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+                 touches_.end());
+  for (auto& t : touches_) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = {0, 0};
+  }
+  mouseDeltaAcc_ = {0, 0};
+  scrollAcc_ = {0, 0};
+  std::vector<InputEvent> events;
+  events.swap(queue_);
+  for (auto& e : events) {
+    apply(e);
+    if (listener_) listener_(e);
+  }
+  mouseDelta_ = mouseDeltaAcc_;
+  scroll_ = scrollAcc_;
+  for (auto& [name, keys] : axisKeys_) {
+    float target = keyAxis(name);
+    float& s = smoothed_[name];
+    float rate = (target == 0 || (s != 0 && (target > 0) != (s > 0))) ? kAxisGravity : kAxisSensitivity;
+    if (target != 0 && s != 0 && (target > 0) != (s > 0)) s = 0;  // snap through zero on reversal
+    s = stepTowards(s, target, rate * dt);
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,138 @@
+// What the player does this frame: keys, virtual axes and buttons, pointer, scroll and tilt.
+// Devices (the platform layer, scripted tests, replays) queue events; the World samples them
+// at the start of every frame, so key-down and key-up edges hold for that whole frame.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+/// Keyboard keys and mouse buttons the game reads.
+enum class Key : int {
+  None = 0,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  Space, Return, Escape, Backspace, Tab, Delete,
+  LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+  UpArrow, DownArrow, LeftArrow, RightArrow,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Mouse0, Mouse1, Mouse2,
+  JoystickButton0, JoystickButton1, JoystickButton2, JoystickButton3,
+  Count
+};
+
+/// Name of a key as replays and settings write it ("Space", "W", "LeftShift", "Alpha1").
+std::string_view keyName(Key k);
+/// Key of a name, or nothing.
+std::optional<Key> keyFromName(std::string_view name);
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+/// One finger on the screen (the mouse acts as finger 0).
+struct Touch {
+  int fingerId = 0;
+  Vec2 position{0};       ///< pixels, origin bottom-left
+  Vec2 deltaPosition{0};  ///< pixels since last frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+/// One input event, as devices queue it and replays store it.
+struct InputEvent {
+  enum class Type { KeyDown, KeyUp, Axis, ButtonDown, ButtonUp, PointerDown, PointerMove, PointerUp, Scroll, Accel };
+  Type type = Type::KeyDown;
+  Key key = Key::None;
+  std::string name;  ///< axis or button name
+  float value = 0;   ///< axis value
+  Vec3 vec{0};       ///< pointer position (x, y), scroll (x, y) or acceleration
+  int pointer = 0;   ///< finger id
+};
+
+/// Per-World input state.
+class Input {
+ public:
+  Input();
+
+  // ---- reading ----
+  /// Smoothed virtual axis in [-1, 1] ("Horizontal", "Vertical"); "Mouse X", "Mouse Y" and
+  /// "Mouse ScrollWheel" are deltas of this frame.
+  float getAxis(std::string_view name) const;
+  /// The same axis without smoothing: -1, 0 or 1 for keys.
+  float getAxisRaw(std::string_view name) const;
+  /// Virtual buttons "Jump" and "Fire" (held, pressed this frame, released this frame).
+  bool getButton(std::string_view name) const;
+  bool getButtonDown(std::string_view name) const;
+  bool getButtonUp(std::string_view name) const;
+  bool getKey(Key k) const { return held_[size_t(k)]; }
+  bool getKeyDown(Key k) const { return down_[size_t(k)]; }
+  bool getKeyUp(Key k) const { return up_[size_t(k)]; }
+  bool getMouseButton(int b) const { return getKey(mouseKey(b)); }
+  bool getMouseButtonDown(int b) const { return getKeyDown(mouseKey(b)); }
+  bool getMouseButtonUp(int b) const { return getKeyUp(mouseKey(b)); }
+  bool anyKey() const;
+  bool anyKeyDown() const;
+  /// Pointer position in pixels, origin bottom-left.
+  Vec2 mousePosition() const { return mouse_; }
+  Vec2 mouseDelta() const { return mouseDelta_; }
+  Vec2 mouseScrollDelta() const { return scroll_; }
+  /// Device tilt in g (x right, y up, z out of the screen); flat on a table it reads (0, 0, -1).
+  Vec3 acceleration() const { return accel_; }
+  int touchCount() const { return int(touches_.size()); }
+  const Touch& touch(int i) const { return touches_.at(size_t(i)); }
+  const std::vector<Touch>& touches() const { return touches_; }
+
+  // ---- feeding (devices, tests, replays) ----
+  void queue(const InputEvent& e);
+  void keyDown(Key k);
+  void keyUp(Key k);
+  /// Sets an axis from a stick or a touch joystick; it holds until set again (0 releases it).
+  void setAxis(const std::string& name, float value);
+  void buttonDown(const std::string& name);
+  void buttonUp(const std::string& name);
+  void pointerDown(Vec2 pos, int finger = 0);
+  void pointerMove(Vec2 pos, int finger = 0);
+  void pointerUp(Vec2 pos, int finger = 0);
+  void scroll(Vec2 delta);
+  void setAcceleration(Vec3 g);
+  /// Clears everything held (focus lost).
+  void releaseAll();
+
+  /// Applies the queued events: called by the World at the start of each frame.
+  void sample(float dt);
+  /// Called for every event applied by sample (the recorder listens here).
+  void setListener(std::function<void(const InputEvent&)> fn) { listener_ = std::move(fn); }
+
+  /// Keys that feed a virtual axis: negative and positive.
+  struct AxisKeys {
+    std::vector<Key> negative, positive;
+  };
+  /// Rebinds the keys of an axis or button (settings).
+  void bindAxis(const std::string& name, AxisKeys keys) { axisKeys_[name] = std::move(keys); }
+  void bindButton(const std::string& name, std::vector<Key> keys) { buttonKeys_[name] = std::move(keys); }
+
+ private:
+  static Key mouseKey(int b) { return b == 0 ? Key::Mouse0 : b == 1 ? Key::Mouse1 : Key::Mouse2; }
+  void apply(const InputEvent& e);
+  float keyAxis(std::string_view name) const;
+
+  std::vector<InputEvent> queue_;
+  std::vector<bool> held_, down_, up_;
+  std::map<std::string, float, std::less<>> axisSource_;
+  std::map<std::string, float, std::less<>> smoothed_;
+  std::set<std::string, std::less<>> buttonsHeld_, buttonsDown_, buttonsUp_;
+  std::map<std::string, AxisKeys, std::less<>> axisKeys_;
+  std::map<std::string, std::vector<Key>, std::less<>> buttonKeys_;
+  Vec2 mouse_{0}, mouseDelta_{0}, mouseDeltaAcc_{0}, scroll_{0}, scrollAcc_{0};
+  Vec3 accel_{0, 0, -1};
+  std::vector<Touch> touches_;
+  std::function<void(const InputEvent&)> listener_;
+};
+
+}  // namespace eng
