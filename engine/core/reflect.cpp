@@ -18,6 +18,7 @@ struct RegistryState {
   std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> records;
   std::unordered_map<std::type_index, AssetLoaders::Loader> loaders;
   std::unordered_map<std::type_index, std::vector<std::pair<int, std::string>>> enums;
+  std::string assetRoot = "assets";
 };
 RegistryState& reg() {
   static RegistryState s;
@@ -46,6 +47,23 @@ Result<std::shared_ptr<void>> AssetLoaders::load(const std::string& path, std::t
   auto it = reg().loaders.find(type);
   if (it == reg().loaders.end()) return Error{"no loader for the asset '" + path + "'"};
   return it->second(path);
+}
+
+void AssetLoaders::setRoot(std::string folder) { reg().assetRoot = std::move(folder); }
+const std::string& AssetLoaders::root() { return reg().assetRoot; }
+
+Result<std::string> AssetLoaders::resolve(const std::string& p) {
+  if (p.empty()) return Error{"empty asset path"};
+  if (p[0] == '/' || p.find('\\') != std::string::npos) return Error{"asset path '" + p + "' must be relative to the assets folder"};
+  size_t start = 0;
+  while (start <= p.size()) {
+    size_t slash = p.find('/', start);
+    std::string part = p.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (part == "..") return Error{"asset path '" + p + "' leaves the assets folder"};
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return reg().assetRoot + "/" + p;
 }
 
 void EnumNames::set(std::type_index type, std::vector<std::pair<int, std::string>> names) {

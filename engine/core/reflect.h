@@ -74,6 +74,12 @@ class AssetLoaders {
   using Loader = std::function<Result<std::shared_ptr<void>>(const std::string& path)>;
   static void set(std::type_index type, Loader loader);
   static Result<std::shared_ptr<void>> load(const std::string& path, std::type_index type);
+  /// Folder that asset paths are relative to (the program's assets folder).
+  static void setRoot(std::string folder);
+  static const std::string& root();
+  /// Full file path of an asset path; an error for absolute paths and paths that climb out
+  /// of the assets folder with "..".
+  static Result<std::string> resolve(const std::string& assetPath);
 };
 
 /// Names of an enum's values, for reading and writing them by name.
