@@ -480,7 +480,7 @@ void World::step(float realDt) {
 
   // 1. input
   input_.sample(realDt);
-  for (auto* m : moduleOrder_) m->onFrameStart();
+  for (auto* m : std::vector<WorldModule*>(moduleOrder_)) m->onFrameStart();
 
   // 2. fixed steps
   mergePending();
@@ -496,7 +496,7 @@ void World::step(float realDt) {
       time_.fixedTime = float(fixedTime_);
       time_.deltaTime = float(fixed);
       each(Callback::FixedUpdate, [](Component* c) { c->fixedUpdate(); });
-      for (auto* m : moduleOrder_) m->onFixedStep(float(fixed));
+      for (auto* m : std::vector<WorldModule*>(moduleOrder_)) m->onFixedStep(float(fixed));
       time_.inFixedStep = false;
     }
     if (accumulator_ < 0) accumulator_ = 0;
@@ -506,28 +506,28 @@ void World::step(float realDt) {
 
   // 3. update
   each(Callback::Update, [](Component* c) { c->update(); });
-  for (auto* m : moduleOrder_) m->onUpdate();
+  for (auto* m : std::vector<WorldModule*>(moduleOrder_)) m->onUpdate();
 
   // 4. invokes, then sequences
   runInvokes();
   runSequences();
 
   // 5. animation
-  for (auto* m : moduleOrder_) m->onAnimate();
+  for (auto* m : std::vector<WorldModule*>(moduleOrder_)) m->onAnimate();
 
   // 6. late update
   each(Callback::LateUpdate, [](Component* c) { c->lateUpdate(); });
-  for (auto* m : moduleOrder_) m->onLateUpdate();
+  for (auto* m : std::vector<WorldModule*>(moduleOrder_)) m->onLateUpdate();
 
   // 7. overlay
-  for (auto* m : moduleOrder_) m->onBeginGUI();
+  for (auto* m : std::vector<WorldModule*>(moduleOrder_)) m->onBeginGUI();
   each(Callback::OnGUI, [](Component* c) { c->onGUI(); });
-  for (auto* m : moduleOrder_) m->onEndGUI();
+  for (auto* m : std::vector<WorldModule*>(moduleOrder_)) m->onEndGUI();
 
   // 8. end of frame
   walking_ = false;
   processDestroys(false);
-  for (auto* m : moduleOrder_) m->onEndOfFrame();
+  for (auto* m : std::vector<WorldModule*>(moduleOrder_)) m->onEndOfFrame();
   mergePending();
 }
 
