@@ -1,0 +1,457 @@
+#include "engine/services/player_prefs.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "engine/core/fmt.h"
+#include "engine/core/log.h"
+#include "engine/core/process.h"
+
+namespace eng {
+namespace {
+
+using Json = nlohmann::json;
+using SaveStep = PlayerPrefs::SaveStep;
+
+constexpr const char* kFormat = "robodig-prefs";
+constexpr int kVersion = 1;
+constexpr const char* kStoreName = "prefs.json";
+
+struct Store {
+  std::map<std::string, int, std::less<>> ints;
+  std::map<std::string, std::string, std::less<>> strings;
+};
+
+struct State {
+  Store store;
+  bool loaded = false;
+  bool dirty = false;
+  std::string directory;  // empty: the default folder
+  std::vector<std::string> calls;
+  SaveStep fault = SaveStep::None;
+};
+
+void forget(State& s) {
+  s.store = {};
+  s.loaded = false;
+  s.dirty = false;
+  s.calls.clear();
+  s.fault = SaveStep::None;
+}
+
+// Never destroyed, so the exit flush can still reach it whatever order statics die in.
+State& state() {
+  static State* s = [] {
+    auto* st = new State;
+    onProcessReset([st] { forget(*st); });
+    // The log's own storage must outlive the exit flush, which may log an error: touching it
+    // here constructs it before the handler is registered, so it is destroyed after it runs.
+    (void)Log::lines();
+    std::atexit([] { PlayerPrefs::flushAtExit(); });
+    return st;
+  }();
+  return *s;
+}
+
+std::string errnoText(int err) { return std::strerror(err); }
+
+std::string homeFolder() {
+  if (const char* h = std::getenv("HOME"); h && *h) return h;
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return ".";
+}
+
+std::string defaultDirectory() {
+  // Relative XDG paths are invalid by the base-directory rules and are ignored.
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/') return std::string(x) + "/robodig";
+  return homeFolder() + "/.local/share/robodig";
+}
+
+std::string folder() {
+  const auto& d = state().directory;
+  return d.empty() ? defaultDirectory() : d;
+}
+
+std::string storeFile() { return folder() + "/" + kStoreName; }
+
+uint64_t fnv1a64(std::string_view bytes) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+std::string hex64(uint64_t v) {
+  static const char* digits = "0123456789abcdef";
+  std::string out(16, '0');
+  for (int i = 15; i >= 0; --i, v >>= 4) out[size_t(i)] = digits[v & 15];
+  return out;
+}
+
+// Invalid UTF-8 in a key or value is written as U+FFFD rather than failing the whole save.
+std::string canonical(const Json& data) { return data.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+std::string checksumOf(const Json& data) { return "fnv1a64:" + hex64(fnv1a64(canonical(data))); }
+
+std::string encode(const Store& s) {
+  Json data = {{"ints", Json::object()}, {"strings", Json::object()}};
+  for (auto& [k, v] : s.ints) data["ints"][k] = v;
+  for (auto& [k, v] : s.strings) data["strings"][k] = v;
+  Json file = {{"format", kFormat}, {"version", kVersion}, {"checksum", checksumOf(data)}, {"data", data}};
+  return file.dump(1, '\t', false, Json::error_handler_t::replace) + "\n";
+}
+
+// The store in `text`, or the reason it cannot be used.
+Result<Store> decode(const std::string& text) {
+  if (text.empty()) return Error{"the file is empty"};
+  Json file;
+  try {
+    file = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    return Error{fmt("not valid JSON (byte {}): it may be truncated", e.byte)};
+  }
+  if (!file.is_object()) return Error{"not a preferences file"};
+  auto format = file.find("format");
+  if (format == file.end() || !format->is_string() || format->get<std::string>() != kFormat)
+    return Error{"not a preferences file"};
+  auto v = file.find("version");
+  if (v == file.end() || !v->is_number_integer()) return Error{"no format version"};
+  if (v->get<int64_t>() != kVersion) return Error{fmt("format version {} is not {}", v->get<int64_t>(), kVersion)};
+  auto data = file.find("data");
+  auto sum = file.find("checksum");
+  if (data == file.end() || !data->is_object()) return Error{"no \"data\" object"};
+  if (sum == file.end() || !sum->is_string()) return Error{"no checksum"};
+  if (sum->get<std::string>() != checksumOf(*data)) return Error{"the checksum does not match the contents"};
+  Store s;
+  if (auto ints = data->find("ints"); ints != data->end()) {
+    if (!ints->is_object()) return Error{"\"data.ints\" is not an object"};
+    for (auto& [k, val] : ints->items()) {
+      bool fits = val.is_number_unsigned() ? val.get<uint64_t>() <= uint64_t(INT32_MAX)
+                  : val.is_number_integer() && val.get<int64_t>() >= INT32_MIN && val.get<int64_t>() <= INT32_MAX;
+      if (!fits) return Error{fmt("\"data.ints.{}\" is not a 32-bit integer", k)};
+      s.ints[k] = int(val.get<int64_t>());
+    }
+  }
+  if (auto strs = data->find("strings"); strs != data->end()) {
+    if (!strs->is_object()) return Error{"\"data.strings\" is not an object"};
+    for (auto& [k, val] : strs->items()) {
+      if (!val.is_string()) return Error{fmt("\"data.strings.{}\" is not a string", k)};
+      s.strings[k] = val.get<std::string>();
+    }
+  }
+  return s;
+}
+
+enum class ReadOutcome { Missing, Read, Failed };
+
+ReadOutcome readFile(const std::string& path, std::string& out, std::string& why) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return ReadOutcome::Missing;
+    why = errnoText(errno);
+    return ReadOutcome::Failed;
+  }
+  out.clear();
+  char buf[8192];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = errnoText(errno);
+      ::close(fd);
+      return ReadOutcome::Failed;
+    }
+    if (n == 0) break;
+    out.append(buf, size_t(n));
+  }
+  ::close(fd);
+  return ReadOutcome::Read;
+}
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Moves a damaged file out of the way under a name that says when and why; false when the
+// rename failed (the file then stays where it was).
+bool setAside(const std::string& path) {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
+  std::string target = path + ".corrupt-" + stamp;
+  for (int i = 1; exists(target); ++i) target = path + ".corrupt-" + stamp + "-" + std::to_string(i);
+  if (::rename(path.c_str(), target.c_str()) != 0) {
+    logError(fmt("PlayerPrefs: could not move the damaged file {} aside to {}: {}", path, target, errnoText(errno)));
+    return false;
+  }
+  logError(fmt("PlayerPrefs: kept the damaged file as {}", target));
+  return true;
+}
+
+// Reads one candidate file. A damaged one is logged and set aside.
+std::optional<Store> tryLoad(const std::string& path) {
+  std::string text, why;
+  switch (readFile(path, text, why)) {
+    case ReadOutcome::Missing: return std::nullopt;
+    case ReadOutcome::Failed:
+      logError(fmt("PlayerPrefs: cannot read {}: {}", path, why));
+      return std::nullopt;
+    case ReadOutcome::Read: break;
+  }
+  auto store = decode(text);
+  if (store.ok()) return std::move(store.value());
+  logError(fmt("PlayerPrefs: {} is damaged ({}); it is not used", path, store.error()));
+  setAside(path);
+  return std::nullopt;
+}
+
+void ensureLoaded() {
+  auto& s = state();
+  if (s.loaded) return;
+  s.loaded = true;
+  s.dirty = false;
+  const std::string main = storeFile();
+  if (auto st = tryLoad(main)) {
+    s.store = std::move(*st);
+    return;
+  }
+  if (auto st = tryLoad(main + ".bak")) {
+    log(fmt("PlayerPrefs: restored the preferences from {}.bak", main));
+    s.store = std::move(*st);
+    s.dirty = true;  // the store itself is gone or damaged: write it again at the next save
+    return;
+  }
+  s.store = {};
+}
+
+// ---- saving ----
+
+struct SaveError {
+  std::string what;
+};
+
+bool fault(SaveStep step) { return state().fault == step; }
+
+// Every call here reports failure with errno set, so the caller can name the reason.
+bool makeFolders(const std::string& path) {
+  if (fault(SaveStep::MakeFolder)) return errno = EACCES, false;
+  std::string partial;
+  size_t pos = 0;
+  while (pos != std::string::npos) {
+    pos = path.find('/', pos + 1);
+    partial = path.substr(0, pos);
+    if (partial.empty()) continue;
+    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode)) return errno = ENOTDIR, false;
+  return true;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+  if (fault(SaveStep::WriteTemp)) return errno = ENOSPC, false;
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    bytes.remove_prefix(size_t(n));
+  }
+  return true;
+}
+
+// Writes `bytes` to `path` and fsyncs it; on failure the file is removed again.
+std::optional<SaveError> writeDurable(const std::string& path, std::string_view bytes, bool isBackup) {
+  ::unlink(path.c_str());  // a leftover of an interrupted save
+  int fd = -1;
+  if (!isBackup && fault(SaveStep::CreateTemp))
+    errno = EACCES;
+  else if (isBackup && fault(SaveStep::Backup))
+    errno = ENOSPC;
+  else
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return SaveError{fmt("cannot create {}: {}", path, errnoText(errno))};
+  auto fail = [&](const char* step) {
+    SaveError e{fmt("{} {}: {}", step, path, errnoText(errno))};
+    ::close(fd);
+    ::unlink(path.c_str());
+    return e;
+  };
+  if (!writeAll(fd, bytes)) return fail("cannot write");
+  bool synced = isBackup || !fault(SaveStep::SyncTemp) ? ::fsync(fd) == 0 : (errno = EIO, false);
+  if (!synced) return fail("cannot fsync");
+  if (::close(fd) != 0) {
+    SaveError e{fmt("cannot close {}: {}", path, errnoText(errno))};
+    ::unlink(path.c_str());
+    return e;
+  }
+  return std::nullopt;
+}
+
+std::optional<SaveError> syncFolder(const std::string& dir) {
+  if (fault(SaveStep::SyncFolder)) return SaveError{fmt("cannot fsync the folder {}: {}", dir, errnoText(EIO))};
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return SaveError{fmt("cannot open the folder {}: {}", dir, errnoText(errno))};
+  int rc = ::fsync(fd);
+  int err = errno;
+  ::close(fd);
+  if (rc != 0) return SaveError{fmt("cannot fsync the folder {}: {}", dir, errnoText(err))};
+  return std::nullopt;
+}
+
+// Keeps the store now on disk as the backup, when it is a good one. A damaged store is moved
+// aside instead so that the rename that follows cannot destroy it.
+std::optional<SaveError> backUpCurrent(const std::string& main) {
+  std::string text, why;
+  switch (readFile(main, text, why)) {
+    case ReadOutcome::Missing: return std::nullopt;
+    case ReadOutcome::Failed: return SaveError{fmt("cannot read the current {} to back it up: {}", main, why)};
+    case ReadOutcome::Read: break;
+  }
+  if (auto ok = decode(text); !ok.ok()) {
+    logError(fmt("PlayerPrefs: {} is damaged ({}); it is not used", main, ok.error()));
+    if (!setAside(main)) return SaveError{fmt("cannot move the damaged {} aside", main)};
+    return std::nullopt;
+  }
+  const std::string bak = main + ".bak", bakTemp = main + ".bak.tmp";
+  if (auto e = writeDurable(bakTemp, text, true)) return e;
+  if (::rename(bakTemp.c_str(), bak.c_str()) != 0) {
+    SaveError e{fmt("cannot rename {} to {}: {}", bakTemp, bak, errnoText(errno))};
+    ::unlink(bakTemp.c_str());
+    return e;
+  }
+  return std::nullopt;
+}
+
+std::optional<SaveError> writeStore(const Store& store) {
+  const std::string dir = folder(), main = dir + "/" + kStoreName, temp = main + ".tmp";
+  if (!makeFolders(dir)) return SaveError{fmt("cannot create the folder {}: {}", dir, errnoText(errno))};
+  if (auto e = writeDurable(temp, encode(store), false)) return e;
+  if (auto e = backUpCurrent(main)) {
+    ::unlink(temp.c_str());
+    return e;
+  }
+  if (fault(SaveStep::Rename) || ::rename(temp.c_str(), main.c_str()) != 0) {
+    int err = fault(SaveStep::Rename) ? EIO : errno;
+    ::unlink(temp.c_str());
+    return SaveError{fmt("cannot rename {} to {}: {}", temp, main, errnoText(err))};
+  }
+  return syncFolder(dir);
+}
+
+void record(std::string text) { state().calls.push_back(std::move(text)); }
+
+}  // namespace
+
+int PlayerPrefs::getInt(std::string_view key, int fallback) {
+  ensureLoaded();
+  record(fmt("getInt {}", key));
+  auto& ints = state().store.ints;
+  auto it = ints.find(key);
+  return it == ints.end() ? fallback : it->second;
+}
+
+void PlayerPrefs::setInt(std::string_view key, int value) {
+  ensureLoaded();
+  record(fmt("setInt {} {}", key, value));
+  auto& s = state();
+  s.store.strings.erase(std::string(key));
+  auto [it, inserted] = s.store.ints.try_emplace(std::string(key), value);
+  if (inserted || it->second != value) s.dirty = true;
+  it->second = value;
+}
+
+std::string PlayerPrefs::getString(std::string_view key, std::string_view fallback) {
+  ensureLoaded();
+  record(fmt("getString {}", key));
+  auto& strs = state().store.strings;
+  auto it = strs.find(key);
+  return it == strs.end() ? std::string(fallback) : it->second;
+}
+
+void PlayerPrefs::setString(std::string_view key, std::string_view value) {
+  ensureLoaded();
+  record(fmt("setString {} {}", key, value));
+  auto& s = state();
+  s.store.ints.erase(std::string(key));
+  auto [it, inserted] = s.store.strings.try_emplace(std::string(key), value);
+  if (inserted || it->second != value) s.dirty = true;
+  it->second = value;
+}
+
+bool PlayerPrefs::hasKey(std::string_view key) {
+  ensureLoaded();
+  record(fmt("hasKey {}", key));
+  auto& st = state().store;
+  return st.ints.find(key) != st.ints.end() || st.strings.find(key) != st.strings.end();
+}
+
+void PlayerPrefs::deleteKey(std::string_view key) {
+  ensureLoaded();
+  record(fmt("deleteKey {}", key));
+  auto& s = state();
+  if (s.store.ints.erase(std::string(key)) + s.store.strings.erase(std::string(key)) > 0) s.dirty = true;
+}
+
+void PlayerPrefs::deleteAll() {
+  ensureLoaded();
+  record("deleteAll");
+  auto& s = state();
+  if (!s.store.ints.empty() || !s.store.strings.empty()) s.dirty = true;
+  s.store = {};
+}
+
+Status PlayerPrefs::save() {
+  ensureLoaded();
+  record("save");
+  auto& s = state();
+  auto err = writeStore(s.store);
+  s.fault = SaveStep::None;
+  if (err) {
+    std::string msg = fmt("PlayerPrefs: saving {} failed: {}", storeFile(), err->what);
+    logError(msg);
+    return Error{msg};
+  }
+  s.dirty = false;
+  return Status::success();
+}
+
+bool PlayerPrefs::hasUnsavedChanges() { return state().dirty; }
+
+void PlayerPrefs::setDirectory(const std::string& path) {
+  auto& s = state();
+  s.directory = path;
+  while (s.directory.size() > 1 && s.directory.back() == '/') s.directory.pop_back();
+  s.store = {};
+  s.loaded = false;
+  s.dirty = false;
+}
+
+std::string PlayerPrefs::directory() { return folder(); }
+std::string PlayerPrefs::storePath() { return storeFile(); }
+
+void PlayerPrefs::flushAtExit() {
+  if (state().dirty) (void)save();
+}
+
+const std::vector<std::string>& PlayerPrefs::calls() { return state().calls; }
+void PlayerPrefs::clearCalls() { state().calls.clear(); }
+void PlayerPrefs::failNextSave(SaveStep step) { state().fault = step; }
+
+}  // namespace eng

@@ -1,0 +1,278 @@
+#include "engine/services/player_prefs.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/process.h"
+#include "tests/support/world_fixture.h"
+
+namespace fs = std::filesystem;
+using eng::PlayerPrefs;
+
+namespace {
+
+std::string readBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+bool loggedErrorContaining(const std::string& part) {
+  for (auto& l : eng::Log::lines())
+    if (l.error && l.text.find(part) != std::string::npos) return true;
+  return false;
+}
+
+// A fresh save folder per test; the in-memory store is forgotten before and after, so nothing
+// pending is flushed into the folder at exit.
+class Prefs : public eng::test::World {
+ protected:
+  Prefs() {
+    char tmpl[] = "/tmp/robodig-prefs-XXXXXX";
+    dir = mkdtemp(tmpl);
+    PlayerPrefs::setDirectory(dir.string());
+  }
+  ~Prefs() override {
+    eng::resetProcess();
+    fs::remove_all(dir);
+  }
+
+  fs::path store() const { return dir / "prefs.json"; }
+  fs::path backup() const { return dir / "prefs.json.bak"; }
+  // Files whose names start with `prefix`, other than the store and its backup.
+  std::vector<fs::path> filesStarting(const std::string& prefix) const {
+    std::vector<fs::path> out;
+    for (auto& e : fs::directory_iterator(dir))
+      if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path());
+    return out;
+  }
+  // Saves level = `level` and checks it worked.
+  void saveLevel(int level) {
+    PlayerPrefs::setInt("level", level);
+    ASSERT_TRUE(PlayerPrefs::save().ok());
+  }
+  // As a new run of the program sees the folder.
+  void restart() { eng::resetProcess(); }
+
+  fs::path dir;
+};
+
+TEST_F(Prefs, ValuesSurviveARestartAndKindsReplaceEachOther) {
+  EXPECT_EQ(PlayerPrefs::getInt("level", 1), 1);
+  EXPECT_FALSE(PlayerPrefs::hasKey("level"));
+  PlayerPrefs::setInt("level", 4);
+  PlayerPrefs::setInt("coins", -2147483647 - 1);
+  PlayerPrefs::setString("name", "Dig \"R\" \xc3\xa9");
+  PlayerPrefs::setInt("gone", 9);
+  PlayerPrefs::deleteKey("gone");
+  PlayerPrefs::setString("swap", "text");
+  PlayerPrefs::setInt("swap", 3);
+  EXPECT_TRUE(PlayerPrefs::hasUnsavedChanges());
+  ASSERT_TRUE(PlayerPrefs::save().ok());
+  EXPECT_FALSE(PlayerPrefs::hasUnsavedChanges());
+
+  restart();
+  EXPECT_EQ(PlayerPrefs::getInt("level", 1), 4);
+  EXPECT_EQ(PlayerPrefs::getInt("coins"), -2147483647 - 1);
+  EXPECT_EQ(PlayerPrefs::getString("name"), "Dig \"R\" \xc3\xa9");
+  EXPECT_FALSE(PlayerPrefs::hasKey("gone"));
+  EXPECT_EQ(PlayerPrefs::getInt("swap"), 3);
+  EXPECT_EQ(PlayerPrefs::getString("swap", "none"), "none");
+  EXPECT_EQ(PlayerPrefs::getString("level", "x"), "x");
+  EXPECT_TRUE(filesStarting("prefs.json.tmp").empty());
+
+  PlayerPrefs::deleteAll();
+  ASSERT_TRUE(PlayerPrefs::save().ok());
+  restart();
+  EXPECT_FALSE(PlayerPrefs::hasKey("level"));
+  EXPECT_FALSE(PlayerPrefs::hasKey("name"));
+  // The store being replaced was good, so it is the backup now.
+  EXPECT_NE(readBytes(backup()).find("\"level\""), std::string::npos);
+}
+
+TEST_F(Prefs, RecordsCallsInOrder) {
+  PlayerPrefs::setInt("coins", 5);
+  (void)PlayerPrefs::getInt("coins");
+  (void)PlayerPrefs::save();
+  EXPECT_EQ(PlayerPrefs::calls(), (std::vector<std::string>{"setInt coins 5", "getInt coins", "save"}));
+}
+
+TEST_F(Prefs, ADamagedStoreIsSetAsideAndTheBackupUsed) {
+  struct Case {
+    const char* name;
+    std::function<std::string(std::string)> damage;
+  };
+  const std::vector<Case> cases = {
+      {"truncated", [](std::string s) { return s.substr(0, s.size() / 2); }},
+      {"flipped digit", [](std::string s) { s[s.find("\"level\": 2") + 9] = '7'; return s; }},
+      {"empty", [](std::string) { return std::string(); }},
+      {"wrong version", [](std::string s) { s.replace(s.find("\"version\": 1"), 12, "\"version\": 9"); return s; }},
+      {"not a preferences file", [](std::string) { return std::string("[1, 2, 3]"); }},
+      {"binary garbage", [](std::string) { return std::string("\x00\xff\x13", 3); }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    restart();
+    eng::Log::clear();
+    saveLevel(1);
+    saveLevel(2);  // the store holds 2, the backup 1
+    const std::string damaged = c.damage(readBytes(store()));
+    writeBytes(store(), damaged);
+
+    restart();
+    EXPECT_EQ(PlayerPrefs::getInt("level", 0), 1);
+    EXPECT_TRUE(loggedErrorContaining(store().string()));
+    auto aside = filesStarting("prefs.json.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readBytes(aside[0]), damaged);
+    EXPECT_FALSE(fs::exists(store()));
+    // Restored from the backup: the store is written again at the next save or exit.
+    EXPECT_TRUE(PlayerPrefs::hasUnsavedChanges());
+    ASSERT_TRUE(PlayerPrefs::save().ok());
+    restart();
+    EXPECT_EQ(PlayerPrefs::getInt("level", 0), 1);
+  }
+}
+
+TEST_F(Prefs, WithStoreAndBackupDamagedItStartsFromDefaults) {
+  saveLevel(3);
+  saveLevel(4);
+  writeBytes(store(), "{\"format\": \"robodig-prefs\"");
+  writeBytes(backup(), "");
+  restart();
+  EXPECT_EQ(PlayerPrefs::getInt("level", 1), 1);
+  EXPECT_FALSE(PlayerPrefs::hasKey("level"));
+  EXPECT_EQ(filesStarting("prefs.json.corrupt-").size(), 1u);
+  EXPECT_EQ(filesStarting("prefs.json.bak.corrupt-").size(), 1u);
+}
+
+TEST_F(Prefs, AnInterruptedSaveLeavesTheOldStore) {
+  saveLevel(5);
+  const std::string good = readBytes(store());
+  // The program died after writing part of the temporary, before the rename.
+  std::string next = good;
+  next.replace(next.find("\"level\": 5"), 10, "\"level\": 6");
+  writeBytes(dir / "prefs.json.tmp", next.substr(0, next.size() - 20));
+
+  restart();
+  EXPECT_EQ(PlayerPrefs::getInt("level"), 5);
+  EXPECT_FALSE(PlayerPrefs::hasUnsavedChanges());
+  saveLevel(7);
+  EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+  restart();
+  EXPECT_EQ(PlayerPrefs::getInt("level"), 7);
+}
+
+TEST_F(Prefs, AFailedSaveReportsFailureAndKeepsTheOldStore) {
+  using Step = PlayerPrefs::SaveStep;
+  for (Step step : {Step::MakeFolder, Step::CreateTemp, Step::WriteTemp, Step::SyncTemp, Step::Backup, Step::Rename}) {
+    SCOPED_TRACE(int(step));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    restart();
+    eng::Log::clear();
+    saveLevel(1);
+    saveLevel(2);
+    const std::string oldStore = readBytes(store()), oldBackup = readBytes(backup());
+
+    PlayerPrefs::setInt("level", 3);
+    PlayerPrefs::failNextSave(step);
+    eng::Status st = PlayerPrefs::save();
+    EXPECT_FALSE(st.ok());
+    EXPECT_NE(st.error().find(store().string()), std::string::npos) << st.error();
+    EXPECT_TRUE(loggedErrorContaining(store().string()));
+    EXPECT_EQ(readBytes(store()), oldStore);
+    // Past the backup step the old store is already the backup, which is as good.
+    EXPECT_EQ(readBytes(backup()), step == Step::Rename ? oldStore : oldBackup);
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.bak.tmp"));
+    EXPECT_TRUE(PlayerPrefs::hasUnsavedChanges());
+    EXPECT_EQ(PlayerPrefs::getInt("level"), 3);  // kept in memory for the next try
+
+    ASSERT_TRUE(PlayerPrefs::save().ok());
+    restart();
+    EXPECT_EQ(PlayerPrefs::getInt("level"), 3);
+  }
+}
+
+TEST_F(Prefs, AFailedFolderSyncIsReportedThoughTheNewStoreIsInPlace) {
+  saveLevel(1);
+  PlayerPrefs::setInt("level", 2);
+  PlayerPrefs::failNextSave(PlayerPrefs::SaveStep::SyncFolder);
+  EXPECT_FALSE(PlayerPrefs::save().ok());
+  EXPECT_TRUE(PlayerPrefs::hasUnsavedChanges());
+  restart();
+  EXPECT_EQ(PlayerPrefs::getInt("level"), 2);
+}
+
+TEST_F(Prefs, AnUnwritableFolderFailsTheSaveAndLosesNothing) {
+  // Real system failures, not injected ones. A temporary that cannot be created:
+  saveLevel(8);
+  const std::string good = readBytes(store());
+  fs::create_directory(dir / "prefs.json.tmp");
+  PlayerPrefs::setInt("level", 9);
+  EXPECT_FALSE(PlayerPrefs::save().ok());
+  EXPECT_EQ(readBytes(store()), good);
+  restart();
+  EXPECT_EQ(PlayerPrefs::getInt("level"), 8);
+
+  // A folder that cannot exist, because a file sits where its parent should be:
+  writeBytes(dir / "plain-file", "x");
+  PlayerPrefs::setDirectory((dir / "plain-file" / "saves").string());
+  PlayerPrefs::setInt("level", 2);
+  eng::Status st = PlayerPrefs::save();
+  EXPECT_FALSE(st.ok());
+  EXPECT_NE(st.error().find("plain-file"), std::string::npos) << st.error();
+  EXPECT_EQ(PlayerPrefs::getInt("level"), 2);
+  restart();
+  EXPECT_EQ(PlayerPrefs::getInt("level", 1), 1);
+}
+
+TEST_F(Prefs, PendingChangesAreWrittenAtExit) {
+  PlayerPrefs::setInt("coins", 40);
+  PlayerPrefs::flushAtExit();
+  EXPECT_FALSE(PlayerPrefs::hasUnsavedChanges());
+
+  // A program that changes a key and exits without saving: the exit handler writes it.
+  EXPECT_EXIT(
+      {
+        PlayerPrefs::setInt("coins", 41);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  restart();
+  EXPECT_EQ(PlayerPrefs::getInt("coins"), 41);
+}
+
+TEST_F(Prefs, TheDefaultFolderFollowsXdgDataHome) {
+  const char* old = std::getenv("XDG_DATA_HOME");
+  std::string saved = old ? old : "";
+  setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  PlayerPrefs::setDirectory("");
+  EXPECT_EQ(PlayerPrefs::storePath(), (dir / "robodig" / "prefs.json").string());
+  setenv("XDG_DATA_HOME", "relative/path", 1);
+  if (const char* home = std::getenv("HOME")) {
+    EXPECT_EQ(PlayerPrefs::directory(), std::string(home) + "/.local/share/robodig");
+  }
+  if (old)
+    setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
