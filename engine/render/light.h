@@ -1,0 +1,32 @@
+// A light in the scene. The renderer lights everything with the main light (the brightest
+// enabled directional light) plus the scene's ambient light, and adds up to a few point and
+// spot lights near the camera. Game code flickers lights by changing intensity or enabled.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/reflect.h"
+
+namespace eng {
+
+class World;
+
+enum class LightType { Directional, Point, Spot };
+
+/// A light source; it shines along its object's forward.
+class Light : public Component {
+ public:
+  LightType type = LightType::Directional;  ///< kind of light
+  Color color = Color::white();             ///< colour of the light
+  float intensity = 1;                      ///< brightness multiplier, >= 0 (usually 0..8)
+  float range = 10;                         ///< metres, point and spot lights only
+  float spotAngle = 30;                     ///< full cone angle in degrees, spot lights only
+  bool shadows = true;                      ///< the main light casts shadows when true
+
+  /// The enabled directional light of highest intensity on an active object, or null.
+  static Light* mainLight(const World& world);
+
+  static void describe(Describe<Light>& d);
+};
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+// Draws a primitive mesh (box, sphere, capsule, cylinder, cone, plane, heightfield) at its
+// object's transform with a colour and a simple material. Models are trees of these in
+// prefab files; the platform renderer draws every enabled one on an active object.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/reflect.h"
+
+namespace eng {
+
+/// The shared primitive meshes. Each fits a unit cube centred on the object (the plane is
+/// 10 x 10 metres, lying flat, like a ground tile; the heightfield spans x, z in [-0.5, 0.5]).
+enum class Primitive { Box, Sphere, Capsule, Cylinder, Cone, Plane, Heightfield };
+
+/// A coloured primitive drawn at its object.
+class MeshRenderer : public Component {
+ public:
+  Primitive mesh = Primitive::Box;   ///< which shared primitive
+  Color color = Color::white();      ///< base colour; its alpha multiplies `alpha`
+  Color emissive = Color::black();   ///< light the surface gives off by itself, added unlit
+  float alpha = 1;                   ///< opacity in [0, 1]; below 1 draws blended after opaque
+  bool water = false;                ///< drawn as a translucent, gently shimmering water surface
+  bool castShadows = true;           ///< casts a shadow from the main light
+  int heightfieldResolution = 0;     ///< samples per side of `heights` (Heightfield only), >= 2
+  std::vector<float> heights;        ///< row-major heights in metres before the object's y scale
+
+  /// Height of the heightfield at local (x, z) in [-0.5, 0.5], bilinear; 0 without samples.
+  float heightAt(float x, float z) const;
+  /// Bumped when the heightfield changes so that the renderer rebuilds its mesh.
+  void markHeightsChanged() { heightsVersion_++; }
+  uint32_t heightsVersion() const { return heightsVersion_; }
+
+  static void describe(Describe<MeshRenderer>& d);
+
+ private:
+  uint32_t heightsVersion_ = 1;
+};
+
+}  // namespace eng

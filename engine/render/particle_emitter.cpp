@@ -1,0 +1,65 @@
+#include "engine/render/particle_emitter.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/render/particle_simulator.h"
+
+namespace eng {
+
+void ParticleEmitter::onEnable() {
+  if (!world().isContainer()) ParticleSimulator::of(world()).add(this);
+}
+
+void ParticleEmitter::emitNow(int count) { pendingBurst_ += std::max(0, count); }
+
+void ParticleEmitter::spawn(Random& random) {
+  if (int(particles_.size()) >= maxParticles) return;
+  const Transform& t = transform();
+  Particle p;
+  p.position = t.position();
+  Vec3 rnd{random.range(-rndVelocity.x, rndVelocity.x), random.range(-rndVelocity.y, rndVelocity.y),
+           random.range(-rndVelocity.z, rndVelocity.z)};
+  p.velocity = worldVelocity + t.transformDirection(localVelocity) + rnd;
+  p.lifetime = std::max(random.range(minEnergy, std::max(minEnergy, maxEnergy)), 1e-3f);
+  p.size = random.range(minSize, std::max(minSize, maxSize));
+  p.color = color;
+  particles_.push_back(p);
+}
+
+void ParticleEmitter::simulate(float dt, Random& random) {
+  for (Particle& p : particles_) {
+    p.age += dt;
+    p.position += p.velocity * dt;
+  }
+  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  for (; pendingBurst_ > 0; --pendingBurst_) spawn(random);
+  if (!emit) return;
+  carry_ += random.range(std::max(minEmission, 0.f), std::max(minEmission, maxEmission)) * dt;
+  for (; carry_ >= 1; carry_ -= 1) spawn(random);
+}
+
+void ParticleEmitter::describe(Describe<ParticleEmitter>& d) {
+  d.field("emit", &ParticleEmitter::emit)
+      .field("minEmission", &ParticleEmitter::minEmission)
+      .field("maxEmission", &ParticleEmitter::maxEmission)
+      .field("minSize", &ParticleEmitter::minSize)
+      .field("maxSize", &ParticleEmitter::maxSize)
+      .field("minEnergy", &ParticleEmitter::minEnergy)
+      .field("maxEnergy", &ParticleEmitter::maxEnergy)
+      .field("worldVelocity", &ParticleEmitter::worldVelocity)
+      .field("localVelocity", &ParticleEmitter::localVelocity)
+      .field("rndVelocity", &ParticleEmitter::rndVelocity)
+      .field("color", &ParticleEmitter::color)
+      .field("maxParticles", &ParticleEmitter::maxParticles)
+      .property<bool>("enabled", [](const ParticleEmitter& p) { return p.enabled(); },
+                      [](ParticleEmitter& p, const bool& on) { p.setEnabled(on); })
+      .method("Emit", &ParticleEmitter::emitNow)
+      .method("ClearParticles", &ParticleEmitter::clearParticles);
+}
+
+ENG_REGISTER(ParticleEmitter);
+
+}  // namespace eng

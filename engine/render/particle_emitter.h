@@ -1,0 +1,50 @@
+// The older style of particle effect that some prefabs still use: emits a random number of
+// particles per second between minEmission and maxEmission while `emit` is true, and bursts
+// through emit(n). Advanced by the ParticleSimulator module; drawn like ParticleSystem.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/reflect.h"
+#include "engine/render/particle.h"
+
+namespace eng {
+
+/// A legacy CPU particle emitter.
+class ParticleEmitter : public Component {
+ public:
+  bool emit = true;               ///< emits continuously while true
+  float minEmission = 10;         ///< particles per second, lower bound, >= 0
+  float maxEmission = 10;         ///< particles per second, upper bound, >= minEmission
+  float minSize = 0.1f;           ///< metres
+  float maxSize = 0.1f;           ///< metres
+  float minEnergy = 3;            ///< lifetime, seconds
+  float maxEnergy = 3;            ///< lifetime, seconds
+  Vec3 worldVelocity{0};          ///< start velocity in world space, metres per second
+  Vec3 localVelocity{0};          ///< start velocity in the object's space, metres per second
+  Vec3 rndVelocity{0};            ///< random extra velocity per axis, +- metres per second
+  Color color = Color::white();   ///< colour of the particles
+  int maxParticles = 500;         ///< alive particles are capped here
+
+  /// Emits `count` particles now.
+  void emitNow(int count);
+  int particleCount() const { return int(particles_.size()); }
+  const std::vector<Particle>& particles() const { return particles_; }
+  void clearParticles() { particles_.clear(); }
+
+  /// Advances the emitter by `dt` seconds (the simulator calls this).
+  void simulate(float dt, Random& random);
+
+  void onEnable() override;
+  static void describe(Describe<ParticleEmitter>& d);
+
+ private:
+  void spawn(Random& random);
+  std::vector<Particle> particles_;
+  float carry_ = 0;
+  int pendingBurst_ = 0;
+};
+
+}  // namespace eng

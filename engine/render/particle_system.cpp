@@ -1,0 +1,83 @@
+#include "engine/render/particle_system.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/render/particle_simulator.h"
+
+namespace eng {
+
+void ParticleSystem::awake() {
+  if (!awoken_ && playOnAwake) play();
+  awoken_ = true;
+}
+
+void ParticleSystem::onEnable() {
+  if (!world().isContainer()) ParticleSimulator::of(world()).add(this);
+}
+
+void ParticleSystem::play() {
+  playing_ = true;
+  playTime_ = 0;
+}
+
+void ParticleSystem::stop() { playing_ = false; }
+
+void ParticleSystem::emit(int n) { pendingBurst_ += std::max(0, n); }
+
+void ParticleSystem::spawn(Random& random) {
+  if (int(particles_.size()) >= maxParticles) return;
+  const Transform& t = transform();
+  Particle p;
+  p.position = t.position();
+  Vec3 dir = t.forward() + random.insideUnitSphere() * clamp01(spread) * 2.f;
+  if (glm::length(dir) < 1e-4f) dir = t.forward();
+  p.velocity = glm::normalize(dir) * speed;
+  p.lifetime = std::max(lifetime, 1e-3f);
+  p.size = size;
+  p.color = color;
+  particles_.push_back(p);
+}
+
+void ParticleSystem::simulate(float dt, Random& random) {
+  for (Particle& p : particles_) {
+    p.age += dt;
+    p.velocity.y -= gravity * dt;
+    p.position += p.velocity * dt;
+  }
+  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  for (; pendingBurst_ > 0; --pendingBurst_) spawn(random);
+  if (!playing_) return;
+  playTime_ += dt;
+  if (emission) {
+    carry_ += std::max(rate, 0.f) * dt;
+    for (; carry_ >= 1; carry_ -= 1) spawn(random);
+  }
+  if (!loop && playTime_ >= duration) playing_ = false;
+}
+
+void ParticleSystem::describe(Describe<ParticleSystem>& d) {
+  d.field("emission", &ParticleSystem::emission)
+      .field("rate", &ParticleSystem::rate)
+      .field("lifetime", &ParticleSystem::lifetime)
+      .field("speed", &ParticleSystem::speed)
+      .field("spread", &ParticleSystem::spread)
+      .field("size", &ParticleSystem::size)
+      .field("color", &ParticleSystem::color)
+      .field("gravity", &ParticleSystem::gravity)
+      .field("maxParticles", &ParticleSystem::maxParticles)
+      .field("playOnAwake", &ParticleSystem::playOnAwake)
+      .field("loop", &ParticleSystem::loop)
+      .field("duration", &ParticleSystem::duration)
+      .property<bool>("enabled", [](const ParticleSystem& p) { return p.enabled(); },
+                      [](ParticleSystem& p, const bool& on) { p.setEnabled(on); })
+      .method("Play", &ParticleSystem::play)
+      .method("Stop", &ParticleSystem::stop)
+      .method("Emit", &ParticleSystem::emit);
+}
+
+ENG_REGISTER(ParticleSystem);
+
+}  // namespace eng

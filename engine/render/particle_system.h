@@ -1,0 +1,60 @@
+// A particle effect (smoke, sparks, rain splashes, explosions): emits billboards from its
+// object at a rate while emission is on and playing. Weapons and ambience start and stop it;
+// the ParticleSimulator module advances it after every update; the renderer draws it.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/reflect.h"
+#include "engine/render/particle.h"
+
+namespace eng {
+
+/// A CPU particle effect.
+class ParticleSystem : public Component {
+ public:
+  bool emission = true;         ///< emission on/off (particles alive keep living when off)
+  float rate = 10;              ///< particles per second while emitting, >= 0
+  float lifetime = 1;           ///< seconds a particle lives, > 0
+  float speed = 2;              ///< start speed along the object's forward, metres per second
+  float spread = 0.3f;          ///< random sideways share of the start velocity, 0..1
+  float size = 0.3f;            ///< metres across
+  Color color = Color::white(); ///< start colour
+  float gravity = 0;            ///< metres per second squared pulling down
+  int maxParticles = 500;       ///< alive particles are capped here
+  bool playOnAwake = true;      ///< starts playing when it first becomes active
+  bool loop = true;             ///< false: emits for `duration` seconds, then stops
+  float duration = 1;           ///< seconds of emission when not looping
+
+  void play();
+  /// Stops emitting; particles already alive finish their life.
+  void stop();
+  /// Playing, or still has live particles.
+  bool isPlaying() const { return playing_ || !particles_.empty(); }
+  bool isEmitting() const { return playing_ && emission; }
+  /// Emits `n` particles now, playing or not.
+  void emit(int n);
+  void clear() { particles_.clear(); }
+  int particleCount() const { return int(particles_.size()); }
+  const std::vector<Particle>& particles() const { return particles_; }
+
+  /// Advances the effect by `dt` seconds (the simulator calls this).
+  void simulate(float dt, Random& random);
+
+  void awake() override;
+  void onEnable() override;
+  static void describe(Describe<ParticleSystem>& d);
+
+ private:
+  void spawn(Random& random);
+  std::vector<Particle> particles_;
+  bool playing_ = false;
+  bool awoken_ = false;
+  float carry_ = 0;     // fractional particles owed by the rate
+  float playTime_ = 0;  // seconds since play()
+  int pendingBurst_ = 0;
+};
+
+}  // namespace eng

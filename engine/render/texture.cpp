@@ -1,0 +1,72 @@
+#include "engine/render/texture.h"
+
+#include <cstring>
+
+#include "engine/core/reflect.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+#include <fstream>
+#include <iterator>
+
+namespace eng {
+
+Result<std::shared_ptr<Texture>> Texture::loadMemory(const uint8_t* data, size_t size, const std::string& name) {
+  int w = 0, h = 0, n = 0;
+  stbi_uc* px = stbi_load_from_memory(data, int(size), &w, &h, &n, 4);
+  if (!px) return Error{name + ": not a readable PNG image (" + stbi_failure_reason() + ")"};
+  auto t = std::make_shared<Texture>();
+  t->width = w;
+  t->height = h;
+  t->pixels.assign(px, px + size_t(w) * size_t(h) * 4);
+  t->path = name;
+  stbi_image_free(px);
+  return t;
+}
+
+Result<std::shared_ptr<Texture>> Texture::loadFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return Error{file + ": cannot open the image file"};
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return loadMemory(bytes.data(), bytes.size(), file);
+}
+
+std::shared_ptr<Texture> Texture::solid(int width, int height, uint32_t rgba) {
+  auto t = std::make_shared<Texture>();
+  t->width = width;
+  t->height = height;
+  t->pixels.resize(size_t(width) * size_t(height) * 4);
+  for (size_t i = 0; i < t->pixels.size(); i += 4) {
+    t->pixels[i] = uint8_t(rgba >> 24);
+    t->pixels[i + 1] = uint8_t(rgba >> 16);
+    t->pixels[i + 2] = uint8_t(rgba >> 8);
+    t->pixels[i + 3] = uint8_t(rgba);
+  }
+  return t;
+}
+
+void Texture::registerLoader() {
+  AssetLoaders::set(typeid(Texture), [](const std::string& path) -> Result<std::shared_ptr<void>> {
+    auto file = AssetLoaders::resolve(path);
+    if (!file) return Error{file.error()};
+    auto t = loadFile(file.value());
+    if (!t) return Error{t.error()};
+    t.value()->path = path;
+    return std::shared_ptr<void>(t.value());
+  });
+}
+
+namespace {
+const bool kTextureLoader = (Texture::registerLoader(), true);
+}
+
+}  // namespace eng
