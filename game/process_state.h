@@ -1,0 +1,27 @@
+// What the program needs of the game's process-wide objects: the --level hook that picks the
+// level the gameplay scene starts, and the JSON dump of GameManager, Preferences and the
+// GlobalEngine class fields for --inspect. app/main.cpp calls these.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/reflect.h"
+#include "engine/core/result.h"
+
+namespace game {
+
+/// Makes the next load of the gameplay scene start level `level` (sets
+/// GameManager::Instance().CurrentLevel). Call it after any eng::resetProcess() (--fresh).
+/// An error for a level below 1; the upper bound is checked by the level manager, which
+/// knows how many levels the scene holds.
+eng::Status setStartLevel(int level);
+
+/// Every process-wide object as {"GameManager": {...}, "Preferences": {...},
+/// "GlobalEngine": {...}, ...}, written through reflection.
+eng::Json processStateJson();
+
+/// Adds another process-wide object to the dump (the game's other class-wide fields).
+void addProcessObject(std::string name, std::function<eng::Json()> dump);
+
+}  // namespace game

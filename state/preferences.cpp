@@ -1,0 +1,80 @@
+#include "state/preferences.h"
+
+#include "engine/core/process.h"
+#include "engine/services/player_prefs.h"
+
+namespace game {
+
+Preferences* Preferences::_instance = nullptr;
+
+namespace {
+// Set by eng::resetProcess(): the store may have been reset too, so the next use reloads.
+bool stale = false;
+}  // namespace
+
+Preferences& Preferences::Instance() {
+  if (!_instance) {
+    _instance = new Preferences();
+    _instance->Load();
+    eng::onProcessReset([] { stale = true; });
+  } else if (stale) {
+    stale = false;
+    *_instance = Preferences();
+    _instance->Load();
+  }
+  return *_instance;
+}
+
+void Preferences::Load() {
+  _isRate = eng::PlayerPrefs::getInt("israte", 0);
+  _level = eng::PlayerPrefs::getInt("level", 1);
+  _coins = eng::PlayerPrefs::getInt("coins", 0);
+  _rateUs = eng::PlayerPrefs::getInt("rateUs", 1);
+  _ads = eng::PlayerPrefs::getInt("ads", 0);
+}
+
+void Preferences::Save() {
+  eng::PlayerPrefs::setInt("israte", _isRate);
+  eng::PlayerPrefs::setInt("level", _level);
+  eng::PlayerPrefs::setInt("coins", _coins);
+  eng::PlayerPrefs::setInt("rateUs", _rateUs);
+  eng::PlayerPrefs::setInt("ads", _ads);
+  eng::PlayerPrefs::save();
+}
+
+void Preferences::Reset() {
+  eng::PlayerPrefs::deleteAll();
+  eng::PlayerPrefs::save();
+  Load();
+}
+
+void Preferences::Level(int v) {
+  _level = v;
+  Save();
+}
+void Preferences::Coins(int v) {
+  _coins = v;
+  Save();
+}
+void Preferences::RateUs(int v) {
+  _rateUs = v;
+  Save();
+}
+void Preferences::RemoveAds(int v) {
+  _ads = v;
+  Save();
+}
+void Preferences::isRate(int v) {
+  _isRate = v;
+  Save();
+}
+
+void Preferences::describe(eng::Describe<Preferences>& d) {
+  d.field("_level", &Preferences::_level)
+      .field("_coins", &Preferences::_coins)
+      .field("_rateUs", &Preferences::_rateUs)
+      .field("_ads", &Preferences::_ads)
+      .field("_isRate", &Preferences::_isRate);
+}
+
+}  // namespace game
