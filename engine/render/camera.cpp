@@ -1,15 +1,16 @@
 #include "engine/render/camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/services/screen.h"
 
 namespace eng {
 
 namespace {
-Vec2 gScreen{1280, 720};
 
 Vec3 cameraSpace(const Camera& c, Vec3 world) {
   const Transform& t = c.transform();
@@ -31,12 +32,17 @@ Camera* Camera::rendering(const World& world) {
 }
 
 void Camera::setScreenSize(int width, int height) {
-  if (width > 0 && height > 0) gScreen = Vec2(float(width), float(height));
+  if (width <= 0 || height <= 0 || (width == Screen::width() && height == Screen::height())) return;
+  Resolution r = Screen::currentResolution();
+  Screen::set(width, height, r.refreshRate, Screen::dpi());
 }
 
-Vec2 Camera::screenSize() { return gScreen; }
+Vec2 Camera::screenSize() { return {float(std::max(Screen::width(), 1)), float(std::max(Screen::height(), 1))}; }
 
-float Camera::aspect() const { return gScreen.x / gScreen.y; }
+float Camera::aspect() const {
+  Vec2 s = screenSize();
+  return s.x / s.y;
+}
 
 Mat4 Camera::viewMatrix() const {
   const Transform& t = transform();
@@ -62,11 +68,13 @@ Vec3 Camera::worldToViewportPoint(Vec3 world) const {
 
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {
   Vec3 v = worldToViewportPoint(world);
+  Vec2 gScreen = screenSize();
   return {v.x * gScreen.x, v.y * gScreen.y, v.z};
 }
 
 Ray Camera::screenPointToRay(Vec3 screen) const {
   float tanHalf = std::tan(clamp(fieldOfView, 1e-3f, 179.9f) * 0.5f * kDeg2Rad);
+  Vec2 gScreen = screenSize();
   float nx = screen.x / gScreen.x * 2 - 1;
   float ny = screen.y / gScreen.y * 2 - 1;
   Vec3 local{nx * tanHalf * aspect(), ny * tanHalf, 1};
@@ -79,6 +87,7 @@ Ray Camera::screenPointToRay(Vec3 screen) const {
 
 Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
   float tanHalf = std::tan(clamp(fieldOfView, 1e-3f, 179.9f) * 0.5f * kDeg2Rad);
+  Vec2 gScreen = screenSize();
   float nx = screen.x / gScreen.x * 2 - 1;
   float ny = screen.y / gScreen.y * 2 - 1;
   Vec3 local{nx * tanHalf * aspect() * screen.z, ny * tanHalf * screen.z, screen.z};

@@ -32,8 +32,9 @@ class Camera : public Component {
   /// The enabled camera of highest depth (the later one on a tie, as it draws last), or null.
   static Camera* rendering(const World& world);
 
-  /// Size of the screen in pixels that projections use. The platform sets it every frame
-  /// from the drawable size; headless runs keep the default 1280 x 720.
+  /// Size of the screen in pixels that projections use: eng::Screen's. The platform sets it
+  /// from the drawable size; headless runs keep the default 1280 x 720. setScreenSize is
+  /// Screen::set keeping refresh rate and dpi, and does nothing when the size is unchanged.
   static void setScreenSize(int width, int height);
   static Vec2 screenSize();
 

@@ -11,8 +11,10 @@
 
 namespace eng {
 
-/// The shared primitive meshes. Each fits a unit cube centred on the object (the plane is
-/// 10 x 10 metres, lying flat, like a ground tile; the heightfield spans x, z in [-0.5, 0.5]).
+/// The shared primitive meshes, centred on the object: Box 1 m cube; Sphere 1 m across;
+/// Capsule and Cylinder 1 m across and 2 m tall (along y); Cone 1 m across and 1 m tall, tip
+/// up; Plane 10 x 10 m lying flat facing +y (a ground tile); Heightfield x, z in [-0.5, 0.5]
+/// with y the sample height (scale the object to the terrain size).
 enum class Primitive { Box, Sphere, Capsule, Cylinder, Cone, Plane, Heightfield };
 
 /// A coloured primitive drawn at its object.

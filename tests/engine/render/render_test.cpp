@@ -21,7 +21,6 @@ using CameraTest = test::World;
 class ProjectionTest : public test::World {
  protected:
   void SetUp() override { Camera::setScreenSize(200, 100); }
-  void TearDown() override { Camera::setScreenSize(1280, 720); }
   Camera& cam(Vec3 pos = {0, 0, 0}, Vec3 eulerDeg = {0, 0, 0}) {
     auto& go = make("Cam", pos);
     go.transform().setEulerAngles(eulerDeg);
