@@ -18,7 +18,9 @@ void Component::setEnabled(bool on) {
   if (on == enabled_) return;
   enabled_ = on;
   if (!gameObject_ || destroyed_ || gameObject_->world().isContainer()) return;
-  if (!gameObject_->activeInHierarchy() || gameObject_->world().batchDepth_ > 0) return;
+  if (!gameObject_->activeInHierarchy()) return;
+  // A component still waiting for its batched awake gets its callbacks when the batch closes.
+  if (!awoken_ && gameObject_->world().batchDepth_ > 0) return;
   if (on) {
     if (!awoken_) {
       awoken_ = true;

@@ -34,6 +34,8 @@ void GameObject::setActive(bool active) {
 }
 
 Component* GameObject::addComponent(const TypeInfo& type) {
+  // Every object has exactly one Transform; asking for another gives that one.
+  if (type.type == std::type_index(typeid(Transform))) return transform_;
   if (!type.create) return nullptr;
   return attach(type.create());
 }

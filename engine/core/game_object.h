@@ -42,7 +42,8 @@ class GameObject : public Object {
     attach(std::move(c));
     return raw;
   }
-  /// Adds a component of a registered type; nullptr if it cannot be created.
+  /// Adds a component of a registered type; nullptr if it cannot be created. A Transform is
+  /// never added twice: asking for one returns the existing one.
   Component* addComponent(const TypeInfo& type);
   /// Adds an already created component.
   Component* attach(std::unique_ptr<Component> c);

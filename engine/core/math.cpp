@@ -45,9 +45,10 @@ Quat lookRotation(Vec3 forward, Vec3 up) {
   Vec3 f = forward / fl;
   Vec3 r = glm::cross(up, f);
   if (glm::length(r) < 1e-6f) {
-    // Up is parallel to forward: pick any up that is not.
-    Vec3 alt = std::abs(f.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(0, 0, std::abs(f.z) < 0.9f ? 1.f : 0.f);
-    if (glm::length(alt) < 0.5f) alt = Vec3(1, 0, 0);
+    // Up is zero or parallel to forward. Use world up, or for a forward straight up or down
+    // the up a pure pitch would give (right stays +x), so an object looking at the sky
+    // does not roll over.
+    Vec3 alt = std::abs(f.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(0, 0, f.y > 0 ? -1.f : 1.f);
     r = glm::cross(alt, f);
   }
   r = glm::normalize(r);

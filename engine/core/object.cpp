@@ -32,13 +32,17 @@ Object::Object() {
   id_ = (uint64_t(t.slots[index].gen) << 32) | index;
 }
 
-Object::~Object() {
+void Object::retire() {
+  if (retired_) return;
+  retired_ = true;
   auto& t = table();
   uint32_t index = uint32_t(id_);
   t.slots[index].ptr = nullptr;
   t.slots[index].gen++;
   t.free.push_back(index);
 }
+
+Object::~Object() { retire(); }
 
 bool Object::alive(ObjectId id) {
   auto& t = table();

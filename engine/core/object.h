@@ -26,8 +26,15 @@ class Object {
   /// The live object with this id, or nullptr.
   static Object* lookup(ObjectId id);
 
+ protected:
+  /// Ends the id now (the object was destroyed): Refs and lookups read null from here on,
+  /// while the memory stays until its owner frees it at a safe point.
+  void retire();
+
  private:
+  friend class World;
   ObjectId id_;
+  bool retired_ = false;
 };
 
 /// Weak, generation-checked link to an Object of type T: tests false and yields nullptr once

@@ -310,11 +310,20 @@ void copyFields(const TypeInfo& t, void* dst, const void* src, const CopyContext
 
 // ---- messages --------------------------------------------------------------------------------
 
+bool argFits(const MethodInfo& m, const Arg& a) {
+  // No argument calls a one-argument method with its default value; a method without an
+  // argument ignores one. Otherwise the kinds must convert: numbers and bools into each
+  // other, strings only into strings.
+  if (m.argKind.empty() || std::holds_alternative<std::monostate>(a)) return true;
+  bool isString = std::holds_alternative<std::string>(a);
+  return m.argKind == "string" ? isString : !isString;
+}
+
 bool callMethod(Component& c, std::string_view name, const Arg& arg) {
   const TypeInfo* t = Registry::of(c);
   if (!t) return false;
   const MethodInfo* m = t->method(name);
-  if (!m) return false;
+  if (!m || !argFits(*m, arg)) return false;
   m->call(t->fromComponent(&c), arg);
   return true;
 }

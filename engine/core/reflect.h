@@ -529,6 +529,7 @@ class Describe {
       m.call = [call](void* o, const Arg& a) { call(static_cast<B*>(static_cast<T*>(o)), a); };
       addMethod(std::move(m));
     }
+    if (const TypeInfo* bt = Registry::find(std::type_index(typeid(B)))) info_.bases.push_back(bt->name);
     for (auto& b : tmp.bases) info_.bases.push_back(b);
     return *this;
   }
@@ -589,8 +590,11 @@ TypeInfo& registerType(std::string name) {
 /// Calls the method `name` on every component of `go` that declares it; returns how many did.
 int sendMessage(GameObject& go, std::string_view name, const Arg& arg = {});
 
-/// Calls a described method on a component, converting the argument; false if not found.
+/// Calls a described method on a component, converting the argument (int and float into
+/// each other); false if the method is missing or the argument cannot convert.
 bool callMethod(Component& c, std::string_view name, const Arg& arg = {});
+/// True when `a` can be passed to `m` (see callMethod).
+bool argFits(const MethodInfo& m, const Arg& a);
 
 /// Converts a JSON scalar to a method argument.
 Arg argFromJson(const Json& v);

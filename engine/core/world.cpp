@@ -285,15 +285,9 @@ void World::destroy(Component& c, float delay) {
   destroys_.push_back({c.id(), gameTime_ + std::max(0.f, delay)});
 }
 
-void World::forgetComponent(Component* c) {
-  for (auto& p : comps_)
-    if (p == c) p = nullptr;
-  for (auto& p : pending_)
-    if (p == c) p = nullptr;
-}
-
 void World::destroyComponentNow(Component& c) {
   if (c.destroyed_) return;
+  ++destroyDepth_;
   if (c.enabledCalled_) {
     c.enabledCalled_ = false;
     c.onDisable();
@@ -304,7 +298,7 @@ void World::destroyComponentNow(Component& c) {
   }
   if (c.awoken_) c.onDestroy();
   c.destroyed_ = true;
-  forgetComponent(&c);
+  static_cast<Object&>(c).retire();
   auto& list = c.gameObject().components_;
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->get() == &c) {
@@ -312,10 +306,13 @@ void World::destroyComponentNow(Component& c) {
       list.erase(it);
       break;
     }
+  --destroyDepth_;
 }
 
 void World::destroyNow(GameObject& go) {
   if (go.destroyed_) return;
+  // Nothing is freed while the callbacks below run, even if one destroys something at once.
+  ++destroyDepth_;
   std::vector<GameObject*> all;
   collect(go, all);
   for (GameObject* g : all)
@@ -333,30 +330,38 @@ void World::destroyNow(GameObject& go) {
       if (c->awoken_ && !c->destroyed_) c->onDestroy();
     }
   for (GameObject* g : all) {
+    if (g->destroyed_) continue;  // a callback above already removed it
     g->destroyed_ = true;
     for (auto& c : g->components_) {
       c->destroyed_ = true;
-      forgetComponent(c.get());
+      static_cast<Object&>(*c).retire();
     }
+    static_cast<Object&>(*g).retire();
+    deadObjects_.push_back(g);
   }
   if (Transform* p = go.transform().parent()) {
     auto& ch = p->children_;
     ch.erase(std::remove(ch.begin(), ch.end(), &go.transform()), ch.end());
     go.transform_->parent_ = nullptr;
   }
-  for (GameObject* g : all) deadObjects_.push_back(g);
+  --destroyDepth_;
 }
 
 void World::freeDestroyed() {
-  if (resumeDepth_ > 0 || walking_) return;
+  if (resumeDepth_ > 0 || walking_ || destroyDepth_ > 0) return;
+  if (deadComponents_.empty() && deadObjects_.empty()) return;
+  // One pass over the dispatch lists per batch of frees, not one per destroyed component.
+  auto dead = [](Component* c) { return !c || c->destroyed_; };
+  comps_.erase(std::remove_if(comps_.begin(), comps_.end(), dead), comps_.end());
+  pending_.erase(std::remove_if(pending_.begin(), pending_.end(), dead), pending_.end());
   deadComponents_.clear();
   if (deadObjects_.empty()) return;
-  std::unordered_set<GameObject*> dead(deadObjects_.begin(), deadObjects_.end());
+  std::unordered_set<GameObject*> gone(deadObjects_.begin(), deadObjects_.end());
   deadObjects_.clear();
   // Children are freed with their parents; cut the links first so no destructor walks them.
-  for (GameObject* g : dead) g->transform_->children_.clear();
+  for (GameObject* g : gone) g->transform_->children_.clear();
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [&](const std::unique_ptr<GameObject>& o) { return dead.count(o.get()) > 0; }),
+                                [&](const std::unique_ptr<GameObject>& o) { return gone.count(o.get()) > 0; }),
                  objects_.end());
 }
 
@@ -385,18 +390,19 @@ void World::processDestroys(bool all) {
       else if (auto* c = dynamic_cast<Component*>(o)) destroyComponentNow(*c);
     }
   }
-  comps_.erase(std::remove(comps_.begin(), comps_.end(), nullptr), comps_.end());
   freeDestroyed();
 }
 
 void World::clear() {
   {
     CurrentWorld cw(this);
-    for (auto& o : objects_)
-      if (!o->destroyed_ && !o->transform().parent()) destroyNow(*o);
+    ++destroyDepth_;
+    for (size_t i = 0; i < objects_.size(); ++i)
+      if (!objects_[i]->destroyed_ && !objects_[i]->transform().parent()) destroyNow(*objects_[i]);
     // Objects created by onDestroy handlers go too.
-    for (auto& o : objects_)
-      if (!o->destroyed_) destroyNow(*o);
+    for (size_t i = 0; i < objects_.size(); ++i)
+      if (!objects_[i]->destroyed_) destroyNow(*objects_[i]);
+    --destroyDepth_;
   }
   destroys_.clear();
   destroyPending_.clear();
@@ -559,16 +565,21 @@ void World::stopSequences(const Behaviour& owner) {
   reapSequences();
 }
 
+World::RunningSequence* World::findSequence(uint64_t id) {
+  // Ids rise with every start and reaping keeps the order, so the list stays sorted.
+  auto it = std::lower_bound(sequences_.begin(), sequences_.end(), id,
+                             [](const RunningSequence& s, uint64_t v) { return s.id < v; });
+  return it != sequences_.end() && it->id == id ? &*it : nullptr;
+}
+
 void World::stopSequence(uint64_t id) {
-  for (auto& s : sequences_)
-    if (s.id == id) s.done = true;
+  if (RunningSequence* s = findSequence(id)) s->done = true;
   reapSequences();
 }
 
 bool World::sequenceRunning(uint64_t id) const {
-  for (auto& s : sequences_)
-    if (s.id == id) return !s.done;
-  return false;
+  RunningSequence* s = const_cast<World*>(this)->findSequence(id);
+  return s && !s->done;
 }
 
 size_t World::runningSequenceCount() const {
@@ -594,9 +605,18 @@ void World::resume(RunningSequence& s) {
   ++resumeDepth_;
   h.resume();
   --resumeDepth_;
-  if (h.done()) {
-    for (auto& e : sequences_)
-      if (e.id == id) e.done = true;
+  if (!h.done()) return;
+  if (RunningSequence* e = findSequence(id)) e->done = true;
+  // Sequences awaiting this one go on in this frame, wherever they stand in the list.
+  for (size_t i = 0; i < sequences_.size(); ++i) {
+    RunningSequence& w = sequences_[i];
+    if (w.done || w.handle.promise().wait.kind != SequenceWait::Kind::Sequence || w.handle.promise().wait.sequence != id)
+      continue;
+    if (!Object::alive(w.owner)) {
+      w.done = true;
+      continue;
+    }
+    resume(w);
   }
 }
 

@@ -183,12 +183,12 @@ class World {
   void runInvokes();
   void runSequences();
   void resume(RunningSequence& s);
+  RunningSequence* findSequence(uint64_t id);
   void reapSequences();
   void processDestroys(bool all);
   void destroyNow(GameObject& go);
   void destroyComponentNow(Component& c);
   void collect(GameObject& go, std::vector<GameObject*>& out);
-  void forgetComponent(Component* c);
   void objectActivated(GameObject& go);
   void objectDeactivating(GameObject& go);
   void freeDestroyed();
@@ -215,6 +215,7 @@ class World {
   std::vector<RunningSequence> sequences_;
   uint64_t nextSequence_ = 1;
   int resumeDepth_ = 0;
+  int destroyDepth_ = 0;  // inside destroy callbacks: frees wait
   bool walking_ = false;  // inside a frame's callbacks: frees wait for the end of frame
   std::vector<PendingInvoke> invokes_;
 
