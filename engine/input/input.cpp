@@ -70,22 +70,28 @@ float Input::keyAxis(std::string_view name) const {
   return clamp(v, -1.f, 1.f);
 }
 
-float Input::getAxisRaw(std::string_view name) const {
-  if (name == "Mouse X") return mouseDelta_.x * kMouseSensitivity + (axisSource_.count(name) ? axisSource_.find(name)->second : 0.f);
-  if (name == "Mouse Y") return mouseDelta_.y * kMouseSensitivity + (axisSource_.count(name) ? axisSource_.find(name)->second : 0.f);
-  if (name == "Mouse ScrollWheel") return scroll_.y * kMouseSensitivity;
-  float keys = keyAxis(name);
-  if (keys != 0) return keys > 0 ? 1.f : -1.f;
+float Input::source(std::string_view name) const {
   auto it = axisSource_.find(name);
   return it == axisSource_.end() ? 0.f : it->second;
 }
 
+float Input::getAxisRaw(std::string_view name) const {
+  if (name == "Mouse X") return mouseDelta_.x * kMouseSensitivity + source(name);
+  if (name == "Mouse Y") return mouseDelta_.y * kMouseSensitivity + source(name);
+  if (name == "Mouse ScrollWheel") return scroll_.y * kMouseSensitivity + source(name);
+  float keys = keyAxis(name);
+  if (keys != 0) return keys > 0 ? 1.f : -1.f;
+  return source(name);
+}
+
 float Input::getAxis(std::string_view name) const {
   if (name == "Mouse X" || name == "Mouse Y" || name == "Mouse ScrollWheel") return getAxisRaw(name);
+  // Keys (smoothed) and an analogue source (a stick or the touch joystick) can both drive
+  // an axis; the one pushed further wins, so a half-tilted stick never masks a key.
   auto s = smoothed_.find(name);
-  if (s != smoothed_.end() && s->second != 0) return s->second;
-  auto it = axisSource_.find(name);
-  return it == axisSource_.end() ? 0.f : it->second;
+  float keys = s == smoothed_.end() ? 0.f : s->second;
+  float analogue = source(name);
+  return std::abs(keys) >= std::abs(analogue) ? keys : analogue;
 }
 
 bool Input::getButton(std::string_view name) const {
@@ -180,6 +186,8 @@ void Input::releaseAll() {
   for (auto& b : std::set<std::string, std::less<>>(buttonsHeld_)) buttonUp(b);
   for (auto& [name, v] : axisSource_)
     if (v != 0) setAxis(name, 0);
+  for (auto& t : touches_)
+    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) pointerUp(t.position, t.fingerId);
 }
 
 void Input::apply(const InputEvent& e) {
@@ -256,9 +264,9 @@ void Input::sample(float dt) {
   for (auto& [name, keys] : axisKeys_) {
     float target = keyAxis(name);
     float& s = smoothed_[name];
-    float rate = (target == 0 || (s != 0 && (target > 0) != (s > 0))) ? kAxisGravity : kAxisSensitivity;
-    if (target != 0 && s != 0 && (target > 0) != (s > 0)) s = 0;  // snap through zero on reversal
-    s = stepTowards(s, target, rate * dt);
+    // Reversing snaps through zero, so turning around does not first drift back to centre.
+    if (target != 0 && s != 0 && (target > 0) != (s > 0)) s = 0;
+    s = stepTowards(s, target, (target == 0 ? kAxisGravity : kAxisSensitivity) * dt);
   }
 }
 

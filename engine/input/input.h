@@ -61,8 +61,11 @@ class Input {
   Input();
 
   // ---- reading ----
-  /// Smoothed virtual axis in [-1, 1] ("Horizontal", "Vertical"); "Mouse X", "Mouse Y" and
-  /// "Mouse ScrollWheel" are deltas of this frame.
+  /// Virtual axis in [-1, 1] ("Horizontal", "Vertical"): keys move it toward their target at
+  /// 3 units per second of real time (full tilt in 1/3 s, back to rest as fast); a value from
+  /// setAxis is taken as it is, and the larger of the two wins. "Mouse X", "Mouse Y" and
+  /// "Mouse ScrollWheel" are this frame's pointer and wheel motion times 0.1 per pixel/notch,
+  /// plus any setAxis value.
   float getAxis(std::string_view name) const;
   /// The same axis without smoothing: -1, 0 or 1 for keys.
   float getAxisRaw(std::string_view name) const;
@@ -101,7 +104,8 @@ class Input {
   void pointerUp(Vec2 pos, int finger = 0);
   void scroll(Vec2 delta);
   void setAcceleration(Vec3 g);
-  /// Clears everything held (focus lost).
+  /// Releases every key, button, axis source and finger held, as events of the next frame
+  /// (focus lost).
   void releaseAll();
 
   /// Applies the queued events: called by the World at the start of each frame.
@@ -121,6 +125,7 @@ class Input {
   static Key mouseKey(int b) { return b == 0 ? Key::Mouse0 : b == 1 ? Key::Mouse1 : Key::Mouse2; }
   void apply(const InputEvent& e);
   float keyAxis(std::string_view name) const;
+  float source(std::string_view name) const;
 
   std::vector<InputEvent> queue_;
   std::vector<bool> held_, down_, up_;
