@@ -1,0 +1,111 @@
+#include "engine/scene/asset_database.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/scene/scene_loader.h"
+
+namespace eng {
+namespace {
+
+struct Cache {
+  std::unique_ptr<World> prefabs;
+  std::map<std::string, Ref<GameObject>> prefabRoots;
+  std::unordered_map<ObjectId, std::string> prefabPaths;
+  std::set<std::string> loadingPrefabs;  // to catch a prefab that contains itself
+  std::map<std::pair<std::string, std::type_index>, std::shared_ptr<void>> assets;
+};
+
+Cache& cache() {
+  static Cache c;
+  return c;
+}
+
+}  // namespace
+
+void AssetDatabase::setRoot(const std::string& folder) {
+  if (folder != AssetLoaders::root()) clear();
+  AssetLoaders::setRoot(folder);
+}
+
+const std::string& AssetDatabase::root() { return AssetLoaders::root(); }
+
+Result<std::string> AssetDatabase::resolve(const std::string& assetPath) { return AssetLoaders::resolve(assetPath); }
+
+bool AssetDatabase::exists(const std::string& assetPath) {
+  auto p = resolve(assetPath);
+  std::error_code ec;
+  return p && std::filesystem::is_regular_file(p.value(), ec);
+}
+
+Result<std::string> AssetDatabase::readText(const std::string& assetPath) {
+  auto p = resolve(assetPath);
+  if (!p) return Error{p.error()};
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(p.value(), ec)) return Error{"missing asset file '" + assetPath + "' (" + p.value() + ")"};
+  std::ifstream in(p.value(), std::ios::binary);
+  if (!in) return Error{"cannot open the asset file '" + assetPath + "' (" + p.value() + ")"};
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (in.bad()) return Error{"cannot read the asset file '" + assetPath + "'"};
+  return s.str();
+}
+
+World& AssetDatabase::prefabWorld() {
+  auto& c = cache();
+  if (!c.prefabs) c.prefabs = std::make_unique<World>(1, true);
+  return *c.prefabs;
+}
+
+Result<GameObject*> AssetDatabase::prefab(const std::string& assetPath) {
+  auto& c = cache();
+  if (auto it = c.prefabRoots.find(assetPath); it != c.prefabRoots.end() && it->second) return it->second.get();
+  if (c.loadingPrefabs.count(assetPath)) return Error{"the prefab '" + assetPath + "' contains itself"};
+  auto text = readText(assetPath);
+  if (!text) return Error{text.error()};
+  auto doc = SceneLoader::parse(text.value(), assetPath);
+  if (!doc) return Error{doc.error()};
+  c.loadingPrefabs.insert(assetPath);
+  auto root = SceneLoader::loadObject(prefabWorld(), doc.value(), assetPath);
+  c.loadingPrefabs.erase(assetPath);
+  if (!root) return Error{root.error()};
+  c.prefabRoots[assetPath] = root.value();
+  c.prefabPaths[root.value()->id()] = assetPath;
+  return root.value();
+}
+
+std::string AssetDatabase::prefabPath(const GameObject* go) {
+  if (!go) return {};
+  auto& c = cache();
+  auto it = c.prefabPaths.find(go->id());
+  return it == c.prefabPaths.end() ? std::string() : it->second;
+}
+
+Result<std::shared_ptr<void>> AssetDatabase::load(const std::string& assetPath, std::type_index type) {
+  auto& c = cache();
+  auto key = std::make_pair(assetPath, type);
+  if (auto it = c.assets.find(key); it != c.assets.end()) return it->second;
+  auto p = resolve(assetPath);
+  if (!p) return Error{p.error()};
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(p.value(), ec)) return Error{"missing asset file '" + assetPath + "' (" + p.value() + ")"};
+  auto r = AssetLoaders::load(assetPath, type);
+  if (!r) return Error{r.error()};
+  if (!r.value()) return Error{"the asset '" + assetPath + "' loaded as nothing"};
+  c.assets[key] = r.value();
+  return r.value();
+}
+
+void AssetDatabase::clear() {
+  auto& c = cache();
+  c.prefabRoots.clear();
+  c.prefabPaths.clear();
+  c.assets.clear();
+  c.prefabs.reset();
+}
+
+}  // namespace eng

@@ -1,0 +1,72 @@
+#include "engine/scene/asset_validation.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/scene/asset_database.h"
+#include "engine/scene/build_list.h"
+#include "engine/scene/scene_loader.h"
+
+#if __has_include("engine/anim/animator_controller.h")
+#include "engine/anim/animator_controller.h"
+#define ENG_SCENE_HAS_CONTROLLERS 1
+#endif
+
+namespace eng {
+namespace {
+
+/// Asset paths (relative to the root, '/'-separated, sorted) of the .json files in `folder`.
+std::vector<std::string> jsonFiles(const std::string& folder, bool recursive) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> out;
+  fs::path root(AssetDatabase::root());
+  std::error_code ec;
+  if (!fs::is_directory(root / folder, ec)) return out;
+  auto add = [&](const fs::directory_entry& e) {
+    if (e.is_regular_file() && e.path().extension() == ".json")
+      out.push_back(fs::relative(e.path(), root).generic_string());
+  };
+  if (recursive) {
+    for (auto it = fs::recursive_directory_iterator(root / folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      add(*it);
+  } else {
+    for (auto it = fs::directory_iterator(root / folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+      add(*it);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> validateAssets() {
+  std::vector<std::string> errors;
+  auto list = BuildList::load();
+  if (!list) {
+    errors.push_back(list.error());
+  } else {
+    for (auto& e : list.value().entries())
+      if (!AssetDatabase::exists(e.file))
+        errors.push_back("build.json: scene " + std::to_string(e.index) + " (\"" + e.name + "\"): missing scene file '" +
+                         e.file + "'");
+  }
+  for (auto& path : jsonFiles("scenes", false)) {
+    World staging(1, true);
+    auto r = SceneLoader::loadFile(staging, path);
+    if (!r) errors.push_back(r.error());
+  }
+  for (auto& path : jsonFiles("prefabs", true)) {
+    auto r = AssetDatabase::prefab(path);
+    if (!r) errors.push_back(r.error());
+  }
+#ifdef ENG_SCENE_HAS_CONTROLLERS
+  for (auto& path : jsonFiles("anim", true)) {
+    auto r = AssetDatabase::load<AnimatorController>(path);
+    if (!r) errors.push_back(r.error());
+  }
+#endif
+  return errors;
+}
+
+}  // namespace eng
