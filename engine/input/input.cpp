@@ -214,7 +214,9 @@ void Input::apply(const InputEvent& e) {
     case T::PointerUp: {
       Vec2 p{e.vec.x, e.vec.y};
       if (e.pointer == 0) {
-        mouseDeltaAcc_ += p - mouse_;
+        // A finger landing somewhere is not motion: only moves (and a lift after one) count
+        // toward "Mouse X"/"Mouse Y", so a tap on a button never jerks the camera.
+        if (e.type != T::PointerDown) mouseDeltaAcc_ += p - mouse_;
         mouse_ = p;
         if (e.type == T::PointerDown && !held_[size_t(Key::Mouse0)]) held_[size_t(Key::Mouse0)] = down_[size_t(Key::Mouse0)] = true;
         if (e.type == T::PointerUp && held_[size_t(Key::Mouse0)]) held_[size_t(Key::Mouse0)] = false, up_[size_t(Key::Mouse0)] = true;

@@ -83,6 +83,7 @@ class Input {
   bool anyKeyDown() const;
   /// Pointer position in pixels, origin bottom-left.
   Vec2 mousePosition() const { return mouse_; }
+  /// Pointer motion this frame in pixels (moves only: a press somewhere new is no motion).
   Vec2 mouseDelta() const { return mouseDelta_; }
   Vec2 mouseScrollDelta() const { return scroll_; }
   /// Device tilt in g (x right, y up, z out of the screen); flat on a table it reads (0, 0, -1).

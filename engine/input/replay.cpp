@@ -211,7 +211,8 @@ OrderedJson toJson(const ReplayEvent& e) {
 Result<Replay> Replay::parse(std::string_view text, const std::string& fileName) {
   Replay r;
   std::string errors;
-  int lineNo = 0, lastFrame = 0;
+  int lineNo = 0, lastFrame = 0, badLines = 0;
+  constexpr int kMaxReported = 20;
   size_t pos = 0;
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
@@ -227,8 +228,12 @@ Result<Replay> Replay::parse(std::string_view text, const std::string& fileName)
       what = "frame " + std::to_string(e.frame) + " comes after frame " + std::to_string(lastFrame) +
              ": frames must not go backwards";
     if (!what.empty()) {
-      if (!errors.empty()) errors += "\n";
-      errors += fileName + ":" + std::to_string(lineNo) + ": " + what;
+      // Enough lines to fix a hand-written file; a file that is not a replay at all would
+      // otherwise bury the message.
+      if (++badLines <= kMaxReported) {
+        if (!errors.empty()) errors += "\n";
+        errors += fileName + ":" + std::to_string(lineNo) + ": " + what;
+      }
       continue;
     }
     lastFrame = e.frame;
@@ -236,7 +241,9 @@ Result<Replay> Replay::parse(std::string_view text, const std::string& fileName)
     e.file = fileName;
     r.events_.push_back(std::move(e));
   }
-  if (!errors.empty()) return Error{errors};
+  if (badLines > kMaxReported)
+    errors += "\n" + fileName + ": " + std::to_string(badLines - kMaxReported) + " more bad lines";
+  if (badLines > 0) return Error{errors};
   return r;
 }
 

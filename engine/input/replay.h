@@ -1,27 +1,6 @@
 // Replay files: input and level-scripting events by frame, one JSON object per line. The
 // program plays one with --replay (ReplayPlayer, before every World step) and writes the
 // player's input with --record (ReplayRecorder); whole-level tests are such files.
-//
-// Every line is an object with "frame" (the frame the event belongs to: 1 is the first frame
-// stepped, as world.time().frameCount reads during it; frames never go backwards) and exactly
-// one event:
-//   {"frame": 5, "key": "Space", "down": true}          key down ("down": false is key up);
-//                                                        names as eng::keyName writes them
-//   {"frame": 5, "button": "Jump", "down": true}        virtual button down or up
-//   {"frame": 6, "axis": "Horizontal", "value": 0.5}    axis source, held until set again
-//   {"frame": 7, "pointer": "down", "x": 10, "y": 20}   "down" | "move" | "up" at a screen
-//                                                        point in pixels, origin bottom-left
-//                                                        (as Input::mousePosition); optional
-//                                                        "finger" (default 0, the mouse)
-//   {"frame": 7, "scroll": [0, 1]}                      wheel motion (x, y) in notches
-//   {"frame": 9, "accel": [0, 0, -1]}                   device acceleration in g
-//   {"frame": 8, "click": "Canvas/Panel/Button"}        a click on a UI element by its path
-//   {"frame": 90, "call": "LevelManager.OnLevelCheck"}  a method called through reflection on
-//                                                        an object path or the first component
-//                                                        of a type; optional "arg"
-//   {"frame": 3, "set": "LevelManager.Levels.2.Objective", "value": 5}   a field set likewise
-// Any line may also carry "note" (free text, ignored). Blank lines are allowed. Other fields
-// are errors, so a misspelt field never passes unnoticed.
 #pragma once
 
 #include <functional>
@@ -48,6 +27,27 @@ struct ReplayEvent {
 };
 
 /// A parsed replay: events in frame order.
+///
+/// Every line is an object with "frame" (the frame the event belongs to: 1 is the first frame
+/// stepped, as world.time().frameCount reads during it; frames never go backwards) and exactly
+/// one event:
+///   {"frame": 5, "key": "Space", "down": true}          key down ("down": false is key up);
+///                                                        names as eng::keyName writes them
+///   {"frame": 5, "button": "Jump", "down": true}        virtual button down or up
+///   {"frame": 6, "axis": "Horizontal", "value": 0.5}    axis source, held until set again
+///   {"frame": 7, "pointer": "down", "x": 10, "y": 20}   "down" | "move" | "up" at a screen
+///                                                        point in pixels, origin bottom-left
+///                                                        (as Input::mousePosition); optional
+///                                                        "finger" (default 0, the mouse)
+///   {"frame": 7, "scroll": [0, 1]}                      wheel motion (x, y) in notches
+///   {"frame": 9, "accel": [0, 0, -1]}                   device acceleration in g
+///   {"frame": 8, "click": "Canvas/Panel/Button"}        a click on a UI element by its path
+///   {"frame": 90, "call": "LevelManager.OnLevelCheck"}  a method called through reflection on
+///                                                        an object path or the first component
+///                                                        of a type; optional "arg"
+///   {"frame": 3, "set": "LevelManager.Levels.2.Objective", "value": 5}   a field set likewise
+/// Any line may also carry "note" (free text, ignored). Blank lines are allowed. Other fields
+/// are errors, so a misspelt field never passes unnoticed.
 class Replay {
  public:
   /// Reads replay text. Errors name `fileName` and the line ("level1.jsonl:4: ...") and say

@@ -152,6 +152,7 @@ TEST_F(InputTest, ThePointerIsFingerZeroAndMouseButtonZero) {
   in.pointerDown({100, 50});
   step();
   EXPECT_EQ(in.mousePosition(), Vec2(100, 50));
+  EXPECT_EQ(in.getAxis("Mouse X"), 0.f);  // a tap somewhere new does not turn the camera
   EXPECT_TRUE(in.getMouseButtonDown(0));
   EXPECT_TRUE(in.getButtonDown("Fire"));
   ASSERT_EQ(in.touchCount(), 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -95,6 +96,14 @@ TEST(ReplayParse, ErrorsNameTheFileTheLineAndTheFault) {
   ASSERT_FALSE(r.ok());
   EXPECT_NE(r.error().find("order.jsonl:2: frame 4 comes after frame 5"), std::string::npos) << r.error();
   EXPECT_NE(r.error().find("order.jsonl:3: bad JSON"), std::string::npos) << r.error();
+
+  // A file that is no replay at all gets a short message, not one line per line.
+  std::string junk;
+  for (int i = 0; i < 30; ++i) junk += "junk\n";
+  auto j = Replay::parse(junk, "junk.bin");
+  ASSERT_FALSE(j.ok());
+  EXPECT_EQ(std::count(j.error().begin(), j.error().end(), '\n'), 20);
+  EXPECT_NE(j.error().find("junk.bin: 10 more bad lines"), std::string::npos) << j.error();
 }
 
 TEST(ReplayFiles, WriteAndLoadRoundTripAndAMissingFileIsNamed) {
