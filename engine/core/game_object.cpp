@@ -33,6 +33,13 @@ void GameObject::setActive(bool active) {
   }
 }
 
+void GameObject::hierarchyActiveChanged(bool wasActive) {
+  if (!world_ || destroyed_ || !activeSelf_) return;
+  bool now = activeInHierarchy();
+  if (wasActive && !now) world_->objectDeactivating(*this);
+  else if (!wasActive && now) world_->objectActivated(*this);
+}
+
 Component* GameObject::addComponent(const TypeInfo& type) {
   // Every object has exactly one Transform; asking for another gives that one.
   if (type.type == std::type_index(typeid(Transform))) return transform_;

@@ -95,6 +95,8 @@ class GameObject : public Object {
  private:
   friend class World;
   friend class Component;
+  friend class Transform;
+  void hierarchyActiveChanged(bool wasActive);
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (includeInactive || activeInHierarchy())

@@ -27,7 +27,10 @@ void emit(bool error, std::string_view text) {
     std::fputc('\n', f);
     std::fflush(f);
   }
-  for (auto& [id, fn] : s.listeners) fn(s.lines.back());
+  // Copies: a listener may log again or add and remove listeners.
+  LogLine line = s.lines.back();
+  auto listeners = s.listeners;
+  for (auto& [id, fn] : listeners) fn(line);
 }
 }  // namespace
 

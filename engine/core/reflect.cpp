@@ -1,6 +1,7 @@
 #include "engine/core/reflect.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -253,12 +254,9 @@ Status Codec<Color>::read(const Json& v, Color& out, ReadContext&, const std::st
     if (!s.empty() && s[0] == '#' && (s.size() == 7 || s.size() == 9)) {
       unsigned int px[4] = {0, 0, 0, 255};
       bool ok = true;
-      for (size_t i = 0; i + 1 < s.size() && ok; i += 2) {
-        char* end = nullptr;
-        std::string byte = s.substr(1 + i, 2);
-        px[i / 2] = unsigned(std::strtoul(byte.c_str(), &end, 16));
-        ok = end && *end == 0;
-      }
+      ok = std::all_of(s.begin() + 1, s.end(), [](unsigned char ch) { return std::isxdigit(ch) != 0; });
+      for (size_t i = 0; i + 1 < s.size() && ok; i += 2)
+        px[i / 2] = unsigned(std::strtoul(s.substr(1 + i, 2).c_str(), nullptr, 16));
       if (ok) {
         out = {px[0] / 255.f, px[1] / 255.f, px[2] / 255.f, px[3] / 255.f};
         return {};

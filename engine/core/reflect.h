@@ -3,12 +3,16 @@
 // copying on instantiate (with reference remapping), UI bindings, named messages and dumps.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -180,15 +184,26 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static constexpr const char* kind = "int";
   static Status read(const Json& v, T& out, ReadContext&, const std::string& ptr) {
-    if (v.is_number_integer()) {
-      out = v.get<T>();
-      return {};
+    // Whole numbers only, and only those the field can hold: a wrapped value is worse than an error.
+    if (!v.is_number()) return detail::typeError(ptr, "a whole number", v);
+    bool inRange;
+    if (v.is_number_unsigned()) {
+      inRange = std::in_range<T>(v.get<uint64_t>());
+    } else if (v.is_number_integer()) {
+      inRange = std::in_range<T>(v.get<int64_t>());
+    } else {
+      double d = v.get<double>();
+      if (std::floor(d) != d) return detail::typeError(ptr, "a whole number", v);
+      inRange = d >= double(std::numeric_limits<T>::lowest()) && d <= double(std::numeric_limits<T>::max());
     }
-    if (v.is_number_float() && double(T(v.get<double>())) == v.get<double>()) {
-      out = T(v.get<double>());
-      return {};
-    }
-    return detail::typeError(ptr, "a whole number", v);
+    if (!inRange)
+      return Error{(ptr.empty() ? std::string("/") : ptr) + ": expected a whole number from " +
+                   std::to_string(std::numeric_limits<T>::lowest()) + " to " +
+                   std::to_string(std::numeric_limits<T>::max()) + ", got " + v.dump()};
+    if (v.is_number_float()) out = T(v.get<double>());
+    else if (v.is_number_unsigned()) out = T(v.get<uint64_t>());
+    else out = T(v.get<int64_t>());
+    return {};
   }
   static Json write(const T& v, WriteContext&) { return v; }
   static void copy(T& d, const T& s, const CopyContext&) { d = s; }

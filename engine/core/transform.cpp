@@ -98,6 +98,7 @@ Vec3 Transform::inverseTransformVector(Vec3 v) const {
 void Transform::setParent(Transform* p, bool stays) {
   if (p == parent_ || p == this) return;
   if (p && p->isChildOf(*this)) return;  // would make a cycle
+  bool wasActive = gameObject().activeInHierarchy();
   Vec3 wp = position();
   Quat wr = rotation();
   Vec3 ws = lossyScale();
@@ -115,6 +116,8 @@ void Transform::setParent(Transform* p, bool stays) {
     localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
   }
   ++version_;
+  // Moving under an inactive parent (or out from under one) switches the branch off or on.
+  gameObject().hierarchyActiveChanged(wasActive);
 }
 
 Transform* Transform::find(std::string_view path) const {

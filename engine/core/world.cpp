@@ -465,6 +465,7 @@ void World::stepFrames(int n) {
 }
 
 void World::stepSeconds(float seconds) {
+  if (!(frameTime_ > 0) || !(seconds > 0)) return;
   int n = int(seconds / frameTime_ + 0.5f);
   stepFrames(std::max(n, 1));
 }

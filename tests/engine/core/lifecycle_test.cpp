@@ -149,6 +149,30 @@ TEST_F(Lifecycle, ActivationReachesActiveDescendants) {
   EXPECT_EQ(take(), (Strings{"off:awake", "off:enable"}));
 }
 
+TEST_F(Lifecycle, ReparentingSwitchesTheBranch) {
+  auto& off = make("off");
+  off.setActive(false);
+  auto& on = make("on");
+  auto& g = make("g");
+  auto& leaf = make("leaf", {}, &g);
+  rec(g, "g");
+  rec(leaf, "leaf");
+  take();
+  g.transform().setParent(&off.transform());
+  EXPECT_EQ(take(), (Strings{"g:disable", "leaf:disable"}));
+  EXPECT_FALSE(leaf.activeInHierarchy());
+  g.transform().setParent(&on.transform());
+  EXPECT_EQ(take(), (Strings{"g:enable", "leaf:enable"}));
+  g.transform().setParent(nullptr);  // active to active: nothing runs
+  EXPECT_TRUE(take().empty());
+  // A child made under an inactive parent waits for it.
+  auto& late = make("late", {}, &off);
+  rec(late, "late");
+  EXPECT_TRUE(take().empty());
+  off.setActive(true);
+  EXPECT_EQ(take(), (Strings{"late:awake", "late:enable"}));
+}
+
 TEST_F(Lifecycle, DisablingDuringALoadBatchStillRunsOnDisable) {
   auto& g = make("g");
   Rec& r = rec(g, "r");
@@ -242,14 +266,17 @@ TEST_F(Lifecycle, DestroyInsideCallbacksIsSafe) {
   take();
   Ref<GameObject> rb(&b), rc(&c);
   // a removes b at once and c at the end of the frame; b must not run again, c runs this frame.
+  bool nullAtOnce = false;
   a.get<Rec>()->onUpdate = [&](Rec&) {
     world.destroyImmediate(b);
+    nullAtOnce = !rb && world.find("b") == nullptr;
     world.destroy(c);
     world.destroy(c);
   };
   step();
   EXPECT_EQ(take(), (Strings{"a:update", "b:disable", "b:destroy", "c:update", "a:late", "c:late", "a:gui", "c:gui",
                              "c:disable", "c:destroy"}));
+  EXPECT_TRUE(nullAtOnce);
   EXPECT_FALSE(rb);
   EXPECT_FALSE(rc);
   // A component that removes its own object right away.
