@@ -1,8 +1,19 @@
 #include "tests/support/world_fixture.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 namespace eng::test {
 
 World::World() {
+  // Every test gets empty save and settings folders of its own, so nothing a test saves
+  // reaches the player's real files or the next test.
+  char tmpl[] = "/tmp/robodig-test-XXXXXX";
+  if (const char* d = ::mkdtemp(tmpl)) {
+    home_ = d;
+    ::setenv("XDG_DATA_HOME", (home_ + "/data").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home_ + "/config").c_str(), 1);
+  }
   eng::resetProcess();
   eng::Log::setEcho(false);
   eng::Log::clear();
@@ -11,7 +22,12 @@ World::World() {
 
 World::~World() {
   world.clear();
+  eng::resetProcess();
   eng::Log::setEcho(true);
+  if (!home_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(home_, ec);
+  }
 }
 
 GameObject& World::make(const std::string& name, Vec3 position, GameObject* parent) {

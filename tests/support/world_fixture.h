@@ -41,6 +41,8 @@ class World : public ::testing::Test {
   int loggedCount(const std::string& text) const { return eng::Log::count(text); }
 
   eng::World world{12345};
+  /// This test's own temporary folder (its XDG data and config homes live inside).
+  std::string home_;
 };
 
 }  // namespace eng::test
