@@ -1,0 +1,78 @@
+#include "engine/services/application.h"
+
+#include <cstdlib>
+
+#include "engine/core/process.h"
+#include "engine/services/call_log.h"
+
+namespace eng {
+namespace {
+
+std::string defaultSaveFolder() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/robodig";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/robodig";
+  return "robodig-data";
+}
+
+struct State {
+  int targetFrameRate = -1;
+  bool quit = false;
+  RuntimePlatform platform = RuntimePlatform::Desktop;
+  NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+  bool headless = true;
+  CallLog calls;
+};
+
+State& state() {
+  static State* s = [] {
+    auto* st = new State();
+    onProcessReset([st] { *st = State{}; });
+    return st;
+  }();
+  return *s;
+}
+
+std::string& saveFolderValue() {
+  static std::string f = defaultSaveFolder();
+  return f;
+}
+
+const char* platformName(RuntimePlatform p) { return p == RuntimePlatform::Android ? "Android" : "Desktop"; }
+
+}  // namespace
+
+int Application::targetFrameRate() { return state().targetFrameRate; }
+void Application::setTargetFrameRate(int fps) {
+  state().targetFrameRate = fps <= 0 ? -1 : fps;
+  state().calls.add("setTargetFrameRate " + std::to_string(fps));
+}
+
+void Application::quit() {
+  state().quit = true;
+  state().calls.add("quit");
+}
+bool Application::quitRequested() { return state().quit; }
+
+RuntimePlatform Application::platform() { return state().platform; }
+void Application::setPlatform(RuntimePlatform p) {
+  state().platform = p;
+  state().calls.add(std::string("setPlatform ") + platformName(p));
+}
+
+const std::string& Application::productName() {
+  static const std::string name = "RoboDig";
+  return name;
+}
+
+NetworkReachability Application::internetReachability() { return state().reachability; }
+void Application::setInternetReachability(NetworkReachability r) { state().reachability = r; }
+
+bool Application::isHeadless() { return state().headless; }
+void Application::setHeadless(bool headless) { state().headless = headless; }
+
+const std::string& Application::saveFolder() { return saveFolderValue(); }
+void Application::setSaveFolder(std::string folder) { saveFolderValue() = std::move(folder); }
+
+const std::vector<std::string>& Application::calls() { return state().calls.all(); }
+
+}  // namespace eng

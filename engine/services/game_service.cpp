@@ -1,0 +1,185 @@
+#include "engine/services/game_service.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/core/log.h"
+#include "engine/core/process.h"
+#include "engine/services/application.h"
+#include "engine/services/call_log.h"
+#include "engine/services/service_pump.h"
+
+namespace eng {
+namespace {
+
+using Json = nlohmann::json;
+constexpr int kFormat = 1;
+
+struct State {
+  bool signedIn = true;
+  std::vector<std::function<void()>> replies;
+  CallLog calls;
+};
+
+State& state() {
+  static State* s = [] {
+    auto* st = new State();
+    onProcessReset([st] { *st = State{}; });
+    return st;
+  }();
+  return *s;
+}
+
+std::string sysError(const std::string& what, const std::string& path) {
+  return "GameService: " + what + " " + path + ": " + std::strerror(errno);
+}
+
+// Reads the file's entries; an absent file is an empty list.
+Result<std::vector<LeaderboardEntry>> readFile(const std::string& path) {
+  std::vector<LeaderboardEntry> out;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return out;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Error{sysError("cannot read", path)};
+  std::stringstream ss;
+  ss << in.rdbuf();
+  Json j = Json::parse(ss.str(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return Error{path + ": not a JSON object"};
+  if (j.value("format", 0) != kFormat) return Error{path + "/format: expected " + std::to_string(kFormat)};
+  const Json& list = j["entries"];
+  if (!list.is_array()) return Error{path + "/entries: expected a list"};
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Json& e = list[i];
+    if (!e.is_object() || !e.contains("leaderboard") || !e["leaderboard"].is_string() || !e.contains("score") ||
+        !e["score"].is_number_integer())
+      return Error{path + "/entries/" + std::to_string(i) + ": expected {\"leaderboard\": text, \"score\": whole number}"};
+    out.push_back({e["leaderboard"].get<std::string>(), e["score"].get<int64_t>(), e.value("time", int64_t(0))});
+  }
+  return out;
+}
+
+// Writes `text` to a temporary file beside `path`, flushes it to disk and renames it over
+// `path`; on any failure the temporary is removed and the old file is left as it was.
+Status writeAtomically(const std::string& path, const std::string& text) {
+  std::string tmp = path + ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return Error{sysError("cannot create", tmp)};
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      Error e{sysError("cannot write", tmp)};
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return e;
+    }
+    p += n;
+    left -= size_t(n);
+  }
+  if (::fsync(fd) != 0) {
+    Error e{sysError("cannot flush", tmp)};
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return e;
+  }
+  if (::close(fd) != 0) {
+    Error e{sysError("cannot close", tmp)};
+    ::unlink(tmp.c_str());
+    return e;
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    Error e{sysError("cannot replace", path)};
+    ::unlink(tmp.c_str());
+    return e;
+  }
+  // The rename itself must reach the disk too.
+  std::string dir = std::filesystem::path(path).parent_path().string();
+  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    int rc = ::fsync(dfd);
+    ::close(dfd);
+    if (rc != 0) return Error{sysError("cannot flush folder", dir)};
+  }
+  return {};
+}
+
+Status append(const std::string& id, int64_t score) {
+  std::string path = GameService::leaderboardPath();
+  std::error_code ec;
+  std::filesystem::create_directories(Application::saveFolder(), ec);
+  if (ec) return Error{"GameService: cannot create the save folder " + Application::saveFolder() + ": " + ec.message()};
+  auto old = readFile(path);
+  std::vector<LeaderboardEntry> entries;
+  if (old) {
+    entries = std::move(old.value());
+  } else {
+    // An unreadable file is kept aside for inspection; the board starts again.
+    std::string aside = path + ".unreadable-" + std::to_string(std::time(nullptr));
+    if (::rename(path.c_str(), aside.c_str()) != 0) return Error{sysError("cannot set aside", path)};
+    logError("GameService: " + old.error() + "; kept as " + aside + " and started a new leaderboard");
+  }
+  int64_t now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  entries.push_back({id, score, now});
+  if (entries.size() > GameService::kMaxEntries)
+    entries.erase(entries.begin(), entries.begin() + long(entries.size() - GameService::kMaxEntries));
+  Json list = Json::array();
+  for (auto& e : entries) list.push_back({{"leaderboard", e.leaderboard}, {"score", e.score}, {"time", e.time}});
+  Json doc = {{"format", kFormat}, {"entries", list}};
+  return writeAtomically(path, doc.dump(1) + "\n");
+}
+
+}  // namespace
+
+bool GameService::isSignedIn() { return state().signedIn; }
+void GameService::setSignedIn(bool signedIn) { state().signedIn = signedIn; }
+
+void GameService::reportScore(const std::string& leaderboardId, int64_t score, std::function<void(bool)> done) {
+  auto& s = state();
+  s.calls.add("reportScore " + leaderboardId + " " + std::to_string(score));
+  ServicePump::attachToCurrentWorld();
+  bool ok = false;
+  if (!s.signedIn) {
+    ok = false;
+  } else if (Status st = append(leaderboardId, score); st) {
+    ok = true;
+  } else {
+    logError(st.error());
+  }
+  if (done) s.replies.push_back([done = std::move(done), ok] { done(ok); });
+}
+
+void GameService::showLeaderboard(const std::string& leaderboardId) {
+  state().calls.add("showLeaderboard " + leaderboardId);
+}
+
+std::string GameService::leaderboardPath() { return Application::saveFolder() + "/leaderboard.json"; }
+
+Result<std::vector<LeaderboardEntry>> GameService::entries(const std::string& leaderboardId) {
+  auto r = readFile(leaderboardPath());
+  if (!r || leaderboardId.empty()) return r;
+  std::vector<LeaderboardEntry> out;
+  for (auto& e : r.value())
+    if (e.leaderboard == leaderboardId) out.push_back(e);
+  return out;
+}
+
+void GameService::update() {
+  std::vector<std::function<void()>> due;
+  due.swap(state().replies);
+  for (auto& fn : due) fn();
+}
+
+const std::vector<std::string>& GameService::calls() { return state().calls.all(); }
+
+}  // namespace eng

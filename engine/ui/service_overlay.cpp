@@ -1,0 +1,89 @@
+#include "engine/ui/service_overlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/services/ads.h"
+#include "engine/services/notifications.h"
+#include "engine/services/screen.h"
+#include "engine/services/service_pump.h"
+#include "engine/ui/gui.h"
+
+namespace eng {
+namespace {
+
+Vec2 bannerSize(BannerSize s, float w, float h) {
+  switch (s) {
+    case BannerSize::Banner: return {320, 50};
+    case BannerSize::LargeBanner: return {320, 100};
+    case BannerSize::MediumRectangle: return {300, 250};
+    case BannerSize::FullBanner: return {468, 60};
+    case BannerSize::Leaderboard: return {728, 90};
+    case BannerSize::AdaptiveFullWidth: return {w, std::clamp(std::round(h * 0.08f), 50.f, 90.f)};
+  }
+  return {320, 50};
+}
+
+Rect bannerRect(float w, float h) {
+  Vec2 s = bannerSize(Ads::bannerSize(), w, h);
+  s.x = std::min(s.x, w);
+  float cx = (w - s.x) * 0.5f, right = w - s.x, bottom = h - s.y;
+  switch (Ads::bannerPosition()) {
+    case BannerPosition::Top: return {cx, 0, s.x, s.y};
+    case BannerPosition::Bottom: return {cx, bottom, s.x, s.y};
+    case BannerPosition::TopLeft: return {0, 0, s.x, s.y};
+    case BannerPosition::TopRight: return {right, 0, s.x, s.y};
+    case BannerPosition::BottomLeft: return {0, bottom, s.x, s.y};
+    case BannerPosition::BottomRight: return {right, bottom, s.x, s.y};
+    case BannerPosition::Center: return {cx, (h - s.y) * 0.5f, s.x, s.y};
+  }
+  return {cx, bottom, s.x, s.y};
+}
+
+}  // namespace
+
+ServiceOverlay::ServiceOverlay(World& world) : world_(world) { world.module<ServicePump>(); }
+
+void ServiceOverlay::onEndGUI() { draw(Gui::of(world_)); }
+
+void ServiceOverlay::draw(Gui& gui) {
+  float w = float(Screen::width()), h = float(Screen::height());
+  Color keepColor = gui.color;
+  bool keepEnabled = gui.enabled;
+  gui.color = {1, 1, 1, 1};
+  gui.enabled = true;
+
+  if (Ads::bannerVisible()) {
+    Rect r = bannerRect(w, h);
+    gui.drawRect(r, {0.15f, 0.15f, 0.18f, 0.95f});
+    gui.label(r, "Advertisement", 16, TextAnchor::MiddleCenter);
+  }
+
+  if (AdKind kind = Ads::showing(); kind != AdKind::None) {
+    gui.drawRect({0, 0, w, h}, {0, 0, 0, 0.7f});
+    Rect card{w * 0.2f, h * 0.2f, w * 0.6f, h * 0.6f};
+    gui.drawRect(card, {0.95f, 0.95f, 0.97f, 1});
+    int left = int(std::ceil(Ads::showingRemaining()));
+    std::string title = kind == AdKind::RewardedVideo ? "Rewarded video" : "Advertisement";
+    gui.label({card.x, card.y + 20, card.width, 40}, title, 28, TextAnchor::MiddleCenter);
+    gui.label({card.x, card.y + card.height * 0.5f - 20, card.width, 40},
+              kind == AdKind::RewardedVideo ? "Reward in " + std::to_string(left) + " s" : "Closes in " + std::to_string(left) + " s",
+              20, TextAnchor::MiddleCenter);
+    if (gui.button({card.x + card.width - 130, card.y + card.height - 60, 110, 40}, "Close")) Ads::closeShowing();
+  }
+
+  const auto& toasts = Notifications::toasts();
+  if (!toasts.empty()) {
+    const Notification& n = toasts.front().notification;
+    Rect r{w * 0.25f, 16, w * 0.5f, 80};
+    Color c = n.color;
+    gui.drawRect(r, {c.r, c.g, c.b, 0.95f});
+    gui.label({r.x + 12, r.y + 8, r.width - 24, 28}, n.title, 20, TextAnchor::UpperLeft);
+    gui.label({r.x + 12, r.y + 40, r.width - 24, 32}, n.message, 16, TextAnchor::UpperLeft);
+  }
+
+  gui.color = keepColor;
+  gui.enabled = keepEnabled;
+}
+
+}  // namespace eng
