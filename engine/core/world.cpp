@@ -29,7 +29,7 @@ World::~World() {
   sequences_.clear();
   invokes_.clear();
   // Objects go without callbacks: the World itself is going away.
-  comps_.clear();
+  for (auto& l : lists_) l.clear();
   pending_.clear();
   objects_.clear();
   deadComponents_.clear();
@@ -58,8 +58,8 @@ GameObject& World::create(std::string name, Transform* parent) {
 }
 
 void World::registerComponent(Component* c) {
-  pending_.push_back(c);
   if (container_) return;
+  pending_.push_back(c);
   if (batchDepth_ > 0) {
     awakeQueue_.push_back(c->id());
     return;
@@ -352,16 +352,16 @@ void World::freeDestroyed() {
   if (deadComponents_.empty() && deadObjects_.empty()) return;
   // One pass over the dispatch lists per batch of frees, not one per destroyed component.
   auto dead = [](Component* c) { return !c || c->destroyed_; };
-  comps_.erase(std::remove_if(comps_.begin(), comps_.end(), dead), comps_.end());
+  for (auto& l : lists_) l.erase(std::remove_if(l.begin(), l.end(), dead), l.end());
   pending_.erase(std::remove_if(pending_.begin(), pending_.end(), dead), pending_.end());
   deadComponents_.clear();
   if (deadObjects_.empty()) return;
-  std::unordered_set<GameObject*> gone(deadObjects_.begin(), deadObjects_.end());
-  deadObjects_.clear();
+  // Every destroyed object still held is in deadObjects_, so the flag alone picks them out.
   // Children are freed with their parents; cut the links first so no destructor walks them.
-  for (GameObject* g : gone) g->transform_->children_.clear();
+  for (GameObject* g : deadObjects_) g->transform_->children_.clear();
+  deadObjects_.clear();
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [&](const std::unique_ptr<GameObject>& o) { return gone.count(o.get()) > 0; }),
+                                [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; }),
                  objects_.end());
 }
 
@@ -406,7 +406,7 @@ void World::clear() {
   }
   destroys_.clear();
   destroyPending_.clear();
-  comps_.clear();
+  for (auto& l : lists_) l.clear();
   pending_.clear();
   startQueue_.clear();
   for (auto& s : sequences_) s.done = true;
@@ -419,17 +419,23 @@ void World::clear() {
 
 void World::mergePending() {
   if (pending_.empty()) return;
-  bool sorted = true;
-  for (Component* c : pending_) {
-    if (!c || c->destroyed_) continue;
-    if (!comps_.empty() && comps_.back() && comps_.back()->order_ > c->order_) sorted = false;
-    comps_.push_back(c);
+  auto byOrder = [](Component* x, Component* y) { return x->order_ < y->order_; };
+  for (auto& l : lists_) {
+    size_t old = l.size();
+    bool sorted = true;
+    for (Component* c : pending_) {
+      if (!c || c->destroyed_) continue;
+      if (!l.empty() && l.back()->order_ > c->order_) sorted = false;
+      l.push_back(c);
+    }
+    // A component added to an older object goes to its object's place: sort the new tail
+    // and merge it in, linear in the list.
+    if (!sorted) {
+      std::sort(l.begin() + long(old), l.end(), byOrder);
+      std::inplace_merge(l.begin(), l.begin() + long(old), l.end(), byOrder);
+    }
   }
   pending_.clear();
-  if (!sorted) {
-    comps_.erase(std::remove(comps_.begin(), comps_.end(), nullptr), comps_.end());
-    std::stable_sort(comps_.begin(), comps_.end(), [](Component* a, Component* b) { return a->order_ < b->order_; });
-  }
 }
 
 void World::runStarts() {
@@ -448,16 +454,39 @@ void World::runStarts() {
   }
 }
 
+namespace {
+int walkSlot(Callback cb) {
+  switch (cb) {
+    case Callback::FixedUpdate: return 0;
+    case Callback::Update: return 1;
+    case Callback::LateUpdate: return 2;
+    default: return 3;  // OnGUI
+  }
+}
+}  // namespace
+
 template <class F>
 void World::each(Callback cb, F&& f) {
   mergePending();
   runStarts();
-  size_t n = comps_.size();
+  // Nothing joins or leaves the list during the walk: additions wait in pending_ and frees
+  // wait for the end of the frame.
+  auto& list = lists_[walkSlot(cb)];
+  size_t n = list.size();
+  bool prune = false;
   for (size_t i = 0; i < n; ++i) {
-    Component* c = comps_[i];
-    if (!c || c->skips(cb) || !c->started_ || !c->isActiveAndEnabled()) continue;
+    Component* c = list[i];
+    if (c->skips(cb) || c->destroyed_) {
+      prune = true;
+      continue;
+    }
+    if (!c->started_ || !c->isActiveAndEnabled()) continue;
     f(c);
+    prune |= c->skips(cb);
   }
+  if (prune)
+    list.erase(std::remove_if(list.begin(), list.end(), [cb](Component* c) { return c->skips(cb) || c->destroyed_; }),
+               list.end());
 }
 
 void World::stepFrames(int n) {

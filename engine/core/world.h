@@ -196,7 +196,10 @@ class World {
 
   bool container_;
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> comps_;    // dispatch list, in order
+  // One dispatch list per callback the World walks (fixedUpdate, update, lateUpdate, onGUI),
+  // in creation order. A component leaves a list once it is seen not to override that callback.
+  static constexpr int kWalks = 4;
+  std::vector<Component*> lists_[kWalks];
   std::vector<Component*> pending_;  // added since the last merge
   std::vector<ObjectId> startQueue_;
   std::vector<ObjectId> awakeQueue_;
