@@ -1,12 +1,12 @@
 #include "engine/services/ads.h"
 
 #include <deque>
-#include <map>
 #include <optional>
 
 #include "engine/core/process.h"
 #include "engine/services/application.h"
 #include "engine/services/call_log.h"
+#include "engine/services/player_prefs.h"
 #include "engine/services/service_pump.h"
 
 namespace eng {
@@ -14,14 +14,16 @@ namespace {
 
 constexpr const char* kConsentKey = "AdsUserConsent";
 
-// The consent answer lives in the preferences store under kConsentKey (1 granted, 0 refused).
-// Until the store is linked in, it is held here, in memory, for the run.
-std::optional<int>& memoryConsent() {
-  static std::optional<int> v;
-  return v;
+// The consent answer lives in the preferences store (1 granted, 0 refused) and is saved at
+// once: it is the user's decision and must survive a crash.
+std::optional<int> loadConsent() {
+  if (!PlayerPrefs::hasKey(kConsentKey)) return std::nullopt;
+  return PlayerPrefs::getInt(kConsentKey, 0);
 }
-std::optional<int> loadConsent() { return memoryConsent(); }
-void storeConsent(int v) { memoryConsent() = v; }
+void storeConsent(int v) {
+  PlayerPrefs::setInt(kConsentKey, v);
+  (void)PlayerPrefs::save();  // a failure is logged by the store and retried at exit
+}
 
 struct Card {
   AdKind kind = AdKind::None;

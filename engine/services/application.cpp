@@ -1,18 +1,10 @@
 #include "engine/services/application.h"
 
-#include <cstdlib>
-
 #include "engine/core/process.h"
 #include "engine/services/call_log.h"
 
 namespace eng {
 namespace {
-
-std::string defaultSaveFolder() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/robodig";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/robodig";
-  return "robodig-data";
-}
 
 struct State {
   int targetFrameRate = -1;
@@ -30,11 +22,6 @@ State& state() {
     return st;
   }();
   return *s;
-}
-
-std::string& saveFolderValue() {
-  static std::string f = defaultSaveFolder();
-  return f;
 }
 
 const char* platformName(RuntimePlatform p) { return p == RuntimePlatform::Android ? "Android" : "Desktop"; }
@@ -69,9 +56,6 @@ void Application::setInternetReachability(NetworkReachability r) { state().reach
 
 bool Application::isHeadless() { return state().headless; }
 void Application::setHeadless(bool headless) { state().headless = headless; }
-
-const std::string& Application::saveFolder() { return saveFolderValue(); }
-void Application::setSaveFolder(std::string folder) { saveFolderValue() = std::move(folder); }
 
 const std::vector<std::string>& Application::calls() { return state().calls.all(); }
 

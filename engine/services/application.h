@@ -1,6 +1,6 @@
 // Process-wide facts and requests about the running program: target frame rate, the quit
-// request the main loop reads, the platform being emulated, product name, reachability and
-// the save folder. Game code calls it; the program and the platform layer set it up.
+// request the main loop reads, the platform being emulated, product name and reachability.
+// Game code calls it; the program and the platform layer set it up.
 #pragma once
 
 #include <string>
@@ -14,8 +14,7 @@ enum class RuntimePlatform { Desktop, Android };
 /// Network state the game reads before talking to online services.
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
-/// Static application state; reset to its start values by eng::resetProcess() (the save
-/// folder excepted: it is where the program keeps data, not game state).
+/// Static application state; reset to its start values by eng::resetProcess().
 class Application {
  public:
   /// Frames per second the game asks for; -1 means no limit (the platform's own pace).
@@ -42,11 +41,6 @@ class Application {
   /// start outside programs. True until the platform opens a window.
   static bool isHeadless();
   static void setHeadless(bool headless);
-
-  /// Folder for saved data: $XDG_DATA_HOME/robodig, else ~/.local/share/robodig, unless
-  /// the program sets another one (--save-dir).
-  static const std::string& saveFolder();
-  static void setSaveFolder(std::string folder);
 
   /// Every request made of the application ("setTargetFrameRate 60", "quit", ...).
   static const std::vector<std::string>& calls();

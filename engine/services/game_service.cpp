@@ -14,7 +14,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/process.h"
-#include "engine/services/application.h"
+#include "engine/services/player_prefs.h"
 #include "engine/services/call_log.h"
 #include "engine/services/service_pump.h"
 
@@ -117,8 +117,8 @@ Status writeAtomically(const std::string& path, const std::string& text) {
 Status append(const std::string& id, int64_t score) {
   std::string path = GameService::leaderboardPath();
   std::error_code ec;
-  std::filesystem::create_directories(Application::saveFolder(), ec);
-  if (ec) return Error{"GameService: cannot create the save folder " + Application::saveFolder() + ": " + ec.message()};
+  std::filesystem::create_directories(PlayerPrefs::directory(), ec);
+  if (ec) return Error{"GameService: cannot create the save folder " + PlayerPrefs::directory() + ": " + ec.message()};
   auto old = readFile(path);
   std::vector<LeaderboardEntry> entries;
   if (old) {
@@ -163,7 +163,7 @@ void GameService::showLeaderboard(const std::string& leaderboardId) {
   state().calls.add("showLeaderboard " + leaderboardId);
 }
 
-std::string GameService::leaderboardPath() { return Application::saveFolder() + "/leaderboard.json"; }
+std::string GameService::leaderboardPath() { return PlayerPrefs::directory() + "/leaderboard.json"; }
 
 Result<std::vector<LeaderboardEntry>> GameService::entries(const std::string& leaderboardId) {
   auto r = readFile(leaderboardPath());

@@ -36,7 +36,7 @@ class GameService {
   /// Asks for the leaderboard screen (recorded; there is no screen on the desktop).
   static void showLeaderboard(const std::string& leaderboardId);
 
-  /// saveFolder/leaderboard.json.
+  /// leaderboard.json in the save folder (the preferences store's folder).
   static std::string leaderboardPath();
   /// Entries of the file for one leaderboard (all when `leaderboardId` is empty), oldest first.
   static Result<std::vector<LeaderboardEntry>> entries(const std::string& leaderboardId = {});
