@@ -67,10 +67,8 @@ Result<GameObject*> AssetDatabase::prefab(const std::string& assetPath) {
   if (c.loadingPrefabs.count(assetPath)) return Error{"the prefab '" + assetPath + "' contains itself"};
   auto text = readText(assetPath);
   if (!text) return Error{text.error()};
-  auto doc = SceneLoader::parse(text.value(), assetPath);
-  if (!doc) return Error{doc.error()};
   c.loadingPrefabs.insert(assetPath);
-  auto root = SceneLoader::loadObject(prefabWorld(), doc.value(), assetPath);
+  auto root = SceneLoader::loadObjectText(prefabWorld(), text.value(), assetPath);
   c.loadingPrefabs.erase(assetPath);
   if (!root) return Error{root.error()};
   c.prefabRoots[assetPath] = root.value();

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/scene/asset_database.h"
+#include "engine/scene/json_tree.h"
 
 namespace eng {
 namespace {
@@ -26,17 +27,21 @@ std::string at(const std::string& ptr) { return ptr.empty() ? std::string("/") :
 
 Status fail(const std::string& ptr, const std::string& what) { return Error{at(ptr) + ": " + what}; }
 
-bool knownObjectKey(const std::string& k) {
-  static const char* keys[] = {"id",       "name",  "tag",        "layer",    "active",   "position",
-                               "rotation", "scale", "components", "children", "prefab", "overrides"};
-  return std::any_of(std::begin(keys), std::end(keys), [&](const char* e) { return k == e; });
+using Node = JsonTree::Node;
+using Kind = JsonTree::Kind;
+
+Status typeError(const std::string& ptr, std::string_view expected, const Node& v) {
+  return Error{at(ptr) + ": expected " + std::string(expected) + ", got " + JsonTree::kindName(v)};
 }
+
+bool isNumber(const Node& n) { return n.kind == Kind::Int || n.kind == Kind::Float; }
+float numberOf(const Node& n) { return n.kind == Kind::Int ? float(n.integer) : float(n.number); }
 
 /// One load: builds objects, then fills fields once every id is known (references may point
 /// forward), and removes what it built if anything fails.
 class Session : public ReadContext {
  public:
-  Session(World& w, const std::string& file) : world_(w), file_(file) {}
+  Session(World& w, const JsonTree& tree, const std::string& file) : world_(w), tree_(tree), file_(file) {}
 
   Result<Object*> resolveRef(const std::string& text) override {
     if (text.empty()) return Error{"empty reference"};
@@ -65,7 +70,9 @@ class Session : public ReadContext {
     return AssetDatabase::load(path, type);
   }
 
-  Status build(const Json& o, const std::string& ptr, Transform* parent, GameObject*& out, int depth);
+  Status build(const Node& o, const std::string& ptr, Transform* parent, GameObject*& out, int depth);
+  Status readVec3(const Node& v, const std::string& ptr, Vec3& out);
+  Status readFieldsOf(const TypeInfo& t, void* obj, const Node& v, const std::string& ptr, bool entry);
   Status fill();
   void rollback() {
     for (auto it = created_.rbegin(); it != created_.rend(); ++it)
@@ -79,19 +86,20 @@ class Session : public ReadContext {
   struct PendingComponent {
     Component* c;
     const TypeInfo* t;
-    const Json* json;
+    const Node* json;
     std::string ptr;
   };
   struct PendingOverride {
     GameObject* root;
-    const Json* json;
+    const Node* json;
     std::string ptr;
   };
 
-  Status addComponent(GameObject& go, const Json& e, const std::string& ptr);
-  Status applyOverride(GameObject& root, const std::string& key, const Json& v, const std::string& ptr);
+  Status addComponent(GameObject& go, const Node& e, const std::string& ptr);
+  Status applyOverride(GameObject& root, const std::string& key, const Node& v, const std::string& ptr);
 
   World& world_;
+  const JsonTree& tree_;
   std::string file_;
   std::unordered_map<std::string, GameObject*> ids_;
   std::vector<Ref<GameObject>> created_;
@@ -99,12 +107,42 @@ class Session : public ReadContext {
   std::vector<PendingOverride> overrides_;
 };
 
-Status Session::addComponent(GameObject& go, const Json& e, const std::string& ptr) {
-  if (!e.is_object()) return detail::typeError(ptr, "a component {\"type\": ..., fields}", e);
-  auto ty = e.find("type");
-  if (ty == e.end()) return fail(ptr, "a component needs a \"type\"");
-  if (!ty->is_string()) return detail::typeError(ptr + "/type", "a component type name", *ty);
-  const std::string& name = ty->get_ref<const std::string&>();
+Status Session::readVec3(const Node& v, const std::string& ptr, Vec3& out) {
+  if (v.kind == Kind::Array && v.count == 3) {
+    const Node* a = tree_.firstChild(v);
+    const Node* b = tree_.nextSibling(*a);
+    const Node* c = tree_.nextSibling(*b);
+    if (isNumber(*a) && isNumber(*b) && isNumber(*c)) {
+      out = Vec3(numberOf(*a), numberOf(*b), numberOf(*c));
+      return {};
+    }
+  }
+  return Codec<Vec3>::read(tree_.toJson(v), out, *this, ptr);  // for its message
+}
+
+Status Session::readFieldsOf(const TypeInfo& t, void* obj, const Node& v, const std::string& ptr, bool entry) {
+  if (v.kind != Kind::Object) return typeError(ptr, "an object of fields", v);
+  for (const Node* m = tree_.firstChild(v); m; m = tree_.nextSibling(*m)) {
+    if (m->key == "enabled" || (entry && m->key == "type")) continue;
+    const FieldInfo* f = t.field(m->key);
+    std::string fp = ptr + "/" + escapeKey(std::string(m->key));
+    if (!f) {
+      std::string known;
+      for (auto& e : t.fields) known += (known.empty() ? "" : ", ") + e.name;
+      return fail(fp, "unknown field \"" + std::string(m->key) + "\" of " + t.name +
+                          (known.empty() ? " (it has no fields)" : " (fields: " + known + ")"));
+    }
+    if (Status s = f->read(obj, tree_.toJson(*m), *this, fp); !s) return s;
+  }
+  return {};
+}
+
+Status Session::addComponent(GameObject& go, const Node& e, const std::string& ptr) {
+  if (e.kind != Kind::Object) return typeError(ptr, "a component {\"type\": ..., fields}", e);
+  const Node* ty = tree_.find(e, "type");
+  if (!ty) return fail(ptr, "a component needs a \"type\"");
+  if (ty->kind != Kind::String) return typeError(ptr + "/type", "a component type name", *ty);
+  std::string name(ty->string);
   const TypeInfo* t = Registry::find(name);
   if (!t) return fail(ptr + "/type", "unknown component type \"" + name + "\"");
   if (!t->isComponent) return fail(ptr + "/type", "\"" + name + "\" is not a component type");
@@ -112,9 +150,9 @@ Status Session::addComponent(GameObject& go, const Json& e, const std::string& p
     return fail(ptr + "/type", "the Transform is set by the object's position, rotation and scale");
   if (!t->create) return fail(ptr + "/type", "\"" + name + "\" cannot be created (abstract type)");
   bool enabled = true;
-  if (auto en = e.find("enabled"); en != e.end()) {
-    if (!en->is_boolean()) return detail::typeError(ptr + "/enabled", "true or false", *en);
-    enabled = en->get<bool>();
+  if (const Node* en = tree_.find(e, "enabled")) {
+    if (en->kind != Kind::Bool) return typeError(ptr + "/enabled", "true or false", *en);
+    enabled = en->boolean;
   }
   Component* c = go.addComponent(*t);
   if (!enabled) c->setEnabled(false);
@@ -122,92 +160,113 @@ Status Session::addComponent(GameObject& go, const Json& e, const std::string& p
   return {};
 }
 
-Status Session::build(const Json& o, const std::string& ptr, Transform* parent, GameObject*& out, int depth) {
+Status Session::build(const Node& o, const std::string& ptr, Transform* parent, GameObject*& out, int depth) {
   if (depth > kMaxDepth) return fail(ptr, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
-  if (!o.is_object()) return detail::typeError(ptr, "an object", o);
-  for (auto& [k, v] : o.items())
-    if (!knownObjectKey(k)) return fail(ptr + "/" + escapeKey(k), "unknown key \"" + k + "\" of an object");
-  auto pf = o.find("prefab");
-  if (o.contains("overrides") && pf == o.end()) return fail(ptr + "/overrides", "\"overrides\" needs a \"prefab\"");
+  if (o.kind != Kind::Object) return typeError(ptr, "an object", o);
+  const Node *id = nullptr, *name = nullptr, *tag = nullptr, *layer = nullptr, *active = nullptr, *position = nullptr,
+             *rotation = nullptr, *scale = nullptr, *components = nullptr, *children = nullptr, *prefab = nullptr,
+             *overrides = nullptr;
+  for (const Node* m = tree_.firstChild(o); m; m = tree_.nextSibling(*m)) {
+    std::string_view k = m->key;
+    if (k == "id") id = m;
+    else if (k == "name") name = m;
+    else if (k == "tag") tag = m;
+    else if (k == "layer") layer = m;
+    else if (k == "active") active = m;
+    else if (k == "position") position = m;
+    else if (k == "rotation") rotation = m;
+    else if (k == "scale") scale = m;
+    else if (k == "components") components = m;
+    else if (k == "children") children = m;
+    else if (k == "prefab") prefab = m;
+    else if (k == "overrides") overrides = m;
+    else return fail(ptr + "/" + escapeKey(std::string(k)), "unknown key \"" + std::string(k) + "\" of an object");
+  }
+  if (overrides && !prefab) return fail(ptr + "/overrides", "\"overrides\" needs a \"prefab\"");
 
-  std::string id;
-  if (auto it = o.find("id"); it != o.end()) {
-    if (it->is_string()) id = it->get<std::string>();
-    else if (it->is_number_integer()) id = std::to_string(it->get<long long>());
-    else return detail::typeError(ptr + "/id", "an id (text or whole number)", *it);
-    if (id.empty() || id.find_first_of("/#") != std::string::npos)
+  std::string idText;
+  if (id) {
+    if (id->kind == Kind::String) idText = std::string(id->string);
+    else if (id->kind == Kind::Int) idText = std::to_string(id->integer);
+    else return typeError(ptr + "/id", "an id (text or whole number)", *id);
+    if (idText.empty() || idText.find_first_of("/#") != std::string::npos)
       return fail(ptr + "/id", "an id must be non-empty and hold no '/' or '#'");
-    if (ids_.count(id)) return fail(ptr + "/id", "duplicate id \"" + id + "\"");
+    if (ids_.count(idText)) return fail(ptr + "/id", "duplicate id \"" + idText + "\"");
   }
 
   GameObject* go = nullptr;
-  if (pf != o.end()) {
-    if (!pf->is_string()) return detail::typeError(ptr + "/prefab", "a prefab path", *pf);
-    auto tmpl = AssetDatabase::prefab(pf->get<std::string>());
+  if (prefab) {
+    if (prefab->kind != Kind::String) return typeError(ptr + "/prefab", "a prefab path", *prefab);
+    auto tmpl = AssetDatabase::prefab(std::string(prefab->string));
     if (!tmpl) return fail(ptr + "/prefab", tmpl.error());
     go = world_.instantiate(*tmpl.value(), parent);
     if (!go) return fail(ptr + "/prefab", "the prefab could not be copied");
     go->name = tmpl.value()->name;
   } else {
-    go = &world_.create("GameObject", parent);
+    go = &world_.create(name && name->kind == Kind::String ? std::string(name->string) : std::string("GameObject"),
+                        parent);
   }
   if (!parent) created_.push_back(go);
   out = go;
-  if (!id.empty()) ids_[id] = go;
+  if (!idText.empty()) ids_.emplace(std::move(idText), go);
 
-  if (auto it = o.find("name"); it != o.end()) {
-    if (!it->is_string()) return detail::typeError(ptr + "/name", "a string", *it);
-    go->name = it->get<std::string>();
+  if (name) {
+    if (name->kind != Kind::String) return typeError(ptr + "/name", "a string", *name);
+    if (prefab) go->name = std::string(name->string);
   }
-  if (auto it = o.find("tag"); it != o.end()) {
-    if (!it->is_string()) return detail::typeError(ptr + "/tag", "a string", *it);
-    go->tag = it->get<std::string>();
+  if (tag) {
+    if (tag->kind != Kind::String) return typeError(ptr + "/tag", "a string", *tag);
+    go->tag = std::string(tag->string);
   }
-  if (auto it = o.find("layer"); it != o.end()) {
-    if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 31)
-      return detail::typeError(ptr + "/layer", "a layer number 0-31", *it);
-    go->layer = it->get<int>();
+  if (layer) {
+    if (layer->kind != Kind::Int || layer->integer < 0 || layer->integer > 31)
+      return typeError(ptr + "/layer", "a layer number 0-31", *layer);
+    go->layer = int(layer->integer);
   }
   Transform& tr = go->transform();
-  if (auto it = o.find("position"); it != o.end()) {
-    Vec3 v = tr.localPosition();
-    if (Status s = Codec<Vec3>::read(*it, v, *this, ptr + "/position"); !s) return s;
+  if (position) {
+    Vec3 v;
+    if (Status s = readVec3(*position, ptr + "/position", v); !s) return s;
     tr.setLocalPosition(v);
   }
-  if (auto it = o.find("rotation"); it != o.end()) {
-    Quat q = tr.localRotation();
-    if (Status s = Codec<Quat>::read(*it, q, *this, ptr + "/rotation"); !s) return s;
-    tr.setLocalRotation(q);
+  if (rotation) {
+    Vec3 e;
+    if (Status s = readVec3(*rotation, ptr + "/rotation", e); !s)
+      return fail(ptr + "/rotation", "expected a rotation in Euler degrees [x, y, z], got " +
+                                         std::string(JsonTree::kindName(*rotation)));
+    tr.setLocalRotation(euler(e));
   }
-  if (auto it = o.find("scale"); it != o.end()) {
-    Vec3 v = tr.localScale();
-    if (Status s = Codec<Vec3>::read(*it, v, *this, ptr + "/scale"); !s) return s;
+  if (scale) {
+    Vec3 v;
+    if (Status s = readVec3(*scale, ptr + "/scale", v); !s) return s;
     tr.setLocalScale(v);
   }
-  if (auto it = o.find("components"); it != o.end()) {
-    if (!it->is_array()) return detail::typeError(ptr + "/components", "a list of components", *it);
-    for (size_t i = 0; i < it->size(); ++i)
-      if (Status s = addComponent(*go, (*it)[i], ptr + "/components/" + std::to_string(i)); !s) return s;
+  if (components) {
+    if (components->kind != Kind::Array) return typeError(ptr + "/components", "a list of components", *components);
+    size_t i = 0;
+    for (const Node* c = tree_.firstChild(*components); c; c = tree_.nextSibling(*c), ++i)
+      if (Status s = addComponent(*go, *c, ptr + "/components/" + std::to_string(i)); !s) return s;
   }
-  if (auto it = o.find("children"); it != o.end()) {
-    if (!it->is_array()) return detail::typeError(ptr + "/children", "a list of objects", *it);
-    for (size_t i = 0; i < it->size(); ++i) {
+  if (children) {
+    if (children->kind != Kind::Array) return typeError(ptr + "/children", "a list of objects", *children);
+    size_t i = 0;
+    for (const Node* c = tree_.firstChild(*children); c; c = tree_.nextSibling(*c), ++i) {
       GameObject* child = nullptr;
-      if (Status s = build((*it)[i], ptr + "/children/" + std::to_string(i), &tr, child, depth + 1); !s) return s;
+      if (Status s = build(*c, ptr + "/children/" + std::to_string(i), &tr, child, depth + 1); !s) return s;
     }
   }
-  if (auto it = o.find("overrides"); it != o.end()) {
-    if (!it->is_object()) return detail::typeError(ptr + "/overrides", "an object {\"Type\": {fields}}", *it);
-    overrides_.push_back({go, &*it, ptr + "/overrides"});
+  if (overrides) {
+    if (overrides->kind != Kind::Object) return typeError(ptr + "/overrides", "an object {\"Type\": {fields}}", *overrides);
+    overrides_.push_back({go, overrides, ptr + "/overrides"});
   }
-  if (auto it = o.find("active"); it != o.end()) {
-    if (!it->is_boolean()) return detail::typeError(ptr + "/active", "true or false", *it);
-    go->setActive(it->get<bool>());
+  if (active) {
+    if (active->kind != Kind::Bool) return typeError(ptr + "/active", "true or false", *active);
+    go->setActive(active->boolean);
   }
   return {};
 }
 
-Status Session::applyOverride(GameObject& root, const std::string& key, const Json& v, const std::string& ptr) {
+Status Session::applyOverride(GameObject& root, const std::string& key, const Node& v, const std::string& ptr) {
   std::string path, type = key;
   if (size_t slash = key.rfind('/'); slash != std::string::npos) {
     path = key.substr(0, slash);
@@ -228,23 +287,23 @@ Status Session::applyOverride(GameObject& root, const std::string& key, const Js
       break;
     }
   if (!c) return fail(ptr, "the prefab's object \"" + target->name + "\" has no " + type);
-  if (!v.is_object()) return detail::typeError(ptr, "an object of fields", v);
+  if (v.kind != Kind::Object) return typeError(ptr, "an object of fields", v);
   const TypeInfo* actual = Registry::of(*c);
   if (!actual) actual = t;
-  if (auto en = v.find("enabled"); en != v.end()) {
-    if (!en->is_boolean()) return detail::typeError(ptr + "/enabled", "true or false", *en);
-    c->setEnabled(en->get<bool>());
+  if (const Node* en = tree_.find(v, "enabled")) {
+    if (en->kind != Kind::Bool) return typeError(ptr + "/enabled", "true or false", *en);
+    c->setEnabled(en->boolean);
   }
-  return readFields(*actual, actual->fromComponent(c), v, *this, ptr, {"enabled"});
+  return readFieldsOf(*actual, actual->fromComponent(c), v, ptr, false);
 }
 
 Status Session::fill() {
-  static const std::vector<std::string> kEntryKeys = {"type", "enabled"};
   for (auto& p : comps_)
-    if (Status s = readFields(*p.t, p.t->fromComponent(p.c), *p.json, *this, p.ptr, kEntryKeys); !s) return s;
+    if (Status s = readFieldsOf(*p.t, p.t->fromComponent(p.c), *p.json, p.ptr, true); !s) return s;
   for (auto& o : overrides_)
-    for (auto& [k, v] : o.json->items())
-      if (Status s = applyOverride(*o.root, k, v, o.ptr + "/" + escapeKey(k)); !s) return s;
+    for (const Node* m = tree_.firstChild(*o.json); m; m = tree_.nextSibling(*m))
+      if (Status s = applyOverride(*o.root, std::string(m->key), *m, o.ptr + "/" + escapeKey(std::string(m->key))); !s)
+        return s;
   return {};
 }
 
@@ -263,23 +322,9 @@ Status readSettings(const Json& v, SceneSettingsData& out, ReadContext& ctx) {
 }  // namespace
 
 Result<Json> SceneLoader::parse(const std::string& text, const std::string& file) {
-  try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    // The byte offset counts from 1 and points at the character that broke the parse.
-    size_t end = std::min<size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < end; ++i) {
-      if (text[i] == '\n') ++line, column = 1;
-      else ++column;
-    }
-    std::string what = e.what();
-    // Keep only the reason, without the library's own prefix and position.
-    if (size_t p = what.find("column "); p != std::string::npos)
-      if (size_t colon = what.find(": ", p); colon != std::string::npos) what = what.substr(colon + 2);
-    if (size_t p = what.find("] "); p != std::string::npos && what.rfind("[json.", 0) == 0) what = what.substr(p + 2);
-    return Error{file + ": line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what};
-  }
+  auto tree = JsonTree::parse(text, file);
+  if (!tree) return Error{tree.error()};
+  return tree.value().toJson(tree.value().root());
 }
 
 Result<LoadedScene> SceneLoader::loadFile(World& world, const std::string& assetPath) {
@@ -289,36 +334,47 @@ Result<LoadedScene> SceneLoader::loadFile(World& world, const std::string& asset
 }
 
 Result<LoadedScene> SceneLoader::loadText(World& world, const std::string& text, const std::string& file) {
-  auto doc = parse(text, file);
-  if (!doc) return Error{doc.error()};
-  return loadJson(world, doc.value(), file);
+  auto tree = JsonTree::parse(text, file);
+  if (!tree) return Error{tree.error()};
+  return loadTree(world, tree.value(), file);
 }
 
 Result<LoadedScene> SceneLoader::loadJson(World& world, const Json& doc, const std::string& file) {
-  if (!doc.is_object()) return Error{file + ": /: expected a scene {\"name\", \"settings\", \"objects\"}"};
-  for (auto& [k, v] : doc.items())
-    if (k != "name" && k != "settings" && k != "objects")
-      return Error{file + ": /" + escapeKey(k) + ": unknown key \"" + k + "\" of a scene"};
-  LoadedScene out;
-  Session session(world, file);
-  if (auto it = doc.find("name"); it != doc.end()) {
-    if (!it->is_string()) return Error{file + ": " + detail::typeError("/name", "a string", *it).error()};
-    out.name = it->get<std::string>();
+  return loadTree(world, JsonTree::fromJson(doc), file);
+}
+
+Result<LoadedScene> SceneLoader::loadTree(World& world, const JsonTree& tree, const std::string& file) {
+  const Node& doc = tree.root();
+  if (doc.kind != Kind::Object) return Error{file + ": /: expected a scene {\"name\", \"settings\", \"objects\"}"};
+  const Node *name = nullptr, *settings = nullptr, *objects = nullptr;
+  for (const Node* m = tree.firstChild(doc); m; m = tree.nextSibling(*m)) {
+    if (m->key == "name") name = m;
+    else if (m->key == "settings") settings = m;
+    else if (m->key == "objects") objects = m;
+    else return Error{file + ": /" + escapeKey(std::string(m->key)) + ": unknown key \"" + std::string(m->key) + "\" of a scene"};
   }
-  if (auto it = doc.find("settings"); it != doc.end())
-    if (Status s = readSettings(*it, out.settings, session); !s) return Error{file + ": " + s.error()};
-  auto objects = doc.find("objects");
-  if (objects != doc.end() && !objects->is_array())
-    return Error{file + ": " + detail::typeError("/objects", "a list of objects", *objects).error()};
+  LoadedScene out;
+  Session session(world, tree, file);
+  if (name) {
+    if (name->kind != Kind::String) return Error{file + ": " + typeError("/name", "a string", *name).error()};
+    out.name = std::string(name->string);
+  }
+  if (settings)
+    if (Status s = readSettings(tree.toJson(*settings), out.settings, session); !s) return Error{file + ": " + s.error()};
+  if (objects && objects->kind != Kind::Array)
+    return Error{file + ": " + typeError("/objects", "a list of objects", *objects).error()};
   Status status;
   {
     World::AwakeBatch batch(world);
-    if (objects != doc.end())
-      for (size_t i = 0; i < objects->size() && status; ++i) {
+    if (objects) {
+      out.roots.reserve(objects->count);
+      size_t i = 0;
+      for (const Node* o = tree.firstChild(*objects); o && status; o = tree.nextSibling(*o), ++i) {
         GameObject* go = nullptr;
-        status = session.build((*objects)[i], "/objects/" + std::to_string(i), nullptr, go, 0);
+        status = session.build(*o, "/objects/" + std::to_string(i), nullptr, go, 0);
         if (status) out.roots.push_back(go);
       }
+    }
     if (status) status = session.fill();
     if (!status) session.rollback();
   }
@@ -328,12 +384,22 @@ Result<LoadedScene> SceneLoader::loadJson(World& world, const Json& doc, const s
 }
 
 Result<GameObject*> SceneLoader::loadObject(World& world, const Json& object, const std::string& file) {
-  Session session(world, file);
+  return loadObjectTree(world, JsonTree::fromJson(object), file);
+}
+
+Result<GameObject*> SceneLoader::loadObjectText(World& world, const std::string& text, const std::string& file) {
+  auto tree = JsonTree::parse(text, file);
+  if (!tree) return Error{tree.error()};
+  return loadObjectTree(world, tree.value(), file);
+}
+
+Result<GameObject*> SceneLoader::loadObjectTree(World& world, const JsonTree& tree, const std::string& file) {
+  Session session(world, tree, file);
   GameObject* root = nullptr;
   Status status;
   {
     World::AwakeBatch batch(world);
-    status = session.build(object, "", nullptr, root, 0);
+    status = session.build(tree.root(), "", nullptr, root, 0);
     if (status) status = session.fill();
     if (!status) session.rollback();
   }

@@ -57,6 +57,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/result.h"
 #include "engine/core/world.h"
+#include "engine/scene/json_tree.h"
 #include "engine/scene/scene_settings.h"
 
 namespace eng {
@@ -80,10 +81,15 @@ class SceneLoader {
   static Result<LoadedScene> loadText(World& world, const std::string& text, const std::string& file);
   /// Loads an already parsed scene document.
   static Result<LoadedScene> loadJson(World& world, const Json& doc, const std::string& file);
+  /// Loads a scene from a parsed tree (the SceneManager parses a frame before it builds).
+  static Result<LoadedScene> loadTree(World& world, const JsonTree& tree, const std::string& file);
   /// Loads one object tree (a prefab file's root object) into `world`.
   static Result<GameObject*> loadObject(World& world, const Json& object, const std::string& file);
+  static Result<GameObject*> loadObjectText(World& world, const std::string& text, const std::string& file);
+  static Result<GameObject*> loadObjectTree(World& world, const JsonTree& tree, const std::string& file);
 
-  /// Parses JSON text; a syntax error names the file, line and column.
+  /// Parses JSON text (a key given twice is an error too); a syntax error names the file,
+  /// line and column.
   static Result<Json> parse(const std::string& text, const std::string& file);
 };
 

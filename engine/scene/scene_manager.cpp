@@ -184,18 +184,18 @@ void SceneManager::advance(SceneLoadOperation& op) {
       return;
     }
     case Stage::Parse: {
-      auto doc = SceneLoader::parse(op.text_, op.scene_.file);
+      auto tree = JsonTree::parse(std::move(op.text_), op.scene_.file);
       op.text_.clear();
-      if (!doc) return fail(doc.error());
-      op.doc_ = std::move(doc.value());
+      if (!tree) return fail(tree.error());
+      op.tree_ = std::make_unique<JsonTree>(std::move(tree.value()));
       op.stage_ = Stage::Build;
       op.progress_ = 0.75f;
       return;
     }
     case Stage::Build: {
       op.staging_ = std::make_unique<World>(1, true);
-      auto loaded = SceneLoader::loadJson(*op.staging_, op.doc_, op.scene_.file);
-      op.doc_ = Json();
+      auto loaded = SceneLoader::loadTree(*op.staging_, *op.tree_, op.scene_.file);
+      op.tree_.reset();
       if (!loaded) return fail(loaded.error());
       op.loaded_ = std::move(loaded.value());
       op.stage_ = Stage::Ready;

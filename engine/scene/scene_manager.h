@@ -52,7 +52,7 @@ class SceneLoadOperation {
   std::ifstream in_;
   size_t size_ = 0, chunk_ = 1;
   std::string text_;
-  Json doc_;
+  std::unique_ptr<JsonTree> tree_;
   std::unique_ptr<World> staging_;
   LoadedScene loaded_;
   long long readyFrame_ = 0;

@@ -203,6 +203,12 @@ TEST_F(Loader, BrokenInputsAreErrorsNamingFileAndPlaceAndChangeNothing) {
       {"malformed JSON", "{\n  \"objects\": [\n    {\"name\": \"x\",}\n  ]\n}", "line 3, column 18"},
       {"truncated JSON", "{\"objects\": [", "line 1, column 14"},
       {"empty file", "", "line 1, column 1"},
+      {"key given twice", "{\"objects\": [{\"name\": \"a\",\n \"name\": \"b\"}]}", "line 2, column 2: the key \"name\" is given twice"},
+      {"invalid UTF-8", "{\"objects\": [{\"name\": \"\xff\"}]}", "line 1, column 24: invalid UTF-8"},
+      {"bad escape", R"({"objects": [{"name": "a\q"}]})", "invalid escape"},
+      {"lone surrogate", R"({"objects": [{"name": "\ud800"}]})", "unpaired surrogate"},
+      {"text after the document", R"({"objects": []} x)", "line 1, column 17: unexpected text"},
+      {"nesting too deep", nullptr, "nested deeper than"},
   };
   GameObject& keep = make("Keep");
   keep.addComponent<Buddy>()->value = 42;
@@ -211,7 +217,8 @@ TEST_F(Loader, BrokenInputsAreErrorsNamingFileAndPlaceAndChangeNothing) {
     std::vector<std::string> events;
     Probe::events = &events;
     size_t before = world.liveObjects().size();
-    auto r = SceneLoader::loadText(world, c.text, "scenes/broken.json");
+    std::string text = c.text ? c.text : std::string(300, '[') + std::string(300, ']');
+    auto r = SceneLoader::loadText(world, text, "scenes/broken.json");
     ASSERT_FALSE(r);
     EXPECT_NE(r.error().find("scenes/broken.json: "), std::string::npos) << r.error();
     EXPECT_NE(r.error().find(c.expected), std::string::npos) << r.error();
@@ -224,6 +231,19 @@ TEST_F(Loader, BrokenInputsAreErrorsNamingFileAndPlaceAndChangeNothing) {
   EXPECT_EQ(keep.get<Buddy>()->value, 42);
   step();
   EXPECT_EQ(world.liveObjects().size(), 1u);
+}
+
+TEST(JsonTree, ReadsWhatTheJsonLibraryReads) {
+  const std::string text = R"({"a": [1, -2, 3.5, -0.25e2, 1E3, 9007199254740993, 12345678901234567890],
+    "s": "tab\tquote\" slash\/ \u00e9 \ud83d\ude00 cafÃ©", "t": true, "f": false, "n": null,
+    "o": {"nested": {"empty": {}, "list": []}}, "k": ""})";
+  auto tree = JsonTree::parse(text, "t.json");
+  ASSERT_TRUE(tree) << tree.error();
+  EXPECT_EQ(tree.value().toJson(tree.value().root()), Json::parse(text));
+  const auto* a = tree.value().find(tree.value().root(), "a");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->count, 7u);
+  EXPECT_EQ(tree.value().firstChild(*a)->kind, JsonTree::Kind::Int);
 }
 
 TEST_F(Loader, FailedLoadRemovesObjectsBuiltBeforeTheError) {
