@@ -1,0 +1,95 @@
+#include "engine/audio/audio_clip.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/clip_generator.h"
+#include "engine/audio/wav_decoder.h"
+
+namespace eng {
+
+namespace {
+// Sound files beyond this are surely a mistake (a 10-minute stereo WAV is about 100 MB).
+constexpr std::streamoff kMaxFileBytes = 256ll << 20;
+
+Result<std::vector<uint8_t>> readFile(const std::string& full, const std::string& path) {
+  std::ifstream in(full, std::ios::binary | std::ios::ate);
+  if (!in) return Error{path + ": cannot open the sound file"};
+  std::streamoff size = in.tellg();
+  if (size < 0) return Error{path + ": cannot read the sound file"};
+  if (size > kMaxFileBytes) return Error{path + ": the sound file is larger than 256 MB"};
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.seekg(0);
+  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return Error{path + ": cannot read the sound file"};
+  return bytes;
+}
+
+std::string extension(const std::string& path) {
+  auto dot = path.rfind('.');
+  std::string e = dot == std::string::npos ? "" : path.substr(dot + 1);
+  std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return e;
+}
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int channels, std::vector<int16_t> samples) {
+  auto c = std::make_shared<AudioClip>();
+  c->name = std::move(name);
+  c->channels = channels == 2 ? 2 : 1;
+  c->samples = std::move(samples);
+  return c;
+}
+
+Result<std::shared_ptr<AudioClip>> AudioClip::load(const std::string& path) {
+  auto full = AssetLoaders::resolve(path);
+  if (!full) return Error{full.error()};
+  const std::string ext = extension(path);
+  if (ext != "wav" && ext != "ogg" && ext != "json")
+    return Error{path + ": unknown sound format (a .wav, .ogg or .json file is expected)"};
+  auto bytes = readFile(full.value(), path);
+  if (!bytes) return Error{bytes.error()};
+  const std::vector<uint8_t>& b = bytes.value();
+  if (ext == "json") {
+    Json j;
+    try {
+      j = Json::parse(b.begin(), b.end());
+    } catch (const Json::parse_error& e) {
+      return Error{path + ": byte " + std::to_string(e.byte) + ": not valid JSON"};
+    }
+    return ClipGenerator::generate(j, path);
+  }
+  if (ext == "wav") {
+    auto pcm = WavDecoder::decode(b.data(), b.size(), path);
+    if (!pcm) return Error{pcm.error()};
+    auto c = fromSamples(path, pcm->channels, std::move(pcm->samples));
+    c->filePath = full.value();
+    return c;
+  }
+  // OGG: the device backend decodes it when it can; otherwise the clip knows only its length,
+  // which is all the engine's clock needs.
+  auto length = WavDecoder::oggLength(b.data(), b.size(), path);
+  if (!length) return Error{length.error()};
+  auto decoded = Audio::mixer().decodeFile(full.value());
+  std::shared_ptr<AudioClip> c = decoded ? decoded.value() : std::make_shared<AudioClip>();
+  c->name = path;
+  c->filePath = full.value();
+  c->declaredLength = length.value();
+  return c;
+}
+
+void AudioClip::registerLoader() {
+  AssetLoaders::set(typeid(AudioClip), [](const std::string& path) -> Result<std::shared_ptr<void>> {
+    auto r = load(path);
+    if (!r) return Error{r.error()};
+    return std::static_pointer_cast<void>(r.value());
+  });
+}
+
+namespace {
+const bool kLoaderRegistered = (AudioClip::registerLoader(), true);
+}
+
+}  // namespace eng
