@@ -1,0 +1,50 @@
+// Draws a World with OpenGL 3.3 core from its rendering camera: a sky gradient, every enabled
+// MeshRenderer of an active object (opaque ones instanced per primitive, translucent ones and
+// water sorted back to front), a shadow map from the main light, the scene's ambient light
+// and fog, particle billboards and lens-flare sprites. The program calls it once per frame
+// with a current GL context; 2D (UI and overlay) is drawn afterwards by the Painter.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+class World;
+class MeshRenderer;
+class Camera;
+
+/// Per-frame counts, for benchmarks and the diagnostics overlay.
+struct RenderStats {
+  int meshes = 0;     ///< mesh renderers drawn
+  int drawCalls = 0;  ///< GL draw calls issued
+  int particles = 0;  ///< billboards drawn
+};
+
+/// The 3D renderer. Create after the GL context; destroy before it.
+class GlRenderer {
+ public:
+  GlRenderer();
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  /// Shadows from the main light (on by default; a 2048 map covering 80 m around the view).
+  void setShadows(bool on) { shadows_ = on; }
+  /// Draws the world into the current framebuffer of `width` x `height` pixels. With no
+  /// rendering camera only the background is cleared.
+  void draw(World& world, int width, int height, float time);
+  const RenderStats& stats() const { return stats_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  bool shadows_ = true;
+  RenderStats stats_;
+};
+
+}  // namespace eng

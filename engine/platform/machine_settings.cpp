@@ -1,0 +1,114 @@
+#include "engine/platform/machine_settings.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+std::string MachineSettings::defaultPath() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  std::string base;
+  if (xdg && *xdg == '/') base = xdg;
+  else if (const char* home = std::getenv("HOME")) base = std::string(home) + "/.config";
+  else base = ".";
+  return base + "/robodig/settings.json";
+}
+
+MachineSettings MachineSettings::load(const std::string& path) {
+  MachineSettings s;
+  std::ifstream in(path);
+  if (!in) return s;
+  std::stringstream text;
+  text << in.rdbuf();
+  auto j = nlohmann::json::parse(text.str(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    logError("settings: " + path + " is not a JSON object; using the default settings");
+    return s;
+  }
+  auto get = [&](const char* key, auto& field) {
+    using T = std::decay_t<decltype(field)>;
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    bool ok = std::is_same_v<T, bool> ? it->is_boolean() : it->is_number();
+    if (!ok) {
+      logError("settings: " + path + ": \"" + key + "\" has the wrong kind of value; keeping the default");
+      return;
+    }
+    field = it->template get<T>();
+  };
+  get("fullscreen", s.fullscreen);
+  get("windowX", s.windowX);
+  get("windowY", s.windowY);
+  get("windowWidth", s.windowWidth);
+  get("windowHeight", s.windowHeight);
+  get("display", s.display);
+  get("pauseOnFocusLoss", s.pauseOnFocusLoss);
+  get("volume", s.volume);
+  get("frameCap", s.frameCap);
+  s.windowWidth = std::max(s.windowWidth, 320);
+  s.windowHeight = std::max(s.windowHeight, 240);
+  s.volume = std::clamp(s.volume, 0.f, 1.f);
+  s.frameCap = std::max(s.frameCap, 0);
+  return s;
+}
+
+Status MachineSettings::save(const std::string& path) const {
+  nlohmann::json j = {{"fullscreen", fullscreen},   {"windowX", windowX},
+                      {"windowY", windowY},         {"windowWidth", windowWidth},
+                      {"windowHeight", windowHeight}, {"display", display},
+                      {"pauseOnFocusLoss", pauseOnFocusLoss}, {"volume", volume},
+                      {"frameCap", frameCap}};
+  std::string text = j.dump(2) + "\n";
+  fs::path file(path);
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  if (ec) return Error{"settings: cannot create the folder of " + path + ": " + ec.message()};
+  std::string tmp = path + ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return Error{"settings: cannot write " + tmp + ": " + std::strerror(errno)};
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      std::string why = std::strerror(errno);
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return Error{"settings: cannot write " + tmp + ": " + why};
+    }
+    p += n;
+    left -= size_t(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    std::string why = std::strerror(errno);
+    ::unlink(tmp.c_str());
+    return Error{"settings: cannot flush " + tmp + ": " + why};
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::string why = std::strerror(errno);
+    ::unlink(tmp.c_str());
+    return Error{"settings: cannot replace " + path + ": " + why};
+  }
+  std::string dir = file.has_parent_path() ? file.parent_path().string() : ".";
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return {};
+}
+
+}  // namespace eng

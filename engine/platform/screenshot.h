@@ -1,0 +1,30 @@
+// Reads back what was drawn and writes it as a PNG: F12 screenshots into the data folder,
+// --screenshot FILE --at-frame N, and the tests that look at a drawn frame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/result.h"
+
+namespace eng {
+
+/// RGBA8 pixels, first row at the top.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+};
+
+/// Screen capture and PNG writing.
+class Screenshot {
+ public:
+  /// The current GL read framebuffer (back buffer after drawing), flipped to top-first rows.
+  static Image capture(int width, int height);
+  /// Writes a PNG; the error names the file.
+  static Status writePng(const Image& image, const std::string& path);
+  /// "<folder>/screenshots/robodig-YYYYMMDD-HHMMSS.png" for now, creating the folder.
+  static std::string timestampedPath(const std::string& folder);
+};
+
+}  // namespace eng

@@ -1,0 +1,133 @@
+#include "engine/platform/ui_drawer.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/painter.h"
+#include "engine/render/texture.h"
+#include "engine/scene/asset_database.h"
+#include "engine/ui/gui.h"
+#include "engine/ui/ui.h"
+
+namespace eng {
+
+namespace {
+
+void corners(const Rect& r, float degrees, Vec2 (&out)[4]) {
+  Vec2 c(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+  Vec2 h(r.width * 0.5f, r.height * 0.5f);
+  // Screen y points down, so a counter-clockwise turn negates the angle.
+  float a = -degrees * kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
+  const Vec2 local[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
+  for (int i = 0; i < 4; ++i) out[i] = c + Vec2(local[i].x * cs - local[i].y * sn, local[i].x * sn + local[i].y * cs);
+}
+
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+}  // namespace
+
+const Texture* UiDrawer::texture(const std::string& path) {
+  if (path.empty() || missing_.count(path)) return nullptr;
+  auto t = AssetDatabase::load<Texture>(path);
+  if (!t) {
+    missing_.insert(path);
+    logError("ui: texture " + path + " cannot be drawn: " + t.error());
+    return nullptr;
+  }
+  return t.value().get();
+}
+
+void UiDrawer::drawRuns(const Rect& box, const std::vector<TextRun>& runs, float size, TextAnchor anchor) {
+  struct Piece {
+    std::string text;
+    Color color;
+    float size;
+  };
+  std::vector<std::vector<Piece>> lines(1);
+  for (const TextRun& r : runs) {
+    float px = r.size > 0 ? r.size : size;
+    size_t start = 0;
+    while (true) {
+      size_t nl = r.text.find('\n', start);
+      std::string part = r.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+      if (!part.empty()) lines.back().push_back({part, r.color, px});
+      if (nl == std::string::npos) break;
+      lines.emplace_back();
+      start = nl + 1;
+    }
+  }
+  std::vector<float> widths, heights;
+  float total = 0;
+  for (auto& line : lines) {
+    float w = 0, h = size;
+    for (auto& p : line) {
+      w += painter_.measure(p.text, p.size).x;
+      h = std::max(h, p.size);
+    }
+    widths.push_back(w);
+    heights.push_back(h * 1.15f);
+    total += h * 1.15f;
+  }
+  int a = int(anchor);
+  int col = a % 3, row = a / 3;
+  float y = row == 0 ? box.y : row == 1 ? box.y + (box.height - total) * 0.5f : box.y + box.height - total;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    float x = col == 0 ? box.x : col == 1 ? box.x + (box.width - widths[i]) * 0.5f : box.x + box.width - widths[i];
+    for (auto& p : lines[i]) {
+      painter_.textAt({x, y + (heights[i] / 1.15f - p.size)}, p.text, p.size, p.color);
+      x += painter_.measure(p.text, p.size).x;
+    }
+    y += heights[i];
+  }
+}
+
+void UiDrawer::draw(World& world) {
+  if (auto* ui = world.findModule<Ui>()) {
+    for (const UiDrawItem& item : ui->buildDrawList()) {
+      if (item.kind == UiDrawItem::Kind::Text) {
+        drawRuns(item.rect, item.runs, item.fontSize, item.alignment);
+        continue;
+      }
+      if (item.color.a <= 0) continue;
+      bool partial = item.fillAmount < 1 && (item.fillMethod == FillMethod::Horizontal || item.fillMethod == FillMethod::Vertical);
+      Rect r = partial ? item.fillRect : item.rect;
+      if (partial && item.fillAmount <= 0) continue;
+      Vec2 q[4];
+      corners(r, item.rotation, q);
+      if (const Texture* t = texture(item.texture)) painter_.imageQuad(q, *t, item.color);
+      else painter_.quad(q, item.color);
+    }
+  }
+  auto* gui = world.findModule<Gui>();
+  if (!gui) return;
+  for (const GuiCommand& c : gui->commands()) {
+    switch (c.kind) {
+      case GuiCommand::Kind::Texture:
+        if (const Texture* t = texture(c.texture)) painter_.image(c.rect, *t, c.color);
+        break;
+      case GuiCommand::Kind::Rect:
+        painter_.rect(c.rect, c.color);
+        break;
+      case GuiCommand::Kind::Label: {
+        std::vector<TextRun> runs = c.runs;
+        for (auto& r : runs) r.color = times(r.color, Color{1, 1, 1, c.color.a});
+        drawRuns(c.rect, runs, float(c.fontSize), c.alignment);
+        break;
+      }
+      case GuiCommand::Kind::Box:
+      case GuiCommand::Kind::Button: {
+        bool button = c.kind == GuiCommand::Kind::Button;
+        Color fill = button ? Color{0.16f, 0.2f, 0.28f, 0.85f * c.color.a} : Color{0.08f, 0.08f, 0.1f, 0.7f * c.color.a};
+        painter_.rect(c.rect, fill, 4);
+        painter_.rectOutline(c.rect, Color{1, 1, 1, 0.35f * c.color.a}, 1, 4);
+        std::vector<TextRun> runs = c.runs;
+        for (auto& r : runs) r.color = times(r.color, c.color);
+        drawRuns(c.rect, runs, float(c.fontSize), button ? TextAnchor::MiddleCenter : TextAnchor::UpperCenter);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace eng
