@@ -1,0 +1,141 @@
+// The physics service of one World: a Bullet dynamics world stepped at every fixed step,
+// layers and their collision matrix, scene queries (rays, sweeps, overlaps) and the contact
+// and trigger callbacks delivered after each step. Colliders and Rigidbodies create it on
+// demand (Physics::of(world)); game code calls its queries and layer switches.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/physics/collision.h"
+
+namespace eng {
+
+class Collider;
+class Rigidbody;
+class VehicleController;
+namespace detail {
+struct PhysicsImpl;
+}
+
+/// Rigid-body simulation, layers, queries and contact reports for one World.
+class Physics final : public WorldModule {
+ public:
+  static constexpr uint32_t AllLayers = 0xffffffffu;
+  static constexpr int IgnoreRaycastLayer = 2;
+  /// Every layer but "ignore raycast" (2): what rays test by default.
+  static constexpr uint32_t DefaultRaycastLayers = ~(1u << IgnoreRaycastLayer);
+  static constexpr float Infinity = std::numeric_limits<float>::infinity();
+
+  explicit Physics(World& world);
+  ~Physics() override;
+
+  /// The World's physics service, created on first use.
+  static Physics& of(World& world) { return world.module<Physics>(); }
+
+  /// World gravity, metres per second squared; (0, -9.8, 0) until set.
+  void setGravity(Vec3 g);
+  Vec3 gravity() const { return gravity_; }
+
+  /// Stops (ignore = true) or restores contacts between every collider of layer a and every
+  /// collider of layer b (0-31, a may equal b). Takes effect at once, for touching pairs too.
+  void ignoreLayerCollision(int a, int b, bool ignore = true);
+  bool getIgnoreLayerCollision(int a, int b) const;
+  /// Stops or restores contacts between two particular colliders.
+  void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
+  bool getIgnoreCollision(const Collider& a, const Collider& b) const;
+
+  // ---- queries: layer masks test the collider's object layer; triggers only when asked;
+  // a ray or sweep that starts inside a collider does not report it; the nearest hit wins.
+
+  /// Ray from `origin` along `direction` (need not be unit) up to `maxDistance` metres.
+  bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = Infinity,
+               uint32_t layerMask = DefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Ignore);
+  bool raycast(Vec3 origin, Vec3 direction, float maxDistance = Infinity, uint32_t layerMask = DefaultRaycastLayers,
+               QueryTriggers triggers = QueryTriggers::Ignore);
+  /// Every hit along the ray, nearest first (one per collider).
+  std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance = Infinity,
+                                     uint32_t layerMask = DefaultRaycastLayers,
+                                     QueryTriggers triggers = QueryTriggers::Ignore);
+  /// Ray from `start` to `end`.
+  bool linecast(Vec3 start, Vec3 end, RaycastHit& hit, uint32_t layerMask = DefaultRaycastLayers,
+                QueryTriggers triggers = QueryTriggers::Ignore);
+  bool linecast(Vec3 start, Vec3 end, uint32_t layerMask = DefaultRaycastLayers,
+                QueryTriggers triggers = QueryTriggers::Ignore);
+  /// Sweeps a sphere of `radius` from `origin` along `direction`; distance is how far the
+  /// sphere's centre travelled. Colliders the sphere overlaps at the start are not reported.
+  bool sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance = Infinity,
+                  uint32_t layerMask = DefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Ignore);
+  /// Sweeps a capsule whose end-sphere centres are `point1` and `point2`.
+  bool capsuleCast(Vec3 point1, Vec3 point2, float radius, Vec3 direction, RaycastHit& hit,
+                   float maxDistance = Infinity, uint32_t layerMask = DefaultRaycastLayers,
+                   QueryTriggers triggers = QueryTriggers::Ignore);
+  /// Colliders touching or inside the sphere, in the order the broadphase finds them.
+  std::vector<Collider*> overlapSphere(Vec3 center, float radius, uint32_t layerMask = AllLayers,
+                                       QueryTriggers triggers = QueryTriggers::Ignore);
+
+  /// Every collider in the simulation (active and enabled), in the order they came in.
+  const std::vector<Collider*>& colliders() const { return colliders_; }
+  /// Bodies in the simulation.
+  const std::vector<Rigidbody*>& bodies() const { return bodies_; }
+  /// Physics steps run so far.
+  uint64_t stepCount() const { return stepCount_; }
+
+  /// One physics step of `dt` seconds (the World calls this after every fixedUpdate).
+  void onFixedStep(float dt) override;
+  int order() const override { return -100; }
+
+  // ---- used by the physics components ----
+  void addCollider(Collider& c);
+  void removeCollider(Collider& c);
+  void addBody(Rigidbody& b);
+  void removeBody(Rigidbody& b);
+  void addVehicle(VehicleController& v);
+  void removeVehicle(VehicleController& v);
+  /// A collider's shape, trigger flag or material changed, or a body's kind or mass.
+  void markDirty() { dirty_ = true; }
+  bool isDirty() const { return dirty_; }
+  /// Applies pending changes (ownership, shapes, moved transforms) before a query or step.
+  void sync();
+  detail::PhysicsImpl& impl() { return *impl_; }
+  World& world() { return world_; }
+
+ private:
+  friend struct detail::PhysicsImpl;
+  struct PairKey {
+    ObjectId a, b;
+    bool operator==(const PairKey&) const = default;
+  };
+  struct PairHash {
+    size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
+  };
+  struct PairState {
+    uint64_t seen = 0;
+    bool trigger = false;
+    int event = -1;
+  };
+
+  void syncPoses();
+  void writeBack();
+  void reportContacts();
+
+  World& world_;
+  std::unique_ptr<detail::PhysicsImpl> impl_;
+  Vec3 gravity_{0, -9.8f, 0};
+  uint32_t collides_[32];
+  std::unordered_set<PairKey, PairHash> ignored_;
+  std::unordered_map<PairKey, PairState, PairHash> pairs_;
+  std::vector<Collider*> colliders_;
+  std::vector<Rigidbody*> bodies_;
+  std::vector<VehicleController*> vehicles_;
+  bool dirty_ = true;
+  bool bodiesSorted_ = false;
+  uint64_t stepCount_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,239 @@
+// The scene queries of Physics: rays, sweeps and the overlap test, all filtered by layer
+// mask and trigger flag, all ignoring what their start lies inside.
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_internal.h"
+#include "engine/physics/rigidbody.h"
+
+namespace eng {
+namespace {
+
+using detail::Proxy;
+
+constexpr float kFarAway = 1e5f;  // metres: how far an "infinite" query reaches
+
+Proxy* proxyOf(const btCollisionObject* o) { return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr; }
+
+struct Filter {
+  uint32_t mask;
+  bool triggers;
+  bool broad(const btBroadphaseProxy* p) const {
+    Proxy* px = proxyOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+    if (!px) return false;
+    if (px->collider) return accepts(*px->collider);
+    return px->body && !px->body->slot().colliders.empty();
+  }
+  bool accepts(const Collider& c) const {
+    if (c.isTrigger() && !triggers) return false;
+    return (mask & (1u << (c.gameObject().layer & 31))) != 0;
+  }
+};
+
+RaycastHit makeHit(Collider& c, Vec3 point, Vec3 normal, float distance) {
+  RaycastHit h;
+  h.point = point;
+  h.normal = normal;
+  h.distance = distance;
+  h.collider = &c;
+  h.rigidbody = c.attachedRigidbody();
+  h.transform = h.rigidbody ? &h.rigidbody->transform() : &c.transform();
+  return h;
+}
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+  detail::PhysicsImpl* impl;
+  Filter filter;
+  Vec3 origin, dir;
+  float length;
+  std::vector<RaycastHit>* all = nullptr;
+  RaycastHit best;
+  bool found = false;
+
+  bool needsCollision(btBroadphaseProxy* p) const override { return filter.broad(p); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* c = impl->colliderAt(r.m_collisionObject, child);
+    if (!c || !filter.accepts(*c)) return m_closestHitFraction;
+    Vec3 n = normalInWorld ? fromBt(r.m_hitNormalLocal)
+                           : fromBt(r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
+    float ln = glm::length(n);
+    if (ln > 0) n /= ln;
+    // Leaving a shape, or starting inside it, is not a hit.
+    if (glm::dot(n, dir) > 0 || c->containsPoint(origin)) return m_closestHitFraction;
+    float t = r.m_hitFraction;
+    RaycastHit h = makeHit(*c, origin + dir * (length * t), n, length * t);
+    if (all) {
+      auto it = std::find_if(all->begin(), all->end(), [&](const RaycastHit& e) { return e.collider == c; });
+      if (it == all->end()) all->push_back(h);
+      else if (h.distance < it->distance) *it = h;
+      return m_closestHitFraction;
+    }
+    if (t < m_closestHitFraction || !found) {
+      best = h;
+      found = true;
+      m_closestHitFraction = t;
+      m_collisionObject = r.m_collisionObject;
+    }
+    return m_closestHitFraction;
+  }
+};
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+  detail::PhysicsImpl* impl;
+  Filter filter;
+  Vec3 origin, dir;
+  float length;
+  RaycastHit best;
+  bool found = false;
+
+  bool needsCollision(btBroadphaseProxy* p) const override { return filter.broad(p); }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+    // Touching at the very start means the shape began overlapping it: not a hit.
+    if (r.m_hitFraction <= 1e-4f) return m_closestHitFraction;
+    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* c = impl->colliderAt(r.m_hitCollisionObject, child);
+    if (!c || !filter.accepts(*c)) return m_closestHitFraction;
+    if (c->containsPoint(origin)) return m_closestHitFraction;
+    Vec3 n = normalInWorld ? fromBt(r.m_hitNormalLocal)
+                           : fromBt(r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
+    float ln = glm::length(n);
+    if (ln > 0) n /= ln;
+    float t = r.m_hitFraction;
+    if (!found || t < m_closestHitFraction) {
+      best = makeHit(*c, fromBt(r.m_hitPointLocal), n, length * t);
+      found = true;
+      m_closestHitFraction = t;
+    }
+    return m_closestHitFraction;
+  }
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+  detail::PhysicsImpl* impl;
+  Filter filter;
+  const btCollisionObject* query;
+  std::vector<Collider*> out;
+
+  bool needsCollision(btBroadphaseProxy* p) const override { return filter.broad(p); }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                           const btCollisionObjectWrapper* w1, int, int i1) override {
+    if (cp.getDistance() > 0) return 0;
+    bool first = w0->getCollisionObject() == query;
+    const btCollisionObject* other = first ? w1->getCollisionObject() : w0->getCollisionObject();
+    Collider* c = impl->colliderAt(other, first ? i1 : i0);
+    if (c && filter.accepts(*c) && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+    return 0;
+  }
+};
+
+bool unitDirection(Vec3 d, Vec3& out) {
+  float l = glm::length(d);
+  if (!(l > 1e-9f)) return false;
+  out = d / l;
+  return true;
+}
+
+float reach(float maxDistance) { return std::min(std::max(0.f, maxDistance), kFarAway); }
+
+}  // namespace
+
+bool Physics::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                      QueryTriggers triggers) {
+  sync();
+  RayCallback cb;
+  if (!unitDirection(direction, cb.dir)) return false;
+  cb.impl = impl_.get();
+  cb.filter = {layerMask, triggers == QueryTriggers::Collide};
+  cb.origin = origin;
+  cb.length = reach(maxDistance);
+  if (cb.length <= 0) return false;
+  impl_->world.rayTest(toBt(origin), toBt(origin + cb.dir * cb.length), cb);
+  if (!cb.found) return false;
+  hit = cb.best;
+  return true;
+}
+
+bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
+  RaycastHit h;
+  return raycast(origin, direction, h, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                                            QueryTriggers triggers) {
+  sync();
+  std::vector<RaycastHit> out;
+  RayCallback cb;
+  if (!unitDirection(direction, cb.dir)) return out;
+  cb.impl = impl_.get();
+  cb.filter = {layerMask, triggers == QueryTriggers::Collide};
+  cb.origin = origin;
+  cb.length = reach(maxDistance);
+  cb.all = &out;
+  if (cb.length <= 0) return out;
+  impl_->world.rayTest(toBt(origin), toBt(origin + cb.dir * cb.length), cb);
+  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return out;
+}
+
+bool Physics::linecast(Vec3 start, Vec3 end, RaycastHit& hit, uint32_t layerMask, QueryTriggers triggers) {
+  return raycast(start, end - start, hit, glm::length(end - start), layerMask, triggers);
+}
+
+bool Physics::linecast(Vec3 start, Vec3 end, uint32_t layerMask, QueryTriggers triggers) {
+  RaycastHit h;
+  return linecast(start, end, h, layerMask, triggers);
+}
+
+namespace {
+bool sweep(detail::PhysicsImpl& impl, const btConvexShape& shape, Quat rotation, Vec3 origin, Vec3 direction,
+           RaycastHit& hit, float maxDistance, uint32_t mask, QueryTriggers triggers) {
+  SweepCallback cb;
+  if (!unitDirection(direction, cb.dir)) return false;
+  cb.impl = &impl;
+  cb.filter = {mask, triggers == QueryTriggers::Collide};
+  cb.origin = origin;
+  cb.length = reach(maxDistance);
+  if (cb.length <= 0) return false;
+  impl.world.convexSweepTest(&shape, toBt(origin, rotation), toBt(origin + cb.dir * cb.length, rotation), cb);
+  if (!cb.found) return false;
+  hit = cb.best;
+  return true;
+}
+}  // namespace
+
+bool Physics::sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
+                         uint32_t layerMask, QueryTriggers triggers) {
+  sync();
+  btSphereShape shape(std::max(1e-3f, radius));
+  return sweep(*impl_, shape, Quat(1, 0, 0, 0), origin, direction, hit, maxDistance, layerMask, triggers);
+}
+
+bool Physics::capsuleCast(Vec3 point1, Vec3 point2, float radius, Vec3 direction, RaycastHit& hit,
+                          float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
+  Vec3 axis = point2 - point1;
+  float len = glm::length(axis);
+  if (len < 1e-5f) return sphereCast(point1, radius, direction, hit, maxDistance, layerMask, triggers);
+  sync();
+  btCapsuleShape shape(std::max(1e-3f, radius), len);
+  Quat q = fromToRotation(Vec3(0, 1, 0), axis / len);
+  return sweep(*impl_, shape, q, (point1 + point2) * 0.5f, direction, hit, maxDistance, layerMask, triggers);
+}
+
+std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius, uint32_t layerMask, QueryTriggers triggers) {
+  sync();
+  btSphereShape shape(std::max(1e-3f, radius));
+  btCollisionObject probe;
+  probe.setCollisionShape(&shape);
+  probe.setWorldTransform(toBt(center, Quat(1, 0, 0, 0)));
+  OverlapCallback cb;
+  cb.impl = impl_.get();
+  cb.filter = {layerMask, triggers == QueryTriggers::Collide};
+  cb.query = &probe;
+  impl_->world.contactTest(&probe, cb);
+  return std::move(cb.out);
+}
+
+}  // namespace eng

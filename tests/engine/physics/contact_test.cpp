@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace eng {
+namespace {
+
+using Contacts = test::PhysicsWorld;
+using test::ContactLog;
+
+TEST_F(Contacts, EnterOnceThenExitWithTheOtherSideOnBothObjects) {
+  auto& g = ground();
+  auto* groundLog = g.gameObject().addComponent<ContactLog>();
+  auto& ball = sphere("Ball", {0, 1.5f, 0}, 0.5f);
+  auto* ballLog = ball.gameObject().addComponent<ContactLog>();
+  step(60);
+  EXPECT_EQ(ballLog->events, std::vector<std::string>{"enter:Ground"});
+  EXPECT_EQ(groundLog->events, std::vector<std::string>{"enter:Ball"});
+  const Collision& c = ballLog->collisions[0];
+  EXPECT_EQ(c.collider, &g);
+  EXPECT_EQ(c.rigidbody, nullptr);
+  EXPECT_EQ(c.transform, &g.transform());
+  ASSERT_FALSE(c.contacts.empty());
+  EXPECT_NEAR(c.contacts[0].normal.y, 1.f, 1e-3f);  // from the ground toward the ball
+  EXPECT_NEAR(c.contacts[0].point.y, 0.f, 0.06f);
+  EXPECT_GT(c.relativeVelocity.y, 1.f);  // ground minus the falling ball, before the impact
+  const Collision& gc = groundLog->collisions[0];
+  EXPECT_EQ(gc.rigidbody, ball.attachedRigidbody());
+  EXPECT_NEAR(gc.contacts[0].normal.y, -1.f, 1e-3f);
+  ball.attachedRigidbody()->setVelocity({0, 8, 0});
+  step(10);
+  EXPECT_EQ(ballLog->count("exit:Ground"), 1);
+  EXPECT_EQ(groundLog->count("exit:Ball"), 1);
+}
+
+TEST_F(Contacts, TriggersFireOncePerPairForKinematicBodiesToo) {
+  auto& zone = box("Zone", {0, 0, 0}, {2, 2, 2});
+  zone.setIsTrigger(true);
+  auto* zoneLog = zone.gameObject().addComponent<ContactLog>();
+  auto& mover = sphere("Mover", {-5, 0, 0}, 0.5f);
+  mover.attachedRigidbody()->setIsKinematic(true);
+  auto* moverLog = mover.gameObject().addComponent<ContactLog>();
+  auto& rock = box("Rock", {0, 5, 0}, {1, 1, 1});  // static: never reported
+  (void)rock;
+  for (int i = 0; i < 100; ++i) {
+    mover.transform().translate({0.1f, 0, 0}, Space::World);
+    step(1);
+  }
+  EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"tenter:Mover", "texit:Mover"}));
+  EXPECT_EQ(moverLog->events, (std::vector<std::string>{"tenter:Zone", "texit:Zone"}));
+}
+
+TEST_F(Contacts, ChildColliderReportsReachTheBodyObject) {
+  ground();
+  GameObject& cart = make("Cart", {0, 2, 0});
+  cart.addComponent<Rigidbody>();
+  auto* cartLog = cart.addComponent<ContactLog>();
+  GameObject& wheel = make("Wheel", {0, 2, 0}, &cart);
+  wheel.addComponent<SphereCollider>();
+  auto* wheelLog = wheel.addComponent<ContactLog>();
+  step(60);
+  EXPECT_EQ(cartLog->count("enter:Ground"), 1);
+  EXPECT_EQ(wheelLog->count("enter:Ground"), 1);
+}
+
+class Destroyer : public Component {
+ public:
+  void onCollisionEnter(const Collision& c) override {
+    world().destroyImmediate(c.collider->gameObject());
+    world().destroyImmediate(gameObject());
+  }
+};
+
+TEST_F(Contacts, DestroyingObjectsInsideACallbackIsSafe) {
+  auto& g = ground();
+  g.gameObject().addComponent<Destroyer>();
+  auto& a = sphere("A", {0, 1, 0}, 0.5f);
+  a.gameObject().addComponent<Destroyer>();
+  auto& b = sphere("B", {3, 1, 0}, 0.5f);
+  auto* bLog = b.gameObject().addComponent<ContactLog>();
+  step(60);
+  EXPECT_EQ(world.find("A"), nullptr);
+  EXPECT_EQ(world.find("Ground"), nullptr);
+  EXPECT_TRUE(bLog->count("enter:Ground") <= 1);
+  step(10);
+  EXPECT_LT(b.transform().position().y, 0.f);  // nothing left to stand on
+}
+
+TEST_F(Contacts, LayerMatrixAndPairIgnoresTakeEffectAtOnce) {
+  auto& g = ground();
+  g.gameObject().layer = 9;
+  auto& ball = sphere("Ball", {0, 0.5f, 0}, 0.5f);
+  ball.gameObject().layer = 8;
+  auto& other = sphere("Other", {3, 0.5f, 0}, 0.5f);
+  step(30);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.02f);
+  physics().ignoreLayerCollision(8, 9);
+  EXPECT_TRUE(physics().getIgnoreLayerCollision(9, 8));
+  physics().ignoreCollision(other, g);
+  EXPECT_TRUE(physics().getIgnoreCollision(g, other));
+  step(30);
+  EXPECT_LT(ball.transform().position().y, 0.f);
+  EXPECT_LT(other.transform().position().y, 0.f);
+
+  // Two ragdoll limbs on layer 8 pass through each other once 8-8 is off.
+  physics().ignoreLayerCollision(8, 8);
+  auto& upper = box("Upper", {10, 3, 0}, {1, 1, 1}, true);
+  auto& lower = box("Lower", {10, 1, 0}, {1, 1, 1}, true);
+  upper.gameObject().layer = lower.gameObject().layer = 8;
+  lower.attachedRigidbody()->setIsKinematic(true);
+  step(40);
+  EXPECT_LT(upper.transform().position().y, 0.f);
+  physics().ignoreLayerCollision(8, 9, false);
+  EXPECT_FALSE(physics().getIgnoreLayerCollision(8, 9));
+}
+
+TEST_F(Contacts, CollidersSwitchOnAndOffAndToTriggersAtRunTime) {
+  auto& g = ground();
+  auto& ball = sphere("Ball", {0, 0.5f, 0}, 0.5f);
+  auto* log = ball.gameObject().addComponent<ContactLog>();
+  step(20);
+  g.setIsTrigger(true);
+  step(10);
+  EXPECT_LT(ball.transform().position().y, 0.3f);
+  EXPECT_EQ(log->count("tenter:Ground"), 1);
+  g.setIsTrigger(false);
+  g.setEnabled(false);
+  auto& ball2 = sphere("Ball2", {5, 0.5f, 0}, 0.5f);
+  step(10);
+  EXPECT_LT(ball2.transform().position().y, 0.3f);
+  g.setEnabled(true);
+  auto& ball3 = sphere("Ball3", {-5, 0.6f, 0}, 0.5f);
+  step(30);
+  EXPECT_NEAR(ball3.transform().position().y, 0.5f, 0.02f);
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/terrain_collider.h"
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace eng {
+namespace {
+
+using Query = test::PhysicsWorld;
+
+TEST_F(Query, RayReportsTheNearestHitWithAllItsFields) {
+  auto& farWall = box("Far", {0, 0, 10}, {4, 4, 1});
+  auto& nearWall = box("Near", {0, 0, 5}, {4, 4, 1}, true);
+  nearWall.attachedRigidbody()->setIsKinematic(true);
+  RaycastHit hit;
+  ASSERT_TRUE(physics().raycast({0, 0, 0}, {0, 0, 2}, hit));
+  EXPECT_EQ(hit.collider, &nearWall);
+  EXPECT_EQ(hit.rigidbody, nearWall.attachedRigidbody());
+  EXPECT_EQ(hit.transform, &nearWall.transform());
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  EXPECT_TRUE(glm::length(hit.point - Vec3(0, 0, 4.5f)) < 1e-3f);
+  EXPECT_TRUE(glm::length(hit.normal - Vec3(0, 0, -1)) < 1e-3f);
+  EXPECT_FALSE(physics().raycast({0, 0, 0}, {0, 0, 1}, hit, 4.4f));  // too short
+  ASSERT_TRUE(physics().raycast({0, 0, 0}, {0, 0, 1}, hit, 100, ~(1u << 7) & Physics::AllLayers));
+  nearWall.gameObject().layer = 7;
+  ASSERT_TRUE(physics().raycast({0, 0, 0}, {0, 0, 1}, hit, 100, ~(1u << 7)));
+  EXPECT_EQ(hit.collider, &farWall);
+  EXPECT_EQ(hit.rigidbody, nullptr);
+  auto all = physics().raycastAll({0, 0, 0}, {0, 0, 1});
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].collider, &nearWall);
+  EXPECT_EQ(all[1].collider, &farWall);
+}
+
+TEST_F(Query, TriggersOnlyWhenAskedAndNeverFromInside) {
+  auto& zone = box("Zone", {0, 0, 5}, {4, 4, 1});
+  zone.setIsTrigger(true);
+  auto& wall = box("Wall", {0, 0, 10}, {4, 4, 1});
+  RaycastHit hit;
+  ASSERT_TRUE(physics().raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider, &wall);
+  ASSERT_TRUE(physics().raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Physics::AllLayers, QueryTriggers::Collide));
+  EXPECT_EQ(hit.collider, &zone);
+  // From inside the wall the ray does not see it; from inside a sphere neither.
+  EXPECT_FALSE(physics().raycast({0, 0, 10}, {0, 0, 1}, hit));
+  auto& ball = sphere("Ball", {0, 0, -5}, 1, false);
+  EXPECT_FALSE(physics().raycast({0, 0, -5}, {0, 0, -1}, hit));
+  ASSERT_TRUE(physics().raycast({0, 0, -5}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider, &wall);
+  EXPECT_TRUE(physics().linecast({0, 0, -10}, {0, 0, 0}, hit));
+  EXPECT_EQ(hit.collider, &ball);
+  EXPECT_FALSE(physics().linecast({0, 0, 1}, {0, 0, 4}));
+  // The "ignore raycast" layer is skipped by default masks.
+  wall.gameObject().layer = Physics::IgnoreRaycastLayer;
+  EXPECT_FALSE(physics().raycast({0, 0, 0}, {0, 0, 1}));
+}
+
+TEST_F(Query, SphereAndCapsuleCastsSweepTheirShape) {
+  auto& wall = box("Wall", {0, 0, 10}, {4, 4, 1});
+  RaycastHit hit;
+  // A ray at x = 2.3 passes beside the wall; a sphere of radius 0.5 there clips it.
+  EXPECT_FALSE(physics().raycast({2.3f, 0, 0}, {0, 0, 1}, hit));
+  ASSERT_TRUE(physics().sphereCast({2.3f, 0, 0}, 0.5f, {0, 0, 1}, hit, 20));
+  EXPECT_EQ(hit.collider, &wall);
+  EXPECT_NEAR(hit.distance, 9.5f - std::sqrt(0.25f - 0.09f), 0.05f);
+  EXPECT_FALSE(physics().sphereCast({2.3f, 0, 0}, 0.5f, {0, 0, 1}, hit, 5));
+  // A capsule from y = 1.7 to y = 3.5 only reaches the wall (top at 2) with its lower end.
+  ASSERT_TRUE(physics().capsuleCast({0, 2.4f, 0}, {0, 3.5f, 0}, 0.5f, {0, 0, 1}, hit, 20));
+  EXPECT_NEAR(hit.distance, 9.5f - std::sqrt(0.25f - 0.16f), 0.05f);
+  EXPECT_FALSE(physics().capsuleCast({0, 2.6f, 0}, {0, 3.5f, 0}, 0.5f, {0, 0, 1}, hit, 20));
+  // Starting inside the wall, the sweep does not report it.
+  EXPECT_FALSE(physics().sphereCast({0, 0, 10}, 0.3f, {0, 0, 1}, hit, 20));
+}
+
+TEST_F(Query, OverlapSphereFindsTouchingColliders) {
+  auto& a = box("A", {0, 0, 0}, {1, 1, 1});
+  auto& b = sphere("B", {2, 0, 0}, 0.5f);
+  box("Far", {10, 0, 0}, {1, 1, 1});
+  auto& t = box("T", {0, 2, 0}, {1, 1, 1});
+  t.setIsTrigger(true);
+  auto hits = physics().overlapSphere({1, 0, 0}, 1.1f);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_TRUE((hits[0] == &a && hits[1] == &b) || (hits[0] == &b && hits[1] == &a));
+  EXPECT_EQ(physics().overlapSphere({0, 2, 0}, 0.2f).size(), 0u);
+  EXPECT_EQ(physics().overlapSphere({0, 2, 0}, 0.2f, Physics::AllLayers, QueryTriggers::Collide).size(), 1u);
+  b.gameObject().layer = 4;
+  EXPECT_EQ(physics().overlapSphere({1, 0, 0}, 1.1f, 1u << 4).size(), 1u);
+}
+
+TEST_F(Query, TerrainAndMeshAnswerRaysAndCarryBodies) {
+  GameObject& t = make("Terrain", {-10, 0, -10});
+  auto* terrain = t.addComponent<TerrainCollider>();
+  terrain->countX = 3;
+  terrain->countZ = 3;
+  terrain->size = {20, 4, 20};
+  terrain->heights = {0, 0, 0, 0, 1, 0, 0, 0, 0.5f};  // a 4 m hump in the middle
+  terrain->terrainChanged();
+  RaycastHit hit;
+  ASSERT_TRUE(physics().raycast({0, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 4.f, 1e-3f);
+  EXPECT_EQ(hit.collider, terrain);
+  EXPECT_NEAR(terrain->sampleHeight({0, 0, 0}), 4.f, 1e-4f);
+  // Past the cell's diagonal the far corner (2 m) and the two side corners (0) count.
+  EXPECT_NEAR(terrain->sampleHeight({7.5f, 0, 7.5f}), 1.f, 1e-4f);
+  ASSERT_TRUE(physics().raycast({7.5f, 10, 7.5f}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 1.f, 1e-3f);
+  auto& ball = sphere("Ball", {-7, 5, -7}, 0.5f);
+  step(150);
+  EXPECT_NEAR(ball.transform().position().y, terrain->sampleHeight(ball.transform().position()) + 0.5f, 0.3f);
+
+  GameObject& ramp = make("Ramp", {30, 0, 0});
+  auto* mesh = ramp.addComponent<MeshCollider>();
+  mesh->vertices = {{-2, 0, -2}, {2, 0, -2}, {2, 2, 2}, {-2, 2, 2}};
+  mesh->triangles = {0, 2, 1, 0, 3, 2, 0, 1, 7};  // the last triangle is broken
+  mesh->meshChanged();
+  ASSERT_TRUE(physics().raycast({30, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 1.f, 1e-3f);
+  EXPECT_EQ(hit.collider, mesh);
+  EXPECT_TRUE(logged("MeshCollider on 'Ramp': 1 triangles name vertices that do not exist (4 vertices); skipped"));
+}
+
+TEST_F(Query, BoundsFollowTheObjectAndTopOfWaterIsItsSurface) {
+  auto& water = box("WaterTrigger", {5, -2, 0}, {10, 4, 10});
+  water.setIsTrigger(true);
+  water.setCenter({0, 0.5f, 0});
+  EXPECT_FLOAT_EQ(water.bounds().max().y, 0.5f);
+  water.transform().setLocalScale({1, 2, 1});
+  EXPECT_FLOAT_EQ(water.bounds().max().y, 3.f);
+  auto& ball = sphere("Ball", {0, 0, 0}, 0.5f, false);
+  ball.transform().setLocalScale({1, 3, 1});
+  EXPECT_FLOAT_EQ(ball.bounds().size.x, 3.f);
+  ball.setEnabled(false);
+  EXPECT_EQ(ball.bounds().size, Vec3(0));
+  auto& cap = make("Cap", {0, 0, 0}).addComponent<CapsuleCollider>()[0];
+  cap.setDirection(0);
+  EXPECT_EQ(cap.bounds().size, Vec3(2, 1, 1));
+}
+
+}  // namespace
+}  // namespace eng
