@@ -126,6 +126,7 @@ void SceneManager::activate(const SceneInfo& info, World& staging, const LoadedS
     SceneSettings::of(world_).apply(loaded.settings);
     active_ = info;
   }
+  SceneSettings::of(world_).buildNavigation();
   // Copy: a listener may add or remove listeners.
   auto ls = listeners();
   for (auto& [id, fn] : ls) fn(world_, active_);

@@ -1,5 +1,9 @@
 #include "engine/scene/scene_settings.h"
 
+#include "engine/core/game_object.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/canvas.h"
+
 namespace eng {
 
 void FogSettings::describe(Describe<FogSettings>& d) {
@@ -27,10 +31,30 @@ void SceneSettingsData::describe(Describe<SceneSettingsData>& d) {
       .field("navigation", &SceneSettingsData::navigation);
 }
 
+namespace {
+std::function<void(World&, const NavigationSettings&)>& navigationBuilder() {
+  static std::function<void(World&, const NavigationSettings&)> fn;
+  return fn;
+}
+}  // namespace
+
+void SceneSettings::setNavigationBuilder(std::function<void(World&, const NavigationSettings&)> build) {
+  navigationBuilder() = std::move(build);
+}
+
 void SceneSettings::apply(const SceneSettingsData& s) {
   data = s;
-  // Physics and navigation are told here once their modules exist (see the seams below).
-  (void)world_;
+  Physics::of(world_).setGravity(s.gravity);
+  // Canvases laid out without their own reference size take the scene's.
+  for (GameObject* go : world_.liveObjects())
+    for (Canvas* c : go->getAll<Canvas>())
+      if (c->referenceResolution.x <= 0 || c->referenceResolution.y <= 0)
+        c->referenceResolution = s.canvasReferenceResolution;
+}
+
+void SceneSettings::buildNavigation() {
+  if (data.navigation.layers.empty()) return;
+  if (auto& build = navigationBuilder()) build(world_, data.navigation);
 }
 
 }  // namespace eng

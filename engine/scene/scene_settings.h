@@ -3,6 +3,7 @@
 // navigation read them. The SceneManager fills and applies them on every scene load.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -50,9 +51,16 @@ class SceneSettings : public WorldModule {
 
   SceneSettingsData data;
 
-  /// Stores `s` and hands it to the modules that use it: gravity to physics, the
-  /// navigation build to the navigation mesh (when those modules are built in).
+  /// Stores `s` and hands it to the modules that use it: gravity to physics, the reference
+  /// resolution to canvases that have none of their own.
   void apply(const SceneSettingsData& s);
+  /// Builds the scene's navigation mesh from its static colliders on the chosen layers
+  /// (nothing when no layer is chosen). The SceneManager calls it once the new scene's
+  /// objects are awake, so that their colliders exist.
+  void buildNavigation();
+  /// The navigation module registers how a mesh is built (engine/scene cannot depend on
+  /// its internals); without one, buildNavigation does nothing.
+  static void setNavigationBuilder(std::function<void(World&, const NavigationSettings&)> build);
 
  private:
   World& world_;

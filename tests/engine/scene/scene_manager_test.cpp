@@ -4,7 +4,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/scene_settings.h"
+#include "engine/ui/canvas.h"
 #include "tests/engine/scene/scene_test_types.h"
 
 namespace scenetest {
@@ -20,7 +22,10 @@ class Manager : public Assets {
       {"index": 2, "name": "broken", "file": "scenes/broken.json"}]})");
     write("scenes/first.json", R"({"objects": [{"name": "One", "components": [{"type": "Probe"}]}]})");
     // Two separate trees that refer to each other: the links survive the switch.
-    write("scenes/second.json", R"({"settings": {"gravity": [0, -3, 0]}, "objects": [
+    write("scenes/second.json", R"({"settings": {"gravity": [0, -3, 0], "canvasReferenceResolution": [800, 600],
+      "navigation": {"layers": [4]}}, "objects": [
+      {"name": "Canvas", "components": [{"type": "Canvas"}]},
+      {"name": "Own", "components": [{"type": "Canvas", "referenceResolution": [640, 480]}]},
       {"id": "a", "name": "Two", "components": [{"type": "Probe", "target": "#b", "buddy": "#b/Buddy"}]},
       {"id": "b", "name": "Three", "active": false, "components": [{"type": "Buddy", "value": 6}]}]})");
     write("scenes/broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
@@ -53,8 +58,21 @@ TEST_F(Manager, LoadTakesEffectAtTheEndOfTheFrame) {
   EXPECT_FALSE(p->target->activeSelf());
   EXPECT_EQ(p->buddy->value, 6);
   EXPECT_EQ(p->buddyValueAtAwake, 6);
+  EXPECT_EQ(world.liveObjects().size(), 4u);
+}
+
+TEST_F(Manager, SceneSettingsReachPhysicsCanvasesAndNavigation) {
+  std::vector<int> navLayers;
+  SceneSettings::setNavigationBuilder([&](eng::World&, const NavigationSettings& n) { navLayers = n.layers; });
+  ASSERT_TRUE(scenes().loadNow("first"));
+  EXPECT_TRUE(navLayers.empty());  // no layers chosen: no mesh
+  ASSERT_TRUE(scenes().loadNow("second"));
+  SceneSettings::setNavigationBuilder(nullptr);
   EXPECT_FLOAT_EQ(SceneSettings::of(world).data.gravity.y, -3);
-  EXPECT_EQ(world.liveObjects().size(), 2u);
+  EXPECT_FLOAT_EQ(Physics::of(world).gravity().y, -3);
+  EXPECT_EQ(navLayers, (std::vector<int>{4}));
+  EXPECT_EQ(world.find("Canvas")->get<Canvas>()->referenceResolution, Vec2(800, 600));
+  EXPECT_EQ(world.find("Own")->get<Canvas>()->referenceResolution, Vec2(640, 480));
 }
 
 TEST_F(Manager, UnknownScenesAndBrokenFilesChangeNothing) {
