@@ -42,6 +42,13 @@ void Gui::drawTexture(Rect rect, std::string_view texture) {
   commands_.push_back(std::move(c));
 }
 
+void Gui::drawTexture(Rect rect, const Asset<Texture>& texture) {
+  GuiCommand c = make(GuiCommand::Kind::Texture, rect);
+  c.texture = texture.path;
+  c.textureData = texture.ptr;
+  commands_.push_back(std::move(c));
+}
+
 void Gui::drawRect(Rect rect, Color fill) {
   GuiCommand c = make(GuiCommand::Kind::Rect, rect);
   c.color = {c.color.r * fill.r, c.color.g * fill.g, c.color.b * fill.b, c.color.a * fill.a};

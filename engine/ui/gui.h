@@ -11,6 +11,7 @@
 
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
+#include "engine/render/texture.h"
 #include "engine/ui/pointer_tracker.h"
 #include "engine/ui/rich_text.h"
 
@@ -22,6 +23,7 @@ struct GuiCommand {
   Kind kind = Kind::Texture;
   Rect rect;                 ///< pixels, origin top-left
   std::string texture;       ///< asset path (Texture)
+  std::shared_ptr<Texture> textureData;  ///< the loaded texture, when the caller had one
   std::string text;          ///< as given, tags included (Label, Box, Button)
   std::vector<TextRun> runs; ///< the text split by its rich-text tags
   Color color;               ///< Gui::color at the call (times the rect colour for Rect); greyed when disabled
@@ -42,11 +44,7 @@ class Gui : public WorldModule {
   TextAnchor alignment = TextAnchor::UpperLeft;  ///< placement of label text; reset each frame
 
   void drawTexture(Rect rect, std::string_view texture);
-  /// Draws an asset of any kind by its path (textures).
-  template <class T>
-  void drawTexture(Rect rect, const Asset<T>& texture) {
-    drawTexture(rect, texture.path);
-  }
+  void drawTexture(Rect rect, const Asset<Texture>& texture);
   /// A solid rectangle of `fill` (times Gui::color).
   void drawRect(Rect rect, Color fill);
   void label(Rect rect, std::string_view text);

@@ -8,13 +8,14 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
+#include "engine/render/texture.h"
 
 namespace eng {
 
 /// Overlay image.
 class GUITexture : public Component {
  public:
-  std::string texture;           ///< texture asset path
+  Asset<Texture> texture;        ///< the image drawn
   Color color{1, 1, 1, 1};       ///< tint; alpha 0 draws nothing
   Rect pixelInset{0, 0, 64, 64}; ///< pixels from the object's screen point: x, y (up), width, height
 

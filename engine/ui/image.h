@@ -1,6 +1,5 @@
 // A coloured (optionally textured) rectangle of the UI, which can be drawn partly filled:
-// the health bar is an image whose fill amount follows the player's health. The texture is
-// held by its asset path; the platform loads and draws it.
+// the health bar is an image whose fill amount follows the player's health.
 #pragma once
 
 #include <string>
@@ -8,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
+#include "engine/render/texture.h"
 
 namespace eng {
 
@@ -18,7 +18,7 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 class Image : public Component {
  public:
   Color color{1, 1, 1, 1};       ///< tint (and opacity) of the rectangle
-  std::string sprite;            ///< texture asset path ("textures/hud/bar.png"); empty for a plain colour
+  Asset<Texture> sprite;         ///< texture ("textures/hud/bar.png"); none for a plain colour
   float fillAmount = 1;          ///< drawn fraction, 0..1 (values outside are clamped when drawn)
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = 0;            ///< 0 fills from the left (bottom for vertical), 1 from the right (top)

@@ -244,7 +244,8 @@ std::vector<UiDrawItem> Ui::buildDrawList() const {
       d.rotation = e.frame.rotation;
       d.color = mul(img->color, tint);
       d.color.a *= e.alpha;
-      d.texture = img->sprite;
+      d.texture = img->sprite.path;
+      d.textureData = img->sprite.ptr;
       d.fillAmount = img->drawnFill();
       d.fillMethod = img->fillMethod;
       d.fillOrigin = img->fillOrigin;

@@ -27,6 +27,7 @@ struct UiDrawItem {
   float rotation = 0;        ///< degrees about z (counter-clockwise), about the rect's centre
   // Image
   std::string texture;       ///< asset path; empty for a plain colour
+  std::shared_ptr<Texture> textureData;  ///< the loaded texture, if any
   float fillAmount = 1;      ///< 0..1
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = 0;

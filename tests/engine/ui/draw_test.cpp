@@ -36,7 +36,7 @@ TEST_F(Draw, DrawListIsBackToFrontWithGroupAlphaFillAndScaledText) {
   hud.addComponent<eng::CanvasGroup>()->alpha = 0.5f;
   auto& bar = panel("Health", hud, {100, 400}, {200, 20});
   bar.get<eng::Image>()->fillAmount = -0.5f;  // health below zero shows an empty bar
-  bar.get<eng::Image>()->sprite = "textures/hud/bar.png";
+  bar.get<eng::Image>()->sprite.path = "textures/hud/bar.png";
   auto& inner = element("Inner", hud, {400, 240}, {100, 100});
   inner.addComponent<eng::CanvasGroup>()->alpha = 0.5f;
   auto* t = inner.addComponent<eng::Text>();

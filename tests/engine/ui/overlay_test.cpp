@@ -80,7 +80,7 @@ TEST_F(Overlay, LegacyTextureAndTextDrawThroughTheOverlay) {
   eng::Screen::set(800, 480);
   auto& flash = make("Flash", {0.5f, 0.5f, 0});
   auto* tex = flash.addComponent<eng::GUITexture>();
-  tex->texture = "textures/hud/hit.png";
+  tex->texture.path = "textures/hud/hit.png";
   tex->pixelInset = {-50, -20, 100, 40};
   tex->color = {0.5f, 0.5f, 0.5f, 0.5f};
   auto& label = make("Ammo", {0, 1, 0});
