@@ -1,23 +1,20 @@
-// robodig: the game's program. Plays in a window, or runs headless for tests and tools.
-#include <CLI/CLI.hpp>
+// robodig: the game's program. Plays in a window, or runs headless for tests and tools;
+// app/options.h lists the command line and app/session.h what a run does.
 #include <cstdio>
 
-#include "engine/core/world.h"
+#include "app/options.h"
+#include "app/session.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"RoboDig"};
-  bool headless = false, version = false, validate = false;
-  int frames = 0;
-  app.add_flag("--headless", headless, "run without a window");
-  app.add_flag("--version", version, "print the version");
-  app.add_flag("--validate", validate, "load every shipped file and report errors");
-  app.add_option("--frames", frames, "frames to run");
-  CLI11_PARSE(app, argc, argv);
-  if (version) {
-    std::printf("robodig %s\n", ROBODIG_VERSION);
-    return 0;
+  eng::app::Options options;
+  auto outcome = eng::app::parseOptions(argc, argv, options);
+  if (outcome.kind == eng::app::ParseOutcome::Kind::Exit) {
+    std::fputs(outcome.message.c_str(), stdout);
+    return outcome.exitCode;
   }
-  eng::World world;
-  for (int i = 0; i < frames; ++i) world.step();
-  return 0;
+  if (outcome.kind == eng::app::ParseOutcome::Kind::Error) {
+    std::fprintf(stderr, "robodig: %s\n", outcome.message.c_str());
+    return outcome.exitCode;
+  }
+  return eng::app::run(options);
 }

@@ -17,8 +17,8 @@
 
 namespace eng {
 
-Image Screenshot::capture(int width, int height) {
-  Image img;
+PixelImage Screenshot::capture(int width, int height) {
+  PixelImage img;
   img.width = width;
   img.height = height;
   img.pixels.resize(size_t(width) * size_t(height) * 4);
@@ -37,7 +37,7 @@ Image Screenshot::capture(int width, int height) {
   return img;
 }
 
-Status Screenshot::writePng(const Image& image, const std::string& path) {
+Status Screenshot::writePng(const PixelImage& image, const std::string& path) {
   if (image.width <= 0 || image.height <= 0) return Error{path + ": nothing was drawn to save"};
   std::error_code ec;
   std::filesystem::path p(path);

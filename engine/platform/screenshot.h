@@ -11,7 +11,7 @@
 namespace eng {
 
 /// RGBA8 pixels, first row at the top.
-struct Image {
+struct PixelImage {
   int width = 0, height = 0;
   std::vector<uint8_t> pixels;
 };
@@ -20,9 +20,9 @@ struct Image {
 class Screenshot {
  public:
   /// The current GL read framebuffer (back buffer after drawing), flipped to top-first rows.
-  static Image capture(int width, int height);
+  static PixelImage capture(int width, int height);
   /// Writes a PNG; the error names the file.
-  static Status writePng(const Image& image, const std::string& path);
+  static Status writePng(const PixelImage& image, const std::string& path);
   /// "<folder>/screenshots/robodig-YYYYMMDD-HHMMSS.png" for now, creating the folder.
   static std::string timestampedPath(const std::string& folder);
 };
