@@ -50,7 +50,8 @@ Vec3 eulerAngles(Quat q);
 Quat angleAxis(float degrees, Vec3 axis);
 inline Quat identity() { return Quat(1, 0, 0, 0); }
 /// Rotation whose forward is `forward` and whose up is as close to `up` as possible;
-/// identity for a zero forward.
+/// identity for a zero forward. With a zero up or one parallel to forward, world up is used,
+/// and for a forward straight up or down the result is a pure pitch (right stays +x).
 Quat lookRotation(Vec3 forward, Vec3 up = {0, 1, 0});
 /// Shortest rotation that turns `from` into `to`.
 Quat fromToRotation(Vec3 from, Vec3 to);

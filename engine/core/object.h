@@ -38,7 +38,7 @@ class Object {
 };
 
 /// Weak, generation-checked link to an Object of type T: tests false and yields nullptr once
-/// the target is gone.
+/// the target is destroyed (after its onDestroy ran), even before its memory is freed.
 template <class T>
 class Ref {
  public:

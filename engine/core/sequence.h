@@ -61,7 +61,8 @@ class Sequence {
   Handle h_;
 };
 
-/// A started sequence; awaiting it waits until it has finished or been stopped.
+/// A started sequence; awaiting it waits until it has finished or been stopped. The awaiting
+/// sequence goes on in the same frame the awaited one finishes.
 struct SequenceHandle {
   uint64_t id = 0;
   World* world = nullptr;

@@ -128,17 +128,21 @@ void World::objectDeactivating(GameObject& go) {
     for (Transform* c : g.transform().children()) walk(c->gameObject());
   };
   walk(go);
+  // A snapshot: onDisable may add or remove components.
+  std::vector<Component*> comps;
   for (GameObject* g : list)
-    for (auto& c : g->components_) {
-      if (c->enabledCalled_) {
-        c->enabledCalled_ = false;
-        c->onDisable();
-      }
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-        stopSequences(*b);
-        cancelInvokes(*b);
-      }
+    for (auto& c : g->components_) comps.push_back(c.get());
+  for (Component* c : comps) {
+    if (c->destroyed_) continue;
+    if (c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->onDisable();
     }
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+      stopSequences(*b);
+      cancelInvokes(*b);
+    }
+  }
 }
 
 void World::collect(GameObject& go, std::vector<GameObject*>& out) {
@@ -270,12 +274,14 @@ GameObject* World::instantiate(const GameObject& tmpl, Transform* parent) {
 }
 
 void World::destroy(GameObject& go, float delay) {
+  if (go.world_ != this) return go.world().destroy(go, delay);
   if (go.destroyed_ || destroyPending_.count(go.id())) return;
   destroyPending_.insert(go.id());
   destroys_.push_back({go.id(), gameTime_ + std::max(0.f, delay)});
 }
 
 void World::destroy(Component& c, float delay) {
+  if (&c.world() != this) return c.world().destroy(c, delay);
   if (c.destroyed_ || destroyPending_.count(c.id())) return;
   if (&c == &c.gameObject().transform()) {
     logError("destroy: a Transform cannot be removed from its object '" + c.gameObject().name + "'");
@@ -315,20 +321,23 @@ void World::destroyNow(GameObject& go) {
   ++destroyDepth_;
   std::vector<GameObject*> all;
   collect(go, all);
+  // A snapshot: callbacks may add or remove components on the way.
+  std::vector<Component*> comps;
   for (GameObject* g : all)
-    for (auto& c : g->components_)
-      if (c->enabledCalled_) {
-        c->enabledCalled_ = false;
-        c->onDisable();
-      }
-  for (GameObject* g : all)
-    for (auto& c : g->components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-        stopSequences(*b);
-        cancelInvokes(*b);
-      }
-      if (c->awoken_ && !c->destroyed_) c->onDestroy();
+    for (auto& c : g->components_) comps.push_back(c.get());
+  for (Component* c : comps)
+    if (!c->destroyed_ && c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->onDisable();
     }
+  for (Component* c : comps) {
+    if (c->destroyed_) continue;
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+      stopSequences(*b);
+      cancelInvokes(*b);
+    }
+    if (c->awoken_) c->onDestroy();
+  }
   for (GameObject* g : all) {
     if (g->destroyed_) continue;  // a callback above already removed it
     g->destroyed_ = true;
@@ -339,6 +348,12 @@ void World::destroyNow(GameObject& go) {
     static_cast<Object&>(*g).retire();
     deadObjects_.push_back(g);
   }
+  // Children made by the callbacks above go with their parent.
+  for (GameObject* g : all)
+    for (size_t i = 0; i < g->transform().children().size(); ++i) {
+      GameObject& ch = g->transform().children()[i]->gameObject();
+      if (!ch.destroyed_) destroyNow(ch);
+    }
   if (Transform* p = go.transform().parent()) {
     auto& ch = p->children_;
     ch.erase(std::remove(ch.begin(), ch.end(), &go.transform()), ch.end());
@@ -366,11 +381,13 @@ void World::freeDestroyed() {
 }
 
 void World::destroyImmediate(GameObject& go) {
+  if (go.world_ != this) return go.world().destroyImmediate(go);
   destroyNow(go);
   freeDestroyed();
 }
 
 void World::destroyImmediate(Component& c) {
+  if (&c.world() != this) return c.world().destroyImmediate(c);
   if (&c == &c.gameObject().transform()) return;
   destroyComponentNow(c);
   freeDestroyed();

@@ -2,6 +2,13 @@
 // updates, invokes and sequences, animation, late updates, the overlay pass and the end of
 // frame (pending destroys, then a pending scene load). Engine modules (physics, animation,
 // audio, UI, scene loading) attach to it as WorldModules and are called at their steps.
+//
+// Changes during a walk: a component added (or an object created or activated) while the
+// World walks a callback list wakes at once (awake, onEnable) but joins the lists at the
+// next walk of the frame; its start runs before that walk. So a component added in update
+// gets its first lateUpdate in that frame and its first update in the next one. Destroys
+// wait for the end of the frame; destroyImmediate ends the object at once (its Refs read
+// null) and frees the memory at the end of the frame.
 #pragma once
 
 #include <functional>

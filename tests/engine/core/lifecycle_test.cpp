@@ -89,6 +89,24 @@ TEST_F(Lifecycle, OneFrameRunsTheStepsInOrder) {
                              "r:destroy", "m:endOfFrame"}));
 }
 
+TEST_F(Lifecycle, InputEdgesHoldForTheWholeFrame) {
+  struct Reader : Behaviour {
+    std::string seen;
+    void see() { seen += world().input().getKeyDown(Key::Space) ? "D" : (world().input().getKey(Key::Space) ? "h" : "."); }
+    void fixedUpdate() override { see(); }
+    void update() override { see(); }
+    void lateUpdate() override { see(); }
+    void onGUI() override { see(); }
+  };
+  auto& r = makeWith<Reader>();
+  world.input().keyDown(Key::Space);
+  world.step(0.02f);
+  world.step(0.02f);
+  world.input().keyUp(Key::Space);
+  world.step(0.02f);
+  EXPECT_EQ(r.seen, "DDDDhhhh....");
+}
+
 TEST_F(Lifecycle, CallbacksRunInCreationOrderAndOnlyWhenOverridden) {
   auto& a = make("a");
   auto& b = make("b");
@@ -287,6 +305,38 @@ TEST_F(Lifecycle, DestroyInsideCallbacksIsSafe) {
   EXPECT_FALSE(ra);
   step();
   EXPECT_TRUE(take().empty());
+}
+
+TEST_F(Lifecycle, OnDestroyMayChangeTheDyingObject) {
+  struct Messy : Behaviour {
+    Ref<GameObject>* made = nullptr;
+    void onDestroy() override {
+      world().destroyImmediate(*gameObject().get<Quiet>());
+      *made = &world().create("late child", &transform());
+      gameObject().addComponent<Quiet>();
+    }
+  };
+  auto& g = make("g");
+  Ref<GameObject> made;
+  auto* m = g.addComponent<Messy>();
+  m->made = &made;
+  g.addComponent<Quiet>();
+  Ref<Messy> rm(m);
+  world.destroy(g);
+  step();
+  EXPECT_FALSE(rm);
+  ASSERT_NE(made.id(), 0u);
+  EXPECT_FALSE(made);  // freed with its parent, not left hanging
+  EXPECT_EQ(world.find("late child"), nullptr);
+  EXPECT_EQ(world.objectCount(), 0u);
+}
+
+TEST_F(Lifecycle, DestroyReachesObjectsOfAnotherWorld) {
+  eng::World prefabs(1, true);
+  auto& tmpl = prefabs.create("Bullet");
+  world.destroyImmediate(tmpl);
+  EXPECT_EQ(prefabs.objectCount(), 0u);
+  EXPECT_EQ(world.objectCount(), 0u);
 }
 
 TEST_F(Lifecycle, ManyDestroysInOneFrame) {

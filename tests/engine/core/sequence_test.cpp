@@ -189,13 +189,20 @@ TEST_F(Sequences, InvokeWaitsGameTime) {
   EXPECT_FALSE(r.isInvoking());
 }
 
+struct Hooked : Runner {
+  std::function<void(Hooked&)> hook;
+  void update() override {
+    if (auto h = std::exchange(hook, nullptr)) h(*this);
+  }
+};
+
 TEST_F(Sequences, RepeatingFirstCallRunsThisFrameEvenWhenFrozen) {
-  auto& r = makeWith<Runner>();
+  auto& r = makeWith<Hooked>();
   step();
   world.time().timeScale = 0;
-  r.invokeRepeating([&] { r.mark("tick"); }, 0, 0.1f, "tick");
+  r.hook = [](Hooked& self) { self.invokeRepeating([&self] { self.mark("tick"); }, 0, 0.1f, "tick"); };
   step(10);
-  EXPECT_EQ(r.events, std::vector<std::string>{"tick@2"});
+  EXPECT_EQ(r.events, std::vector<std::string>{"tick@2"});  // set up in frame 2's update, called in frame 2
   world.time().timeScale = 1;
   step(12);  // 0.2 s
   EXPECT_EQ(r.events, (std::vector<std::string>{"tick@2", "tick@17", "tick@23"}));
