@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/anim/animation_system.h"
+#include "engine/anim/two_bone_ik.h"
 #include "engine/core/fmt.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/process.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 
@@ -33,6 +36,19 @@ bool compatible(AnimatorParameterType have, AnimatorParameterType want) {
 }
 
 float fract(float x) { return x - std::floor(x); }
+
+// Bad names are reported once per controller and name for the whole run, so a crowd of
+// enemies sharing one controller writes one line, not one per enemy.
+std::unordered_set<std::string>& reported() {
+  static std::unordered_set<std::string> set;
+  static const bool registered = (onProcessReset([] { reported().clear(); }), true);
+  (void)registered;
+  return set;
+}
+
+void reportOnce(const std::string& key, const std::string& text) {
+  if (reported().insert(key).second) logError(text);
+}
 }  // namespace
 
 // ---- state info ------------------------------------------------------------------------------
@@ -106,6 +122,8 @@ void Animator::rebuild(std::shared_ptr<AnimatorController> c) {
       layers_.push_back(r);
       for (const AnimatorState& s : l.states) hasBones_ = hasBones_ || !s.bones.empty();
     }
+    hasChains_ = false;
+    for (const IKChain& c : runtime_->ikChains) hasChains_ = hasChains_ || c.valid();
     // The base layer always counts fully.
     layers_[0].weight = 1;
   }
@@ -114,25 +132,22 @@ void Animator::rebuild(std::shared_ptr<AnimatorController> c) {
 
 // ---- parameters ------------------------------------------------------------------------------
 
-void Animator::reportOnce(const std::string& key, const std::string& text) const {
-  if (reported_.insert(key).second) logError(text);
-}
-
 int Animator::param(std::string_view name, AnimatorParameterType want, const char* op) const {
   const std::string& owner = gameObject().name;
   if (!runtime_) {
-    reportOnce("", fmt("Animator on '{}': {} '{}' ignored, no controller is assigned", owner, op, name));
+    if (!reportedNoController_) logError(fmt("Animator on '{}': {} '{}' ignored, no controller is assigned", owner, op, name));
+    reportedNoController_ = true;
     return -1;
   }
   int i = runtime_->findParameter(name);
   if (i < 0) {
-    reportOnce(std::string(name), fmt("Animator on '{}': parameter '{}' does not exist in '{}'", owner, name,
+    reportOnce(runtime_->name + "\n" + std::string(name), fmt("Animator on '{}': parameter '{}' does not exist in '{}'", owner, name,
                                       runtime_->name));
     return -1;
   }
   AnimatorParameterType have = runtime_->parameters[size_t(i)].type;
   if (!compatible(have, want)) {
-    reportOnce(std::string(name) + "/" + typeName(want),
+    reportOnce(runtime_->name + "\n" + std::string(name) + "\n" + typeName(want),
                fmt("Animator on '{}': parameter '{}' is a {}, not a {}", owner, name, typeName(have), typeName(want)));
     return -1;
   }
@@ -208,6 +223,7 @@ AnimatorStateInfo Animator::info(int layer, const Playing& p) const {
   if (p.state < 0) return out;
   const AnimatorState& s = runtime_->layers[size_t(layer)].states[size_t(p.state)];
   out.state = &s;
+  out.controller = runtime_;
   out.length = s.length;
   out.normalizedTime = p.time / s.length;
   out.speed = s.speed;
@@ -241,7 +257,8 @@ float Animator::transitionProgress(int layer) const {
 void Animator::play(std::string_view state, int layer, float normalizedTime) {
   const std::string& owner = gameObject().name;
   if (!runtime_) {
-    reportOnce("", fmt("Animator on '{}': play '{}' ignored, no controller is assigned", owner, state));
+    if (!reportedNoController_) logError(fmt("Animator on '{}': play '{}' ignored, no controller is assigned", owner, state));
+    reportedNoController_ = true;
     return;
   }
   int first = layer < 0 ? 0 : layer, last = layer < 0 ? layerCount() - 1 : layer;
@@ -253,7 +270,7 @@ void Animator::play(std::string_view state, int layer, float normalizedTime) {
     r.inTransition = false;
     return;
   }
-  reportOnce("state:" + std::string(state),
+  reportOnce(runtime_->name + "\nstate\n" + std::string(state),
              fmt("Animator on '{}': no state '{}' to play in '{}'", owner, state, runtime_->name));
 }
 
@@ -417,17 +434,38 @@ void Animator::applyBuiltinRootMotion() {
   t.setRotation(t.rotation() * deltaRotation_);
 }
 
-void Animator::applyBones() {
-  if (bindingsDirty_) {
-    bindings_.assign(runtime_->layers.size(), {});
-    for (size_t l = 0; l < runtime_->layers.size(); ++l) {
-      const auto& states = runtime_->layers[l].states;
-      bindings_[l].resize(states.size());
-      for (size_t s = 0; s < states.size(); ++s)
-        for (const BoneTrack& b : states[s].bones) bindings_[l][s].push_back(transform().find(b.path));
-    }
-    bindingsDirty_ = false;
+void Animator::bind() {
+  bindings_.assign(runtime_->layers.size(), {});
+  for (size_t l = 0; l < runtime_->layers.size(); ++l) {
+    const auto& states = runtime_->layers[l].states;
+    bindings_[l].resize(states.size());
+    for (size_t s = 0; s < states.size(); ++s)
+      for (const BoneTrack& b : states[s].bones) bindings_[l][s].push_back(transform().find(b.path));
   }
+  for (int g = 0; g < 4; ++g) {
+    const IKChain& c = runtime_->ikChains[size_t(g)];
+    chainNodes_[g][0] = c.valid() ? transform().find(c.upper) : nullptr;
+    chainNodes_[g][1] = c.valid() ? transform().find(c.middle) : nullptr;
+    chainNodes_[g][2] = c.valid() ? transform().find(c.end) : nullptr;
+  }
+  bindingsDirty_ = false;
+}
+
+void Animator::solveLimbs() {
+  if (bindingsDirty_) bind();
+  for (int g = 0; g < 4; ++g) {
+    const Goal& goal = goals_[g];
+    Transform* a = chainNodes_[g][0].get();
+    Transform* b = chainNodes_[g][1].get();
+    Transform* c = chainNodes_[g][2].get();
+    if (!a || !b || !c) continue;
+    if (goal.positionWeight > 0) TwoBoneIK::solve(*a, *b, *c, goal.position, goal.positionWeight);
+    if (goal.rotationWeight > 0) c->setRotation(slerp(c->rotation(), goal.rotation, goal.rotationWeight));
+  }
+}
+
+void Animator::applyBones() {
+  if (bindingsDirty_) bind();
   auto sample = [](const BoneTrack& b, float seconds, Vec3& pos, bool& hasPos, Quat& rot) {
     const auto& k = b.keys;
     size_t i = 0;
@@ -504,6 +542,7 @@ void Animator::evaluate(float dt) {
       c->onAnimatorIK(l);
     }
   }
+  if (hasChains_ && runtime_) solveLimbs();
 
   if (!pendingEvents_.empty()) {
     auto events = std::move(pendingEvents_);

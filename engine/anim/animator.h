@@ -12,8 +12,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/anim/animator_controller.h"
@@ -33,6 +31,8 @@ enum class AvatarIKGoal { LeftFoot, RightFoot, LeftHand, RightHand };
 /// A snapshot of a layer's state, taken by currentState() or nextState().
 struct AnimatorStateInfo {
   const AnimatorState* state = nullptr;  ///< null when there is no such state (no transition)
+  /// Keeps the controller (and so `state`) alive while a snapshot is held across a swap.
+  std::shared_ptr<const AnimatorController> controller;
   float normalizedTime = 0;  ///< passes of the state so far; keeps counting past 1
   float length = 0;          ///< seconds of one pass
   float speed = 0;           ///< the state's playback multiplier
@@ -155,7 +155,6 @@ class Animator : public Component {
   };
   void rebuild(std::shared_ptr<AnimatorController> c);
   int param(std::string_view name, AnimatorParameterType want, const char* op) const;
-  void reportOnce(const std::string& key, const std::string& text) const;
   float stateSpeed(const AnimatorState& s) const;
   bool conditionsHold(const AnimatorTransition& t) const;
   bool exitTimeReached(const AnimatorTransition& t, const AnimatorState& s, float prevTime, float time) const;
@@ -164,6 +163,8 @@ class Animator : public Component {
   void fireEvents(const AnimatorState& s, float prevTime, float time);
   void motionOf(const AnimatorState& s, float seconds, Vec3& pos, float& yaw) const;
   void applyBones();
+  void bind();
+  void solveLimbs();
   AnimatorStateInfo info(int layer, const Playing& p) const;
 
   std::shared_ptr<AnimatorController> runtime_;
@@ -173,7 +174,9 @@ class Animator : public Component {
   std::vector<std::vector<std::vector<Ref<Transform>>>> bindings_;
   bool bindingsDirty_ = true;
   bool hasBones_ = false;
-  mutable std::unordered_set<std::string> reported_;
+  bool hasChains_ = false;
+  Ref<Transform> chainNodes_[4][3];
+  mutable bool reportedNoController_ = false;
   Vec3 deltaPosition_{0}, velocity_{0};
   Quat deltaRotation_{1, 0, 0, 0};
   Goal goals_[4];

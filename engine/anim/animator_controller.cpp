@@ -384,7 +384,20 @@ Result<std::shared_ptr<AnimatorController>> AnimatorController::parse(const Json
   Reader r{fileName};
   auto c = std::make_shared<AnimatorController>();
   c->name = fileName;
-  ANIM_TRY(r.keys(json, "", {"parameters", "layers"}));
+  ANIM_TRY(r.keys(json, "", {"parameters", "layers", "ikChains"}));
+  if (auto it = json.find("ikChains"); it != json.end()) {
+    static const char* kGoals[] = {"LeftFoot", "RightFoot", "LeftHand", "RightHand"};
+    ANIM_TRY(r.keys(*it, "/ikChains", {kGoals[0], kGoals[1], kGoals[2], kGoals[3]}));
+    for (int g = 0; g < 4; ++g) {
+      auto chain = it->find(kGoals[g]);
+      if (chain == it->end()) continue;
+      const std::string p = std::string("/ikChains/") + kGoals[g];
+      if (!chain->is_array() || chain->size() != 3 ||
+          !std::all_of(chain->begin(), chain->end(), [](const Json& e) { return e.is_string() && !e.get<std::string>().empty(); }))
+        return r.err(p, "expected three bone paths (upper, middle, end)");
+      c->ikChains[size_t(g)] = {(*chain)[0].get<std::string>(), (*chain)[1].get<std::string>(), (*chain)[2].get<std::string>()};
+    }
+  }
   Status ls;
   if (const Json* params = r.list(json, "parameters", "", ls)) ANIM_TRY(readParameters(r, *params, *c));
   ANIM_TRY(ls);

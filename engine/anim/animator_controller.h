@@ -18,10 +18,13 @@
 //                          "conditions": [ {"parameter": "Walking", "mode": "true"} ],
 //                          "exitTime": 0.9, "duration": 0.25, "offset": 0,
 //                          "canTransitionToSelf": false} ] } ] }
+// A top-level "ikChains": {"LeftFoot": ["LegL", "LegL/KneeL", "LegL/KneeL/FootL"], ...}
+// names the limb bones the IK goals bend on the visual model.
 // "from": "*" is an any-state transition. Condition modes: "true", "false" (bool),
 // "trigger" (trigger), "greater", "less", "equals", "notEqual" with "value" (int, float).
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -128,6 +131,12 @@ struct AnimatorLayer {
   int findState(std::string_view name) const;
 };
 
+/// Bone paths of one limb (below the animated object) that an IK goal bends.
+struct IKChain {
+  std::string upper, middle, end;
+  bool valid() const { return !upper.empty(); }
+};
+
 /// The shared state-machine description an Animator runs.
 class AnimatorController {
  public:
@@ -141,6 +150,8 @@ class AnimatorController {
   std::string name;  ///< file name it was read from
   std::vector<AnimatorParameter> parameters;
   std::vector<AnimatorLayer> layers;
+  /// Limb chains by goal: LeftFoot, RightFoot, LeftHand, RightHand.
+  std::array<IKChain, 4> ikChains;
 
   /// Index of a parameter by name, or -1.
   int findParameter(std::string_view n) const;

@@ -51,6 +51,14 @@ bool Audio::setMixer(std::unique_ptr<Mixer> mixer) {
 }
 
 Mixer& Audio::mixer() { return *state().mixer; }
+
+void Audio::closeMixer() {
+  AudioState& s = state();
+  s.mixer->stopAll();
+  s.mixer->close();
+  s.mixer = std::make_unique<NullMixer>();
+  ++s.generation;
+}
 NullMixer* Audio::nullMixer() { return dynamic_cast<NullMixer*>(state().mixer.get()); }
 uint32_t Audio::mixerGeneration() { return state().generation; }
 

@@ -23,6 +23,8 @@ class Audio {
   /// falls back to) the null mixer. Returns true when `mixer` is in use.
   static bool setMixer(std::unique_ptr<Mixer> mixer);
   static Mixer& mixer();
+  /// Stops and closes the device mixer and returns to the null one (at program exit).
+  static void closeMixer();
   /// The mixer in use when it is the null one (tests read its records), else nullptr.
   static NullMixer* nullMixer();
   /// Rises every time the mixer is replaced, so stale channel ids are never sent.

@@ -29,6 +29,11 @@ void AudioSource::enlist() {
 
 void AudioSource::awake() { enlist(); }
 
+AudioSource::~AudioSource() {
+  end(main_);
+  for (Voice& v : shots_) end(v);
+}
+
 void AudioSource::onEnable() {
   if (playOnAwake && clip) play();
 }
@@ -73,7 +78,7 @@ void AudioSource::sync(Voice& v) {
 }
 
 void AudioSource::play() {
-  if (!clip || !isActiveAndEnabled()) return;
+  if (!clip || !isActiveAndEnabled() || world().isContainer()) return;
   enlist();
   paused_ = false;
   main_.volumeScale = 1;
@@ -107,7 +112,7 @@ void AudioSource::unPause() {
 void AudioSource::playOneShot(const Asset<AudioClip>& c, float volumeScale) { playOneShot(c.ptr, volumeScale); }
 
 void AudioSource::playOneShot(std::shared_ptr<AudioClip> c, float volumeScale) {
-  if (!c || !isActiveAndEnabled()) return;
+  if (!c || !isActiveAndEnabled() || world().isContainer()) return;
   enlist();
   shots_.emplace_back();
   Voice& v = shots_.back();

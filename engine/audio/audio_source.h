@@ -50,6 +50,9 @@ class AudioSource : public Component {
   /// Set by Audio::playClipAtPoint: the object is removed when the sound ends.
   bool removeWhenDone = false;
 
+  AudioSource() = default;
+  /// Silences its channels even when the World goes without callbacks.
+  ~AudioSource() override;
   void awake() override;
   void onEnable() override;
   void onDisable() override;

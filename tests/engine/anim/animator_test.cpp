@@ -364,3 +364,42 @@ TEST_F(AnimatorTest, NoControllerIsHarmless) {
 }
 
 }  // namespace
+
+namespace {
+using namespace eng;
+using LimbIK = eng::test::World;
+
+struct FootPlacer : Behaviour {
+  Animator* anim = nullptr;
+  Vec3 target{0};
+  void onAnimatorIK(int) override {
+    anim->setIKPosition(AvatarIKGoal::LeftFoot, target);
+    anim->setIKPositionWeight(AvatarIKGoal::LeftFoot, 1);
+  }
+};
+
+TEST_F(LimbIK, TwoBoneChainPutsTheFootOnItsTarget) {
+  auto& robot = make("Robot");
+  auto& hip = make("HipL", {0, 1, 0}, &robot);
+  auto& knee = make("KneeL", {0, 0.5f, 0.05f}, &hip);
+  auto& foot = make("FootL", {0, 0, -0.05f}, &knee);
+  auto* a = robot.addComponent<Animator>();
+  a->setController(AnimatorController::parse(Json::parse(R"({
+    "ikChains": {"LeftFoot": ["HipL", "HipL/KneeL", "HipL/KneeL/FootL"]},
+    "layers": [{"states": [{"name": "Idle"}]}, {"ikPass": true, "states": [{"name": "Empty"}]}]})"),
+                                               "legs.json").value());
+  auto* placer = robot.addComponent<FootPlacer>();
+  placer->anim = a;
+  // Segments of 0.5025 m each: a point 0.6 m from the hip is in reach.
+  placer->target = {0.2f, 0.5f, 0.3f};
+  step();
+  EXPECT_LT(distance(foot.transform().position(), placer->target), 1e-3f);
+  EXPECT_NEAR(distance(knee.transform().position(), hip.transform().position()), std::sqrt(0.5f * 0.5f + 0.05f * 0.05f), 1e-4);
+  // Out of reach: the leg points straight at the target.
+  placer->target = {0, 1, -3};
+  step();
+  Vec3 toTarget = normalized(placer->target - hip.transform().position());
+  Vec3 toFoot = normalized(foot.transform().position() - hip.transform().position());
+  EXPECT_GT(dot(toTarget, toFoot), 0.999f);
+}
+}  // namespace
