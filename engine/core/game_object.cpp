@@ -25,8 +25,10 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::setActive(bool active) {
   if (active == activeSelf_ || destroyed_) return;
   if (!active) {
-    if (activeInHierarchy() && world_) world_->objectDeactivating(*this);
+    // Switched off first, so onDisable already reads the object as inactive.
+    bool was = activeInHierarchy();
     activeSelf_ = false;
+    if (was && world_) world_->objectDeactivating(*this);
   } else {
     activeSelf_ = true;
     if (activeInHierarchy() && world_) world_->objectActivated(*this);

@@ -121,11 +121,14 @@ void World::objectActivated(GameObject& go) {
 
 void World::objectDeactivating(GameObject& go) {
   if (container_) return;
-  std::vector<GameObject*> list;
+  // `go` itself may already be switched off; below it, only the children that were active.
+  std::vector<GameObject*> list{&go};
   std::function<void(GameObject&)> walk = [&](GameObject& g) {
-    if (!g.activeSelf_) return;
-    list.push_back(&g);
-    for (Transform* c : g.transform().children()) walk(c->gameObject());
+    for (Transform* c : g.transform().children())
+      if (c->gameObject().activeSelf_) {
+        list.push_back(&c->gameObject());
+        walk(c->gameObject());
+      }
   };
   walk(go);
   // A snapshot: onDisable may add or remove components.
@@ -607,9 +610,10 @@ SequenceHandle World::startSequence(Behaviour& owner, Sequence s) {
 }
 
 void World::stopSequences(const Behaviour& owner) {
+  bool any = false;
   for (auto& s : sequences_)
-    if (s.owner == owner.id()) s.done = true;
-  reapSequences();
+    if (s.owner == owner.id() && !s.done) s.done = any = true;
+  if (any) reapSequences();
 }
 
 World::RunningSequence* World::findSequence(uint64_t id) {

@@ -167,6 +167,26 @@ TEST_F(Lifecycle, ActivationReachesActiveDescendants) {
   EXPECT_EQ(take(), (Strings{"off:awake", "off:enable"}));
 }
 
+TEST_F(Lifecycle, OnDisableSeesTheObjectInactive) {
+  struct Watcher : Behaviour {
+    std::string seen;
+    bool started = true;
+    void onDisable() override {
+      seen = std::string(gameObject().activeSelf() ? "self" : "-") + (gameObject().activeInHierarchy() ? "+tree" : "-");
+      started = startSequence([]() -> Sequence { co_await nextFrame(); }()).running();
+    }
+  };
+  auto& root = make("root");
+  auto& w = *root.addComponent<Watcher>();
+  auto& cw = *make("child", {}, &root).addComponent<Watcher>();
+  root.setActive(false);
+  EXPECT_EQ(w.seen, "--");
+  EXPECT_EQ(cw.seen, "self-");
+  EXPECT_FALSE(w.started);
+  EXPECT_FALSE(cw.started);
+  EXPECT_EQ(world.runningSequenceCount(), 0u);
+}
+
 TEST_F(Lifecycle, ReparentingSwitchesTheBranch) {
   auto& off = make("off");
   off.setActive(false);
