@@ -71,7 +71,9 @@ void Animator::describe(Describe<Animator>& d) {
        [](Animator& a, const Asset<AnimatorController>& c) { a.setController(c); })
       .field("applyRootMotion", &Animator::applyRootMotion)
       .field("speed", &Animator::speed)
-      .field("cullingMode", &Animator::cullingMode);
+      .field("cullingMode", &Animator::cullingMode)
+      .method("play", &Animator::playByName)
+      .method("setTrigger", &Animator::setTriggerByName);
 }
 
 void Animator::awake() { AnimationSystem::of(world()).add(*this); }

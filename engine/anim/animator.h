@@ -93,6 +93,9 @@ class Animator : public Component {
   float transitionProgress(int layer = 0) const;
   /// Switches to a state at once, without a transition. Layer -1: the first layer holding it.
   void play(std::string_view state, int layer = -1, float normalizedTime = 0);
+  /// play() and setTrigger() by name, for UI and event bindings ("play", "setTrigger").
+  void playByName(const std::string& state) { play(state); }
+  void setTriggerByName(const std::string& name) { setTrigger(name); }
   float getLayerWeight(int layer) const;
   void setLayerWeight(int layer, float weight);
 

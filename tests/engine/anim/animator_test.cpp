@@ -137,6 +137,10 @@ TEST_F(AnimatorRun, IntConditionAndPlayByName) {
   anim->play("Jump.Up", -1, 0.5f);
   EXPECT_TRUE(anim->currentState().isName("Up"));
   EXPECT_FLOAT_EQ(anim->currentState().normalizedTime, 0.5f);
+  // Bindings (UI buttons, replays) reach play by name through reflection.
+  EXPECT_TRUE(callMethod(*anim, "play", std::string("Land")));
+  EXPECT_TRUE(anim->currentState().isTag("Land"));
+  anim->play("Jump.Up", -1, 0.5f);
   anim->play("Missing");
   anim->play("Missing");
   EXPECT_EQ(loggedCount("Animator on 'Robot': no state 'Missing' to play in 'test.json'"), 1);
