@@ -224,11 +224,8 @@ int run(const Options& o) {
   // Sound.
   bool wantSound = !o.headless && !o.noSound;
   if (wantSound) {
-    if (Audio::setMixer(std::make_unique<SdlMixer>())) {
-      Audio::setVolume(settings.volume);
-    } else {
-      std::printf("sound: no audio device; playing silently\n");
-    }
+    // Without a device Audio::setMixer writes the one line that says so and keeps the null mixer.
+    if (Audio::setMixer(std::make_unique<SdlMixer>())) Audio::setVolume(settings.volume);
   } else {
     std::printf("sound: off (%s)\n", o.headless ? "--headless" : "--no-sound");
   }
@@ -430,6 +427,7 @@ int run(const Options& o) {
     if (Application::quitRequested()) running = false;
   }
 
+  if (trace) trace->write("end", {{"frames", world.time().frameCount}, {"exitCode", exitCode}});
   if (recorder) {
     if (Status s = recorder->write(o.record); !s) {
       std::fprintf(stderr, "robodig: --record: %s\n", s.error().c_str());

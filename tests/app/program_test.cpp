@@ -1,0 +1,190 @@
+// Runs the built program as a player or CI would: headless frames, bad arguments, inspect,
+// a recorded replay played back, and a screenshot of the demo scene under a virtual display.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <set>
+#include <string>
+
+#include "engine/render/texture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int code = -1;
+  std::string out;  // standard output and standard error together
+};
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/robodig-app-XXXXXX";
+    dir_ = ::mkdtemp(tmpl);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  void write(const std::string& name, const std::string& text) const { std::ofstream(path(name)) << text; }
+  std::string read(const std::string& name) const {
+    std::ifstream in(path(name));
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Saves and settings go to this test's folder, never to the real ones.
+  Outcome run(const std::string& args, const std::string& prefix = "") const {
+    std::string cmd = "cd " + dir_ + " && XDG_DATA_HOME=" + dir_ + "/data XDG_CONFIG_HOME=" + dir_ + "/config " + prefix +
+                      " " ROBODIG_BINARY " " + args + " 2>&1";
+    Outcome r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int status = ::pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+  }
+  std::string dir_;
+};
+
+TEST_F(Program, HeadlessRunOfFramesAndValidate) {
+  Outcome r = run("--headless --frames 120 --trace " + path("t.jsonl"));
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("sound: off"), std::string::npos) << r.out;
+  std::istringstream lines(read("t.jsonl"));
+  std::string line;
+  int lastFrame = 0;
+  bool sawScene = false;
+  while (std::getline(lines, line)) {
+    auto j = nlohmann::json::parse(line);
+    lastFrame = std::max(lastFrame, j["frame"].get<int>());
+    sawScene |= j["type"] == "scene" && j["index"] == 0;
+  }
+  EXPECT_TRUE(sawScene);
+  EXPECT_EQ(lastFrame, 120);
+  Outcome v = run("--headless --validate");
+  EXPECT_EQ(v.code, 0) << v.out;
+}
+
+TEST_F(Program, BadArgumentsAndFilesExitWithTwoAndSayWhat) {
+  write("broken.jsonl", "{\"frame\": 1, \"key\": \"NoSuchKey\", \"down\": true}\n");
+  struct Case {
+    std::string args, says;
+  } cases[] = {
+      {"--headless --frames nope", "--frames"},
+      {"--headless --no-such-flag", "--no-such-flag"},
+      {"--headless --replay missing.jsonl", "missing.jsonl"},
+      {"--headless --replay broken.jsonl", "broken.jsonl:1"},
+      {"--headless --scene nowhere", "nowhere"},
+      {"--headless --inspect x:Player", "--inspect"},
+      {"--headless --inspect 2:NoSuchObject", "NoSuchObject"},
+      {"--headless --pref justakey", "KEY=VALUE"},
+      {"--headless --platform ios", "--platform"},
+      {"--headless --assets " + dir_, "--assets"},
+      {"--headless --screenshot a.png", "window"},
+      {"--headless --trace /nonexistent/dir/t.jsonl", "/nonexistent/dir/t.jsonl"},
+      {"--windowed --fullscreen --headless", "--fullscreen"},
+  };
+  for (auto& c : cases) {
+    Outcome r = run(c.args);
+    EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+  }
+}
+
+TEST_F(Program, InspectPrintsObjectsComponentsAndProcessState) {
+  Outcome r = run("--headless --scene demo --pref coins=250 --inspect 3:Sun/Light");
+  ASSERT_EQ(r.code, 0) << r.out;
+  auto start = r.out.find('{');
+  ASSERT_NE(start, std::string::npos) << r.out;
+  auto j = nlohmann::json::parse(r.out.substr(start, r.out.rfind('}') - start + 1));
+  EXPECT_EQ(j["frame"], 3);
+  EXPECT_EQ(j["component"]["type"], "Light");
+  EXPECT_NEAR(j["component"]["intensity"].get<double>(), 1.1, 1e-6);
+  EXPECT_TRUE(j["process"].contains("GameManager")) << j["process"].dump();
+}
+
+TEST_F(Program, RecordedReplayPlaysBackToTheSameTrace) {
+  write("input.jsonl",
+        "{\"frame\": 2, \"key\": \"Space\", \"down\": true}\n"
+        "{\"frame\": 4, \"key\": \"Space\", \"down\": false}\n"
+        "{\"frame\": 5, \"axis\": \"Horizontal\", \"value\": 0.5}\n"
+        "{\"frame\": 6, \"pointer\": \"down\", \"x\": 640, \"y\": 360}\n"
+        "{\"frame\": 8, \"pointer\": \"up\", \"x\": 650, \"y\": 360}\n"
+        "{\"frame\": 9, \"call\": \"Light.NoSuchMethod\"}\n");
+  Outcome a = run("--headless --scene demo --frames 30 --replay input.jsonl --record rec.jsonl --trace a.jsonl");
+  ASSERT_EQ(a.code, 0) << a.out;
+  std::string rec = read("rec.jsonl");
+  EXPECT_NE(rec.find("\"Space\""), std::string::npos) << rec;
+  EXPECT_NE(rec.find("\"pointer\""), std::string::npos) << rec;
+  // The scripted call is no player input: it is not recorded, and its error is traced.
+  EXPECT_EQ(rec.find("NoSuchMethod"), std::string::npos) << rec;
+  EXPECT_NE(read("a.jsonl").find("input.jsonl:6"), std::string::npos) << read("a.jsonl");
+
+  Outcome b = run("--headless --scene demo --frames 30 --replay rec.jsonl --trace b.jsonl");
+  ASSERT_EQ(b.code, 0) << b.out;
+  Outcome c = run("--headless --scene demo --frames 30 --replay rec.jsonl --trace c.jsonl");
+  ASSERT_EQ(c.code, 0) << c.out;
+  EXPECT_EQ(read("b.jsonl"), read("c.jsonl"));
+  // Without the failed call the traces agree line for line.
+  std::string ta = read("a.jsonl"), tb = read("b.jsonl");
+  std::istringstream la(ta);
+  std::string line, filtered;
+  while (std::getline(la, line))
+    if (line.find("NoSuchMethod") == std::string::npos) filtered += line + "\n";
+  EXPECT_EQ(filtered, tb);
+}
+
+TEST_F(Program, ScreenshotOfTheDemoSceneUnderXvfb) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  Outcome r = run("--windowed --no-sound --scene demo --screenshot shot.png --at-frame 10",
+              "xvfb-run -a -s '-screen 0 1280x720x24'");
+  ASSERT_EQ(r.code, 0) << r.out;
+  auto img = eng::Texture::loadFile(path("shot.png"));
+  ASSERT_TRUE(img) << img.error();
+  const eng::Texture& t = *img.value();
+  ASSERT_EQ(t.width, 1280);
+  ASSERT_EQ(t.height, 720);
+  auto px = [&](int x, int y) { return &t.pixels[(size_t(y) * size_t(t.width) + size_t(x)) * 4]; };
+  // Not one colour: many distinct colours across the frame.
+  std::set<uint32_t> colours;
+  for (int y = 0; y < t.height; y += 7)
+    for (int x = 0; x < t.width; x += 7) {
+      const uint8_t* p = px(x, y);
+      colours.insert(uint32_t(p[0] >> 3) << 10 | uint32_t(p[1] >> 3) << 5 | uint32_t(p[2] >> 3));
+    }
+  EXPECT_GT(colours.size(), 40u);
+  // The title's glyphs: white and yellow pixels in the band at the top centre, where the sky
+  // is neither.
+  int white = 0, yellow = 0;
+  for (int y = 20; y < 100; ++y)
+    for (int x = 400; x < 880; ++x) {
+      const uint8_t* p = px(x, y);
+      if (p[0] > 235 && p[1] > 235 && p[2] > 235) white++;
+      if (p[0] > 220 && p[1] > 170 && p[2] < 120) yellow++;
+    }
+  EXPECT_GT(white, 300);
+  EXPECT_GT(yellow, 150);
+  // The button's label: white on the blue button at the bottom centre.
+  int label = 0, blue = 0;
+  for (int y = 600; y < 690; ++y)
+    for (int x = 500; x < 780; ++x) {
+      const uint8_t* p = px(x, y);
+      if (p[0] > 235 && p[1] > 235 && p[2] > 235) label++;
+      if (p[2] > 200 && p[0] < 80) blue++;
+    }
+  EXPECT_GT(label, 100);
+  EXPECT_GT(blue, 5000);
+}
+
+}  // namespace
