@@ -85,11 +85,13 @@ void Animator::onDisable() {
 }
 
 void Animator::setController(Asset<AnimatorController> c) {
+  const bool same = c.ptr == runtime_;
   controller = std::move(c);
-  rebuild(controller.ptr);
+  if (!same) rebuild(controller.ptr);
 }
 
 void Animator::setController(std::shared_ptr<AnimatorController> c) {
+  if (c == runtime_) return;
   controller.path = c ? c->name : std::string();
   controller.ptr = c;
   rebuild(std::move(c));

@@ -63,6 +63,7 @@ class Animator : public Component {
   static void describe(Describe<Animator>& d);
 
   // ---- controller ----
+  /// Assigning the controller already running changes nothing (the state carries on).
   void setController(Asset<AnimatorController> c);
   void setController(std::shared_ptr<AnimatorController> c);
   const AnimatorController* runtimeController() const { return runtime_.get(); }

@@ -274,6 +274,10 @@ TEST_F(AnimatorRun, ControllerSwapKeepsSameNamedParameters) {
   anim->setFloat("AxisY", 0.3f);
   anim->setInt("RandomM", 7);
   step(30);
+  // Switching to the set already running (back to the base set while on it) keeps the state.
+  std::shared_ptr<AnimatorController> same = anim->controller.ptr;
+  anim->setController(same);
+  EXPECT_TRUE(anim->currentState().isName("WalkTree.TreeW"));
   anim->setController(controller(R"({
     "parameters": [{"name": "Walking", "type": "bool"}, {"name": "AxisY", "type": "float"},
                    {"name": "RandomM", "type": "float", "default": 4}, {"name": "Swim", "type": "bool"}],
