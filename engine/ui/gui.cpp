@@ -1,5 +1,6 @@
 #include "engine/ui/gui.h"
 
+#include "engine/services/ads.h"
 #include "engine/services/screen.h"
 #include "engine/ui/service_overlay.h"
 
@@ -14,6 +15,7 @@ void Gui::onBeginGUI() {
   fontSize = 14;
   alignment = TextAnchor::UpperLeft;
   releases_.clear();
+  coveredByAd_ = Ads::showing() != AdKind::None;
   for (const PointerEvent& e : tracker_.poll(world_.input(), float(Screen::height()))) {
     if (e.type == PointerEvent::Type::Down) pressStart_[e.finger] = e.position;
     if (e.type == PointerEvent::Type::Up) {
@@ -80,7 +82,7 @@ bool Gui::button(Rect rect, std::string_view text) {
   c.runs = RichText::parse(text, c.color);
   c.alignment = TextAnchor::MiddleCenter;
   commands_.push_back(std::move(c));
-  if (!enabled) return false;
+  if (!enabled || coveredByAd_) return false;
   for (const Release& r : releases_)
     if (rect.contains(r.from) && rect.contains(r.to)) return true;
   return false;

@@ -70,6 +70,7 @@ class Gui : public WorldModule {
   struct Release {
     Vec2 from, to;  // where the press began and where it ended
   };
+  friend class ServiceOverlay;
   GuiCommand make(GuiCommand::Kind kind, Rect rect) const;
 
   World& world_;
@@ -77,6 +78,7 @@ class Gui : public WorldModule {
   std::map<int, Vec2> pressStart_;
   std::vector<Release> releases_;
   std::vector<GuiCommand> commands_;
+  bool coveredByAd_ = false;  // a full-screen ad card takes every press but its own
 };
 
 }  // namespace eng

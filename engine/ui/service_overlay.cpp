@@ -50,8 +50,10 @@ void ServiceOverlay::draw(Gui& gui) {
   float w = float(Screen::width()), h = float(Screen::height());
   Color keepColor = gui.color;
   bool keepEnabled = gui.enabled;
+  bool keepCovered = gui.coveredByAd_;
   gui.color = {1, 1, 1, 1};
   gui.enabled = true;
+  gui.coveredByAd_ = false;
 
   if (Ads::bannerVisible()) {
     Rect r = bannerRect(w, h);
@@ -84,6 +86,7 @@ void ServiceOverlay::draw(Gui& gui) {
 
   gui.color = keepColor;
   gui.enabled = keepEnabled;
+  gui.coveredByAd_ = keepCovered;
 }
 
 }  // namespace eng

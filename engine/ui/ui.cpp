@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/core/log.h"
+#include "engine/services/ads.h"
 #include "engine/services/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -146,9 +147,13 @@ ObjectId Ui::pointerUpAt(Vec2 p, int finger) {
 }
 
 void Ui::onFrameStart() {
+  // A full-screen ad card lies over the UI: new presses land on the card, not on the game.
+  bool covered = Ads::showing() != AdKind::None;
   for (const PointerEvent& e : tracker_.poll(world_.input(), float(Screen::height()))) {
     switch (e.type) {
-      case PointerEvent::Type::Down: pointerDownAt(e.position, e.finger); break;
+      case PointerEvent::Type::Down:
+        if (!covered) pointerDownAt(e.position, e.finger);
+        break;
       case PointerEvent::Type::Move: pointerMoveAt(e.position, e.finger); break;
       case PointerEvent::Type::Up: pointerUpAt(e.position, e.finger); break;
     }

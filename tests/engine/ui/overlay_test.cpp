@@ -110,11 +110,15 @@ TEST_F(Overlay, AdCardsAreDrawnAndCloseOnTheirButton) {
   eng::Ads::showBanner(eng::BannerPosition::Bottom, eng::BannerSize::AdaptiveFullWidth);
   int closed = 0;
   eng::Ads::showInterstitial([&] { ++closed; });
-  Gui::of(world);
+  auto& menu = makeWith<Menu>("Menu");
   step(2);
   EXPECT_EQ(eng::Ads::showing(), eng::AdKind::Interstitial);
+  EXPECT_TRUE(Gui::of(world).clickButton("5 SECONDS"));
+  step();
+  EXPECT_EQ(menu.pressed, 0) << "the card lies over the game's buttons";
   auto rects = Gui::of(world).commandsOf(Kind::Rect);
   ASSERT_FALSE(rects.empty());
+  ASSERT_GE(eng::Ads::showingRemaining(), 1);
   EXPECT_FLOAT_EQ(rects[0].rect.y + rects[0].rect.height, 720) << "the banner sits on the bottom edge";
   EXPECT_TRUE(Gui::of(world).clickButton("Close"));
   step(2);
