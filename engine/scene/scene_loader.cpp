@@ -73,6 +73,7 @@ class Session : public ReadContext {
   Status build(const Node& o, const std::string& ptr, Transform* parent, GameObject*& out, int depth);
   Status readVec3(const Node& v, const std::string& ptr, Vec3& out);
   Status readFieldsOf(const TypeInfo& t, void* obj, const Node& v, const std::string& ptr, bool entry);
+  Status readField(const TypeInfo& t, void* obj, const Node& m, const std::string& fp);
   Status fill();
   void rollback() {
     for (auto it = created_.rbegin(); it != created_.rend(); ++it)
@@ -124,17 +125,28 @@ Status Session::readFieldsOf(const TypeInfo& t, void* obj, const Node& v, const 
   if (v.kind != Kind::Object) return typeError(ptr, "an object of fields", v);
   for (const Node* m = tree_.firstChild(v); m; m = tree_.nextSibling(*m)) {
     if (m->key == "enabled" || (entry && m->key == "type")) continue;
-    const FieldInfo* f = t.field(m->key);
     std::string fp = ptr + "/" + escapeKey(std::string(m->key));
-    if (!f) {
-      std::string known;
-      for (auto& e : t.fields) known += (known.empty() ? "" : ", ") + e.name;
-      return fail(fp, "unknown field \"" + std::string(m->key) + "\" of " + t.name +
-                          (known.empty() ? " (it has no fields)" : " (fields: " + known + ")"));
+    if (m->key == "fields" && !t.field("fields")) {
+      // Fields whose names the entry itself uses ("type", "enabled") are given here.
+      if (m->kind != Kind::Object) return typeError(fp, "an object of fields", *m);
+      for (const Node* f = tree_.firstChild(*m); f; f = tree_.nextSibling(*f))
+        if (Status s = readField(t, obj, *f, fp + "/" + escapeKey(std::string(f->key))); !s) return s;
+      continue;
     }
-    if (Status s = f->read(obj, tree_.toJson(*m), *this, fp); !s) return s;
+    if (Status s = readField(t, obj, *m, fp); !s) return s;
   }
   return {};
+}
+
+Status Session::readField(const TypeInfo& t, void* obj, const Node& m, const std::string& fp) {
+  const FieldInfo* f = t.field(m.key);
+  if (!f) {
+    std::string known;
+    for (auto& e : t.fields) known += (known.empty() ? "" : ", ") + e.name;
+    return fail(fp, "unknown field \"" + std::string(m.key) + "\" of " + t.name +
+                        (known.empty() ? " (it has no fields)" : " (fields: " + known + ")"));
+  }
+  return f->read(obj, tree_.toJson(m), *this, fp);
 }
 
 Status Session::addComponent(GameObject& go, const Node& e, const std::string& ptr) {

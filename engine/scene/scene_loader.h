@@ -26,8 +26,9 @@
 //     "components": [ { "type": "Camera", "enabled": true, "fieldOfView": 60 }, ... ],
 //     "children": [ <object>, ... ] }
 // A component entry names a registered type and sets fields by their described names;
-// "enabled" switches the component (default true). The Transform is not listed: the
-// object's position, rotation and scale are its fields.
+// "enabled" switches the component (default true). A field whose name the entry itself uses
+// ("type", say) goes in a nested object: {"type": "Light", "fields": {"type": "Point"}}.
+// The Transform is not listed: the object's position, rotation and scale are its fields.
 //
 // A prefab instance:
 //   { "prefab": "prefabs/enemy.json", "id": "e1", "name": "Enemy A", "position": [...],

@@ -58,7 +58,14 @@ class WriteSession : public WriteContext {
     if (!c.enabled()) out["enabled"] = false;
     if (!t) return out;
     Json fields = writeFields(*t, t->fromComponent(const_cast<Component*>(&c)), *this);
-    for (auto& [k, v] : fields.items()) out[k] = v;
+    Json nested = Json::object();
+    for (auto& [k, v] : fields.items()) {
+      // A described "enabled" that mirrors the switch is already said by the entry's own key.
+      if (k == "enabled" && v.is_boolean() && v.get<bool>() == c.enabled()) continue;
+      if (k == "type" || k == "enabled" || k == "fields") nested[k] = v;
+      else out[k] = v;
+    }
+    if (!nested.empty()) out["fields"] = std::move(nested);
     return out;
   }
 

@@ -49,7 +49,10 @@ void Probe::onDestroy() {
 
 void Buddy::describe(Describe<Buddy>& d) { d.field("value", &Buddy::value); }
 
+void Shape::describe(Describe<Shape>& d) { d.field("type", &Shape::type); }
+
 ENG_REGISTER(Probe);
+ENG_REGISTER(Shape);
 ENG_REGISTER(Buddy);
 
 namespace {

@@ -59,6 +59,12 @@ struct Buddy : eng::Component {
   static void describe(eng::Describe<Buddy>& d);
 };
 
+/// A component with a field named like the entry's own key.
+struct Shape : eng::Component {
+  std::string type = "box";
+  static void describe(eng::Describe<Shape>& d);
+};
+
 /// Temporary assets folder: files are written with `write` and the AssetDatabase points at
 /// it for the test's length.
 class Assets : public eng::test::World {

@@ -54,6 +54,17 @@ TEST_F(Writer, RoundTripGivesTheSameObjectsAndFields) {
   EXPECT_NEAR(second.value().settings.skyColor.g, 0x20 / 255.f, 1e-5);
 }
 
+TEST_F(Writer, FieldsNamedLikeEntryKeysGoInANestedObject) {
+  auto r = SceneLoader::loadText(world, R"({"objects": [{"components": [{"type": "Shape", "fields": {"type": "ball"}}]}]})",
+                                 "s.json");
+  ASSERT_TRUE(r) << r.error();
+  GameObject& go = *r.value().roots[0];
+  EXPECT_EQ(go.get<Shape>()->type, "ball");
+  Json doc = SceneWriter::writeObject(go);
+  EXPECT_EQ(doc["components"][0]["type"], "Shape");
+  EXPECT_EQ(doc["components"][0]["fields"]["type"], "ball");
+}
+
 TEST_F(Writer, ReferencesOutsideTheWrittenTreesBecomeNull) {
   GameObject& outside = make("Outside");
   GameObject& root = make("Root");
