@@ -48,7 +48,12 @@ PhysicsImpl::PhysicsImpl(Physics* p)
     : dispatcher(&config, p), world(&dispatcher, &broadphase, &solver, &config), physics(p) {
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setForceUpdateAllAabbs(false);
-  world.getSolverInfo().m_splitImpulse = true;
+  // Sphere against box is the commonest pair in our scenes (balls, heads and wheels on
+  // crates and slabs); the direct test is several times cheaper than the general one.
+  sphereBox.m_swapped = false;
+  boxSphere.m_swapped = true;
+  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
 }
 
 PhysicsImpl::~PhysicsImpl() = default;
@@ -73,7 +78,31 @@ bool PhysicsImpl::colliderPairWanted(const Collider& a, const Collider& b) const
   return !physics->ignored_.count({x, y});
 }
 
+void PhysicsImpl::refresh(Proxy& p) {
+  Collider* single = nullptr;
+  auto* list = collidersOf(p, single);
+  int layer = -2;
+  bool ignores = false;
+  bool same = true;
+  const GameObject* owner = p.body ? &p.body->gameObject() : (p.collider ? &p.collider->gameObject() : nullptr);
+  auto visit = [&](Collider* c) {
+    int l = c->gameObject().layer & 31;
+    layer = (layer == -2 || layer == l) ? l : -1;
+    ignores |= c->slot().ignoreCount > 0;
+    same &= &c->gameObject() == owner;
+  };
+  if (single) visit(single);
+  else if (list)
+    for (Collider* c : *list) visit(c);
+  if (p.attached && p.collider) same &= &p.attached->gameObject() == owner;
+  p.layer = layer < 0 ? -1 : layer;
+  p.ignores = ignores;
+  p.single = same;
+}
+
 bool PhysicsImpl::pairWanted(const Proxy& a, const Proxy& b) const {
+  if (a.layer >= 0 && b.layer >= 0 && !(a.ignores && b.ignores))
+    return (physics->collides_[a.layer] & (1u << b.layer)) != 0;
   Collider* sa = nullptr;
   Collider* sb = nullptr;
   auto* la = collidersOf(a, sa);
@@ -100,6 +129,9 @@ Collider* PhysicsImpl::colliderAt(const btCollisionObject* o, int childIndex) {
 }
 
 void PhysicsImpl::dropUnwantedPairs() {
+  for (Rigidbody* b : physics->bodies_) refresh(b->slot().proxy);
+  for (Collider* c : physics->colliders_)
+    if (c->slot().object) refresh(c->slot().proxy);
   struct Cleaner : btOverlapCallback {
     PhysicsImpl* impl;
     btOverlappingPairCache* cache;
@@ -247,6 +279,8 @@ void Physics::addBody(Rigidbody& b) {
   s.proxy.body = &b;
   s.body->setUserPointer(&s.proxy);
   s.body->setSleepingThresholds(0.1f, 0.1f);
+  // Gyroscopic torque is invisible at game speeds and costs a solve per body per step.
+  s.body->setFlags(s.body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   s.body->setWorldTransform(toBt(b.transform().position(), b.transform().rotation()));
   s.body->setInterpolationWorldTransform(s.body->getWorldTransform());
   b.applySettings();
@@ -306,6 +340,8 @@ void PhysicsImpl::detach(Collider& c) {
     bs.colliders.erase(std::remove(bs.colliders.begin(), bs.colliders.end(), &c), bs.colliders.end());
     // The compound still points at this shape: take the body out until it is rebuilt.
     if (bs.inWorld) world.removeRigidBody(bs.body.get());
+    bs.body->setCollisionShape(&bs.empty);
+    bs.compound.reset();
     bs.inWorld = false;
     bs.dirty = true;
     s.body = nullptr;
@@ -359,6 +395,7 @@ void PhysicsImpl::place(Collider& c) {
   s.proxy.attached = want;
   s.proxy.trigger = c.isTrigger();
   s.object->setUserPointer(&s.proxy);
+  refresh(s.proxy);
   int flags = 0;
   if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   flags |= want ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
@@ -392,7 +429,20 @@ void PhysicsImpl::rebuild(Rigidbody& b) {
     compound->addChildShape(toBt(inv * (p - bp), glm::normalize(inv * q)), c->slot().shape.get());
     c->slot().poseKey = chainKey(c->transform(), &b.transform());
   }
-  s.body->setCollisionShape(s.colliders.empty() ? static_cast<btCollisionShape*>(&s.empty) : compound.get());
+  // A lone collider centred on the body is the body's shape itself: Bullet then uses its
+  // direct pair algorithms, which are much cheaper than the compound ones.
+  s.direct = false;
+  btCollisionShape* shape = compound.get();
+  if (s.colliders.empty()) {
+    shape = &s.empty;
+  } else if (s.colliders.size() == 1) {
+    const btTransform& local = compound->getChildTransform(0);
+    if (local.getOrigin().length2() < 1e-12f && std::abs(std::abs(local.getRotation().w()) - 1) < 1e-7f) {
+      shape = s.colliders[0]->slot().shape.get();
+      s.direct = true;
+    }
+  }
+  s.body->setCollisionShape(shape);
   s.compound = std::move(compound);
   if (!s.colliders.empty()) {
     s.body->setFriction(s.colliders[0]->friction());
@@ -401,6 +451,7 @@ void PhysicsImpl::rebuild(Rigidbody& b) {
   b.applySettings();
   s.body->setWorldTransform(toBt(bp, bq));
   s.body->setInterpolationWorldTransform(s.body->getWorldTransform());
+  refresh(s.proxy);
   world.addRigidBody(s.body.get(), 1, -1);
   s.inWorld = true;
   s.dirty = false;
@@ -438,6 +489,7 @@ void Physics::syncPoses() {
   for (Rigidbody* b : bodies_) {
     auto& s = b->slot();
     if (!s.inWorld) continue;
+    detail::PhysicsImpl::refresh(s.proxy);
     Transform& t = b->transform();
     uint64_t key = detail::chainKey(t);
     if (key != s.poseKey) {
@@ -457,6 +509,14 @@ void Physics::syncPoses() {
     for (size_t i = 0; i < s.colliders.size(); ++i) {
       Collider* c = s.colliders[i];
       if (&c->transform() == &t) continue;
+      if (s.direct) {
+        // A child collider that moves off the body's centre needs the compound after all.
+        if (detail::chainKey(c->transform(), &t) != c->slot().poseKey) {
+          s.dirty = true;
+          dirty_ = true;
+        }
+        continue;
+      }
       uint64_t rel = detail::chainKey(c->transform(), &t);
       if (rel == c->slot().poseKey) continue;
       c->slot().poseKey = rel;
@@ -471,6 +531,7 @@ void Physics::syncPoses() {
   for (Collider* c : colliders_) {
     auto& s = c->slot();
     if (!s.object || !s.inWorld) continue;
+    detail::PhysicsImpl::refresh(s.proxy);
     uint64_t key = detail::chainKey(c->transform());
     if (key == s.poseKey && !s.attached) continue;
     if (key != s.poseKey && glm::any(glm::notEqual(c->transform().lossyScale(), s.shapeScale))) {
@@ -574,6 +635,46 @@ void receivers(Collider& self, Callback cb, std::vector<ObjectId>& out) {
   add(self.gameObject());
   if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &self.gameObject()) add(rb->gameObject());
 }
+bool slowInterested(const Proxy& p, bool trigger);
+
+// True when some component on the object behind `p` (or on its body's object) may take a
+// contact callback of this kind. Components mark a callback skipped once its empty default
+// ran, so objects without listeners cost nothing here after their first contact.
+bool listens(const GameObject& go, bool trigger) {
+  for (auto& c : go.components()) {
+    if (trigger) {
+      if (!c->skips(Callback::TriggerEnter) || !c->skips(Callback::TriggerStay) || !c->skips(Callback::TriggerExit))
+        return true;
+    } else if (!c->skips(Callback::CollisionEnter) || !c->skips(Callback::CollisionStay) ||
+               !c->skips(Callback::CollisionExit)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool interested(Proxy& p, bool trigger) {
+  const GameObject& owner = p.body ? p.body->gameObject() : p.collider->gameObject();
+  uint32_t sig = uint32_t(owner.components().size()) + 1;
+  // Skip marks only ever get added, so a quiet object stays quiet until it gains a component.
+  if (p.single && p.quiet[trigger] == sig) return false;
+  bool yes = slowInterested(p, trigger);
+  p.quiet[trigger] = (!yes && p.single) ? sig : 0;
+  return yes;
+}
+
+bool slowInterested(const Proxy& p, bool trigger) {
+  if (p.collider) {
+    if (listens(p.collider->gameObject(), trigger)) return true;
+    return p.attached && &p.attached->gameObject() != &p.collider->gameObject() &&
+           listens(p.attached->gameObject(), trigger);
+  }
+  if (!p.body) return false;
+  if (listens(p.body->gameObject(), trigger)) return true;
+  for (Collider* c : p.body->slot().colliders)
+    if (&c->gameObject() != &p.body->gameObject() && listens(c->gameObject(), trigger)) return true;
+  return false;
+}
 }  // namespace
 
 void Physics::reportContacts() {
@@ -588,6 +689,7 @@ void Physics::reportContacts() {
     Proxy* p1 = static_cast<Proxy*>(m->getBody1()->getUserPointer());
     if (!p0 || !p1) continue;
     bool trig = p0->trigger || p1->trigger;
+    if (!interested(*p0, trig) && !interested(*p1, trig)) continue;
     float limit = trig ? 0.f : kContactOffset;
     for (int j = 0; j < np; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);

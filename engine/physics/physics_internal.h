@@ -3,6 +3,7 @@
 // and engine/nav include it.
 #pragma once
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -30,6 +31,11 @@ struct Proxy {
   Collider* collider = nullptr;   ///< set for a standalone collider (static or trigger)
   Rigidbody* attached = nullptr;  ///< body a standalone trigger moves with
   bool trigger = false;
+  // Refreshed before every step, so that the per-pair tests read no other memory.
+  int layer = -1;        ///< the one layer of all its colliders, or -1 when they differ
+  bool ignores = false;  ///< some collider of it is named by ignoreCollision
+  bool single = true;    ///< every collider sits on the same object as the body
+  uint32_t quiet[2] = {0, 0};  ///< component count + 1 when known to take no contact (0) / trigger (1) callbacks
 };
 
 struct ColliderSlot {
@@ -61,6 +67,7 @@ struct BodySlot {
   Proxy proxy;
   bool inWorld = false;
   bool dirty = true;
+  bool direct = false;  ///< the lone collider's shape is the body's shape (no compound)
   int depth = 0;
   uint64_t poseKey = 0;
   Vec3 preStepVelocity{0};  ///< before the last step, for contact reports
@@ -90,6 +97,7 @@ struct PhysicsImpl {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world;
   OverlapFilter filter;
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
   Physics* physics;
 
   /// Layer matrix and ignored pairs allow some collider of a to touch some collider of b.
@@ -107,6 +115,8 @@ struct PhysicsImpl {
   void place(Collider& c);
   /// Rebuilds a body's compound shape and mass and puts it back into the world.
   void rebuild(Rigidbody& b);
+  /// Re-reads the layers and ignore marks behind a collision object.
+  static void refresh(Proxy& p);
 
  private:
   static const std::vector<Collider*>* collidersOf(const Proxy& p, Collider*& single);

@@ -150,8 +150,8 @@ void VehicleController::prepareStep() {
     bool driven = front ? driveFront : driveRear;
     vehicle_->applyEngineForce(driven ? t * motorForce : 0.f, i);
     vehicle_->setBrake(b * brakeForce, i);
-    // Bullet turns a wheel about its down axis: a positive value turns our nose left.
-    if (front) vehicle_->setSteeringValue(-steerAngle_ * kDeg2Rad, i);
+    // Bullet turns a wheel about its down axis (0, -1, 0): a positive value steers toward +x.
+    if (front) vehicle_->setSteeringValue(steerAngle_ * kDeg2Rad, i);
   }
 }
 
