@@ -8,6 +8,7 @@
 
 #include "engine/core/reflect.h"
 #include "engine/core/result.h"
+#include "engine/core/world.h"
 
 namespace game {
 
@@ -16,6 +17,14 @@ namespace game {
 /// An error for a level below 1; the upper bound is checked by the level manager, which
 /// knows how many levels the scene holds.
 eng::Status setStartLevel(int level);
+
+/// The level being played and its result, for the --trace "level" lines.
+struct LevelState {
+  int level = 0;       ///< level number; GameManager.CurrentLevel when no level runs
+  std::string status;  ///< "" while undecided, "Won" or "Loose" once the level was decided
+};
+/// Reads the LevelManager of `world` (if any) and the game state.
+LevelState levelState(eng::World& world);
 
 /// Every process-wide object as {"GameManager": {...}, "Preferences": {...},
 /// "GlobalEngine": {...}, ...}, written through reflection.
