@@ -41,20 +41,22 @@ std::shared_ptr<AnimatorController> makeController() {
                            {"conditions", Json::array({{{"parameter", "Walking"}, {"mode", i % 2 ? "true" : "false"}},
                                                        {{"parameter", "Grounded"}, {"mode", "true"}}})},
                            {"duration", 0.1}});
-    transitions.push_back({{"from", name(i)},
-                           {"to", name((i + 7) % kStates)},
-                           {"conditions", Json::array({{{"parameter", "RandomM"}, {"mode", "equals"}, {"value", i % 4}}})},
-                           {"exitTime", 0.8},
-                           {"duration", 0.2}});
+    transitions.push_back(
+        {{"from", name(i)},
+         {"to", name((i + 7) % kStates)},
+         {"conditions", Json::array({{{"parameter", "RandomM"}, {"mode", "equals"}, {"value", i % 4}}})},
+         {"exitTime", 0.8},
+         {"duration", 0.2}});
     transitions.push_back({{"from", name(i)},
                            {"to", name((i + 3) % kStates)},
                            {"conditions", Json::array({{{"parameter", "AxisY"}, {"mode", "greater"}, {"value", 2}}})}});
   }
-  transitions.push_back({{"from", "*"}, {"to", name(0)}, {"conditions", Json::array({{{"parameter", "Jump"}}})},
-                         {"duration", 0.1}});
-  Json doc = {{"parameters", params},
-              {"layers", Json::array({{{"name", "Base"}, {"states", states}, {"transitions", transitions}},
-                                      {{"name", "Feet"}, {"ikPass", true}, {"states", Json::array({{{"name", "Empty"}}})}}})}};
+  transitions.push_back(
+      {{"from", "*"}, {"to", name(0)}, {"conditions", Json::array({{{"parameter", "Jump"}}})}, {"duration", 0.1}});
+  Json doc = {
+      {"parameters", params},
+      {"layers", Json::array({{{"name", "Base"}, {"states", states}, {"transitions", transitions}},
+                              {{"name", "Feet"}, {"ikPass", true}, {"states", Json::array({{{"name", "Empty"}}})}}})}};
   auto r = AnimatorController::parse(doc, "bench.json");
   if (!r) {
     eng::logError(r.error());

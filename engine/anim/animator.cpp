@@ -20,10 +20,14 @@ const std::string kEmpty;
 
 const char* typeName(AnimatorParameterType t) {
   switch (t) {
-    case AnimatorParameterType::Float: return "float";
-    case AnimatorParameterType::Int: return "int";
-    case AnimatorParameterType::Bool: return "bool";
-    case AnimatorParameterType::Trigger: return "trigger";
+    case AnimatorParameterType::Float:
+      return "float";
+    case AnimatorParameterType::Int:
+      return "int";
+    case AnimatorParameterType::Bool:
+      return "bool";
+    case AnimatorParameterType::Trigger:
+      return "trigger";
   }
   return "?";
 }
@@ -139,14 +143,15 @@ void Animator::rebuild(std::shared_ptr<AnimatorController> c) {
 int Animator::param(std::string_view name, AnimatorParameterType want, const char* op) const {
   const std::string& owner = gameObject().name;
   if (!runtime_) {
-    if (!reportedNoController_) logError(fmt("Animator on '{}': {} '{}' ignored, no controller is assigned", owner, op, name));
+    if (!reportedNoController_)
+      logError(fmt("Animator on '{}': {} '{}' ignored, no controller is assigned", owner, op, name));
     reportedNoController_ = true;
     return -1;
   }
   int i = runtime_->findParameter(name);
   if (i < 0) {
-    reportOnce(runtime_->name + "\n" + std::string(name), fmt("Animator on '{}': parameter '{}' does not exist in '{}'", owner, name,
-                                      runtime_->name));
+    reportOnce(runtime_->name + "\n" + std::string(name),
+               fmt("Animator on '{}': parameter '{}' does not exist in '{}'", owner, name, runtime_->name));
     return -1;
   }
   AnimatorParameterType have = runtime_->parameters[size_t(i)].type;
@@ -261,7 +266,8 @@ float Animator::transitionProgress(int layer) const {
 void Animator::play(std::string_view state, int layer, float normalizedTime) {
   const std::string& owner = gameObject().name;
   if (!runtime_) {
-    if (!reportedNoController_) logError(fmt("Animator on '{}': play '{}' ignored, no controller is assigned", owner, state));
+    if (!reportedNoController_)
+      logError(fmt("Animator on '{}': play '{}' ignored, no controller is assigned", owner, state));
     reportedNoController_ = true;
     return;
   }
@@ -318,20 +324,31 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
     bool ok = false;
     switch (c.mode) {
       case ConditionMode::IfTrue:
-      case ConditionMode::Trigger: ok = v.b; break;
-      case ConditionMode::IfFalse: ok = !v.b; break;
-      case ConditionMode::Greater: ok = x > c.value; break;
-      case ConditionMode::Less: ok = x < c.value; break;
-      case ConditionMode::Equals: ok = x == c.value; break;
-      case ConditionMode::NotEqual: ok = x != c.value; break;
+      case ConditionMode::Trigger:
+        ok = v.b;
+        break;
+      case ConditionMode::IfFalse:
+        ok = !v.b;
+        break;
+      case ConditionMode::Greater:
+        ok = x > c.value;
+        break;
+      case ConditionMode::Less:
+        ok = x < c.value;
+        break;
+      case ConditionMode::Equals:
+        ok = x == c.value;
+        break;
+      case ConditionMode::NotEqual:
+        ok = x != c.value;
+        break;
     }
     if (!ok) return false;
   }
   return true;
 }
 
-bool Animator::exitTimeReached(const AnimatorTransition& t, const AnimatorState& s, float prevTime,
-                               float time) const {
+bool Animator::exitTimeReached(const AnimatorTransition& t, const AnimatorState& s, float prevTime, float time) const {
   if (!t.hasExitTime) return true;
   const float e = t.exitTime, now = time / s.length, before = prevTime / s.length;
   // On a looping state an exit time below 1 opens the transition from that point of every
@@ -503,8 +520,7 @@ void Animator::applyBones() {
       }
     };
     applyState(r.current, layerWeight);
-    if (r.inTransition)
-      applyState(r.next, layerWeight * clamp01(r.transitionTime / r.transitionDuration));
+    if (r.inTransition) applyState(r.next, layerWeight * clamp01(r.transitionTime / r.transitionDuration));
   }
 }
 
@@ -556,14 +572,15 @@ void Animator::evaluate(float dt) {
 }
 
 namespace {
-const bool kEnumsDescribed = (describeEnum<AnimatorCullingMode>({{AnimatorCullingMode::AlwaysAnimate, "AlwaysAnimate"},
-                                                                 {AnimatorCullingMode::CullUpdateTransforms, "CullUpdateTransforms"},
-                                                                 {AnimatorCullingMode::CullCompletely, "CullCompletely"}}),
-                              describeEnum<AvatarIKGoal>({{AvatarIKGoal::LeftFoot, "LeftFoot"},
-                                                          {AvatarIKGoal::RightFoot, "RightFoot"},
-                                                          {AvatarIKGoal::LeftHand, "LeftHand"},
-                                                          {AvatarIKGoal::RightHand, "RightHand"}}),
-                              true);
+const bool kEnumsDescribed =
+    (describeEnum<AnimatorCullingMode>({{AnimatorCullingMode::AlwaysAnimate, "AlwaysAnimate"},
+                                        {AnimatorCullingMode::CullUpdateTransforms, "CullUpdateTransforms"},
+                                        {AnimatorCullingMode::CullCompletely, "CullCompletely"}}),
+     describeEnum<AvatarIKGoal>({{AvatarIKGoal::LeftFoot, "LeftFoot"},
+                                 {AvatarIKGoal::RightFoot, "RightFoot"},
+                                 {AvatarIKGoal::LeftHand, "LeftHand"},
+                                 {AvatarIKGoal::RightHand, "RightHand"}}),
+     true);
 }  // namespace
 
 ENG_REGISTER(Animator);

@@ -76,7 +76,8 @@ struct Reader {
   Status vec3(const Json& obj, const char* key, const std::string& ptr, Vec3& out, bool* present = nullptr) const {
     auto it = obj.find(key);
     if (it == obj.end()) return {};
-    if (!it->is_array() || it->size() != 3 || !std::all_of(it->begin(), it->end(), [](const Json& e) { return e.is_number(); }))
+    if (!it->is_array() || it->size() != 3 ||
+        !std::all_of(it->begin(), it->end(), [](const Json& e) { return e.is_number(); }))
       return err(ptr + "/" + key, "expected a list of 3 numbers, found " + it->dump());
     out = Vec3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
     if (present) *present = true;
@@ -93,9 +94,9 @@ struct Reader {
   }
 };
 
-#define ANIM_TRY(expr)          \
-  do {                          \
-    Status s_ = (expr);         \
+#define ANIM_TRY(expr)                 \
+  do {                                 \
+    Status s_ = (expr);                \
     if (!s_) return Error{s_.error()}; \
   } while (0)
 
@@ -164,11 +165,16 @@ Status readEvents(const Reader& r, const Json& arr, const std::string& ptr, std:
       ++args;
       std::string kp = p + "/" + k;
       std::string kind(k);
-      if (kind == "int" && it->is_number_integer()) ev.arg = it->get<int>();
-      else if (kind == "float" && it->is_number()) ev.arg = it->get<float>();
-      else if (kind == "string" && it->is_string()) ev.arg = it->get<std::string>();
-      else if (kind == "bool" && it->is_boolean()) ev.arg = it->get<bool>();
-      else return r.err(kp, "expected a value of kind " + kind + ", found " + it->dump());
+      if (kind == "int" && it->is_number_integer())
+        ev.arg = it->get<int>();
+      else if (kind == "float" && it->is_number())
+        ev.arg = it->get<float>();
+      else if (kind == "string" && it->is_string())
+        ev.arg = it->get<std::string>();
+      else if (kind == "bool" && it->is_boolean())
+        ev.arg = it->get<bool>();
+      else
+        return r.err(kp, "expected a value of kind " + kind + ", found " + it->dump());
     }
     if (args > 1) return r.err(p, "an event takes at most one argument");
     out.push_back(std::move(ev));
@@ -179,8 +185,9 @@ Status readEvents(const Reader& r, const Json& arr, const std::string& ptr, std:
 
 Status readState(const Reader& r, const AnimatorController& c, const Json& sj, const std::string& p,
                  AnimatorState& st) {
-  if (Status s = r.keys(sj, p, {"name", "group", "tag", "length", "speed", "speedParameter", "loop", "velocity",
-                                 "angularVelocity", "scaleBy", "motion", "bones", "events"});
+  if (Status s = r.keys(sj, p,
+                        {"name", "group", "tag", "length", "speed", "speedParameter", "loop", "velocity",
+                         "angularVelocity", "scaleBy", "motion", "bones", "events"});
       !s)
     return s;
   if (Status s = r.str(sj, "name", p, st.fullName, true); !s) return s;
@@ -257,14 +264,20 @@ Status readCondition(const Reader& r, const AnimatorController& c, const Json& c
     return r.err(p + "/mode", "unknown mode '" + mode + "' (true, false, trigger, greater, less, equals, notEqual)");
   bool ok = false;
   switch (type) {
-    case AnimatorParameterType::Bool: ok = found->mode == ConditionMode::IfTrue || found->mode == ConditionMode::IfFalse; break;
-    case AnimatorParameterType::Trigger: ok = found->mode == ConditionMode::Trigger || found->mode == ConditionMode::IfTrue; break;
+    case AnimatorParameterType::Bool:
+      ok = found->mode == ConditionMode::IfTrue || found->mode == ConditionMode::IfFalse;
+      break;
+    case AnimatorParameterType::Trigger:
+      ok = found->mode == ConditionMode::Trigger || found->mode == ConditionMode::IfTrue;
+      break;
     case AnimatorParameterType::Int:
-    case AnimatorParameterType::Float: ok = found->numeric; break;
+    case AnimatorParameterType::Float:
+      ok = found->numeric;
+      break;
   }
   if (!ok) return r.err(p + "/mode", "mode '" + mode + "' does not apply to parameter '" + pname + "'");
   cond.mode = found->mode == ConditionMode::IfTrue && type == AnimatorParameterType::Trigger ? ConditionMode::Trigger
-                                                                                              : found->mode;
+                                                                                             : found->mode;
   if (found->numeric) {
     if (!cj.contains("value")) return r.err(p + "/value", "missing (a number is needed)");
     if (Status s = r.num(cj, "value", p, cond.value); !s) return s;
@@ -307,7 +320,8 @@ Status readLayer(const Reader& r, const AnimatorController& c, const Json& lj, c
   for (size_t i = 0; trs && i < trs->size(); ++i) {
     std::string tp = p + "/transitions/" + std::to_string(i);
     const Json& tj = (*trs)[i];
-    if (Status s = r.keys(tj, tp, {"from", "to", "conditions", "exitTime", "duration", "offset", "canTransitionToSelf"});
+    if (Status s =
+            r.keys(tj, tp, {"from", "to", "conditions", "exitTime", "duration", "offset", "canTransitionToSelf"});
         !s)
       return s;
     AnimatorTransition t;
@@ -335,11 +349,12 @@ Status readLayer(const Reader& r, const AnimatorController& c, const Json& lj, c
       t.conditions.push_back(cond);
     }
     // Without conditions or an exit time a transition would fire on every evaluation.
-    if (t.conditions.empty() && !t.hasExitTime)
-      return r.err(tp, "a transition needs a condition or an exit time");
+    if (t.conditions.empty() && !t.hasExitTime) return r.err(tp, "a transition needs a condition or an exit time");
     int index = int(layer.transitions.size());
-    if (t.from < 0) layer.anyStateTransitions.push_back(index);
-    else layer.states[size_t(t.from)].transitions.push_back(index);
+    if (t.from < 0)
+      layer.anyStateTransitions.push_back(index);
+    else
+      layer.states[size_t(t.from)].transitions.push_back(index);
     layer.transitions.push_back(std::move(t));
   }
   return {};
@@ -364,7 +379,8 @@ Status readParameters(const Reader& r, const Json& arr, AnimatorController& c) {
       if (hasDef) par.defaultFloat = def->get<float>();
     } else if (type == "int") {
       par.type = AnimatorParameterType::Int;
-      if (hasDef && !def->is_number_integer()) return r.err(p + "/default", "expected a whole number, found " + def->dump());
+      if (hasDef && !def->is_number_integer())
+        return r.err(p + "/default", "expected a whole number, found " + def->dump());
       if (hasDef) par.defaultInt = def->get<int>();
     } else if (type == "bool" || type == "trigger") {
       par.type = type == "bool" ? AnimatorParameterType::Bool : AnimatorParameterType::Trigger;
@@ -392,10 +408,12 @@ Result<std::shared_ptr<AnimatorController>> AnimatorController::parse(const Json
       auto chain = it->find(kGoals[g]);
       if (chain == it->end()) continue;
       const std::string p = std::string("/ikChains/") + kGoals[g];
-      if (!chain->is_array() || chain->size() != 3 ||
-          !std::all_of(chain->begin(), chain->end(), [](const Json& e) { return e.is_string() && !e.get<std::string>().empty(); }))
+      if (!chain->is_array() || chain->size() != 3 || !std::all_of(chain->begin(), chain->end(), [](const Json& e) {
+            return e.is_string() && !e.get<std::string>().empty();
+          }))
         return r.err(p, "expected three bone paths (upper, middle, end)");
-      c->ikChains[size_t(g)] = {(*chain)[0].get<std::string>(), (*chain)[1].get<std::string>(), (*chain)[2].get<std::string>()};
+      c->ikChains[size_t(g)] = {(*chain)[0].get<std::string>(), (*chain)[1].get<std::string>(),
+                                (*chain)[2].get<std::string>()};
     }
   }
   Status ls;

@@ -43,8 +43,8 @@ enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 struct AnimatorParameter {
   std::string name;
   AnimatorParameterType type = AnimatorParameterType::Float;
-  float defaultFloat = 0;  ///< start value of a float
-  int defaultInt = 0;      ///< start value of an int
+  float defaultFloat = 0;    ///< start value of a float
+  int defaultInt = 0;        ///< start value of an int
   bool defaultBool = false;  ///< start value of a bool or trigger
 };
 
@@ -95,8 +95,8 @@ struct AnimatorState {
   std::string shortName;  ///< the part after the group
   std::string tag;
   int fullNameHash = 0, shortNameHash = 0, tagHash = 0;
-  float length = 1;  ///< seconds of one pass at speed 1
-  float speed = 1;   ///< playback multiplier of this state
+  float length = 1;         ///< seconds of one pass at speed 1
+  float speed = 1;          ///< playback multiplier of this state
   int speedParameter = -1;  ///< float parameter that multiplies the speed, or -1
   bool loop = false;
   std::vector<MotionTerm> motion;
@@ -111,9 +111,9 @@ struct AnimatorTransition {
   int to = 0;
   std::vector<AnimatorCondition> conditions;
   bool hasExitTime = false;
-  float exitTime = 1;  ///< normalized time of the source state
-  float duration = 0;  ///< seconds of cross-fade
-  float offset = 0;    ///< normalized time the destination starts at
+  float exitTime = 1;                ///< normalized time of the source state
+  float duration = 0;                ///< seconds of cross-fade
+  float offset = 0;                  ///< normalized time the destination starts at
   bool canTransitionToSelf = false;  ///< any-state transitions only
 };
 

@@ -66,8 +66,10 @@ void Audio::setPaused(bool paused) {
   AudioState& s = state();
   if (s.paused == paused) return;
   s.paused = paused;
-  if (paused) s.mixer->pauseAll();
-  else s.mixer->resumeAll();
+  if (paused)
+    s.mixer->pauseAll();
+  else
+    s.mixer->resumeAll();
 }
 
 bool Audio::isPaused() { return state().paused; }

@@ -23,7 +23,8 @@ Result<std::vector<uint8_t>> readFile(const std::string& full, const std::string
   if (size > kMaxFileBytes) return Error{path + ": the sound file is larger than 256 MB"};
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
   in.seekg(0);
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return Error{path + ": cannot read the sound file"};
+  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
+    return Error{path + ": cannot read the sound file"};
   return bytes;
 }
 

@@ -27,9 +27,9 @@ class AudioClip {
   /// Registers the Asset<AudioClip> loader (also done when the program starts).
   static void registerLoader();
 
-  std::string name;      ///< asset path or generated name
-  std::string filePath;  ///< file it came from, for backends that decode it themselves
-  int channels = 1;      ///< 1 (mono) or 2 (stereo)
+  std::string name;              ///< asset path or generated name
+  std::string filePath;          ///< file it came from, for backends that decode it themselves
+  int channels = 1;              ///< 1 (mono) or 2 (stereo)
   std::vector<int16_t> samples;  ///< interleaved, kSampleRate frames per second
 
   /// Frames (samples per channel).

@@ -125,8 +125,10 @@ bool AudioSource::isPlaying() const { return !paused_ && (main_.playing || !shot
 void AudioSource::setTime(float seconds) {
   if (!main_.clip) return;
   seconds = clamp(seconds, 0.f, main_.clip->length());
-  if (main_.playing) start(main_, main_.clip, seconds);
-  else main_.time = seconds;
+  if (main_.playing)
+    start(main_, main_.clip, seconds);
+  else
+    main_.time = seconds;
 }
 
 void AudioSource::advance(float dt) {

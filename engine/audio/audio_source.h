@@ -19,10 +19,10 @@ class AudioSource : public Component {
  public:
   Asset<AudioClip> clip;  ///< the main clip
   bool loop = false;
-  float volume = 1;       ///< 0..1
-  float pitch = 1;        ///< playback rate, 0..3 (2 = twice as fast, an octave up)
+  float volume = 1;         ///< 0..1
+  float pitch = 1;          ///< playback rate, 0..3 (2 = twice as fast, an octave up)
   bool playOnAwake = true;  ///< play the clip whenever the source becomes enabled
-  bool mute = false;      ///< silent, but the clock runs
+  bool mute = false;        ///< silent, but the clock runs
 
   static void describe(Describe<AudioSource>& d);
 

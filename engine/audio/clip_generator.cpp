@@ -57,8 +57,9 @@ struct Reader {
 
 Status readVoice(const Reader& r, const Json& j, const std::string& ptr, Voice& v, bool inMix) {
   if (!j.is_object()) return r.err(ptr, "expected an object, found " + detail::kindOf(j));
-  static const char* kKeys[] = {"generate", "waveform", "curve", "seconds", "frequency", "endFrequency", "volume",
-                                "attack", "decay", "sustain", "release", "lowpass", "seed", "delay", "channels", "mix"};
+  static const char* kKeys[] = {"generate", "waveform", "curve",    "seconds", "frequency", "endFrequency",
+                                "volume",   "attack",   "decay",    "sustain", "release",   "lowpass",
+                                "seed",     "delay",    "channels", "mix"};
   for (auto it = j.begin(); it != j.end(); ++it) {
     bool known = std::find(std::begin(kKeys), std::end(kKeys), it.key()) != std::end(kKeys);
     if (!known || (inMix && (it.key() == "channels" || it.key() == "mix")))
@@ -95,8 +96,10 @@ float envelope(const Voice& v, float t) {
     a *= k, d *= k, rel *= k;
   }
   float e = v.sustain;
-  if (t < a) e = t / a;
-  else if (t < a + d) e = 1 + (v.sustain - 1) * ((t - a) / d);
+  if (t < a)
+    e = t / a;
+  else if (t < a + d)
+    e = 1 + (v.sustain - 1) * ((t - a) / d);
   const float untilEnd = v.seconds - t;
   if (rel > 0 && untilEnd < rel) e *= std::max(0.f, untilEnd / rel);
   return e;
@@ -172,7 +175,8 @@ Result<std::shared_ptr<AudioClip>> ClipGenerator::generate(const Json& j, const 
   } else {
     pcm = std::move(mono);
   }
-  return AudioClip::fromSamples(fileName, int(channels), WavDecoder::resample(pcm, int(channels), AudioClip::kSampleRate));
+  return AudioClip::fromSamples(fileName, int(channels),
+                                WavDecoder::resample(pcm, int(channels), AudioClip::kSampleRate));
 }
 
 }  // namespace eng

@@ -18,8 +18,8 @@ class AudioClip;
 
 /// How a channel plays a clip.
 struct MixerVoice {
-  float volume = 1;        ///< 0..1, already multiplied by the source's volume and mute
-  float pitch = 1;         ///< playback rate, 1 = as recorded
+  float volume = 1;  ///< 0..1, already multiplied by the source's volume and mute
+  float pitch = 1;   ///< playback rate, 1 = as recorded
   bool loop = false;
   float startSeconds = 0;  ///< offset into the clip
 };

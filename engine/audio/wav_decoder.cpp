@@ -10,16 +10,16 @@ namespace eng {
 
 namespace {
 uint16_t u16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t u32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+uint32_t u32(const uint8_t* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
 uint64_t u64(const uint8_t* p) { return uint64_t(u32(p)) | (uint64_t(u32(p + 4)) << 32); }
 
 Error at(const std::string& file, size_t offset, const std::string& what) {
   return Error{file + ": byte " + std::to_string(offset) + ": " + what};
 }
 
-int16_t toInt16(float v) {
-  return int16_t(std::clamp(std::lround(double(v) * 32768.0), -32768l, 32767l));
-}
+int16_t toInt16(float v) { return int16_t(std::clamp(std::lround(double(v) * 32768.0), -32768l, 32767l)); }
 }  // namespace
 
 std::vector<int16_t> WavDecoder::resample(const std::vector<float>& in, int channels, int rate) {
@@ -75,10 +75,13 @@ Result<DecodedPcm> WavDecoder::decode(const uint8_t* data, size_t size, const st
         return at(file, body, "sample format " + std::to_string(format) + " is not supported (PCM or float expected)");
       if (channels != 1 && channels != 2)
         return at(file, body + 2, std::to_string(channels) + " channels (mono or stereo expected)");
-      if (rate < 1000 || rate > 384000) return at(file, body + 4, "sample rate " + std::to_string(rate) + " Hz is out of range");
-      const bool okBits = format == 1 ? (bits == 8 || bits == 16 || bits == 24 || bits == 32) : (bits == 32 || bits == 64);
+      if (rate < 1000 || rate > 384000)
+        return at(file, body + 4, "sample rate " + std::to_string(rate) + " Hz is out of range");
+      const bool okBits =
+          format == 1 ? (bits == 8 || bits == 16 || bits == 24 || bits == 32) : (bits == 32 || bits == 64);
       if (!okBits) return at(file, body + 14, std::to_string(bits) + " bits per sample is not supported");
-      if (blockAlign != channels * bits / 8) return at(file, body + 12, "the block size does not match the sample size");
+      if (blockAlign != channels * bits / 8)
+        return at(file, body + 12, "the block size does not match the sample size");
       haveFmt = true;
     } else if (id == "data") {
       if (!haveFmt) return at(file, pos, "the 'data' chunk comes before the 'fmt ' chunk");

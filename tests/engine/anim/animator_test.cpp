@@ -1,9 +1,10 @@
+#include "engine/anim/animator.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/anim/animation_system.h"
-#include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "tests/support/world_fixture.h"
 
@@ -157,7 +158,7 @@ TEST_F(AnimatorRun, DampedFloatFollowsCriticallyDampedCurve) {
   EXPECT_NEAR(anim->getFloat("MouseX"), 1 - (1 + w * t) * std::exp(-w * t), 1e-4);
   for (int i = 0; i < 3; ++i) anim->setFloat("MouseX", 1.f, dampTime, 0.6f);  // 2.4 s, big steps
   EXPECT_NEAR(anim->getFloat("MouseX"), 1 - (1 + w * 2.4f) * std::exp(-w * 2.4f), 1e-3);
-  EXPECT_LT(anim->getFloat("MouseX"), 1.f);  // never overshoots
+  EXPECT_LT(anim->getFloat("MouseX"), 1.f);   // never overshoots
   anim->setFloat("MouseX", 5.f, 0.f, 0.02f);  // no damping time: set at once
   EXPECT_FLOAT_EQ(anim->getFloat("MouseX"), 5.f);
 }
@@ -395,14 +396,16 @@ TEST_F(LimbIK, TwoBoneChainPutsTheFootOnItsTarget) {
   a->setController(AnimatorController::parse(Json::parse(R"({
     "ikChains": {"LeftFoot": ["HipL", "HipL/KneeL", "HipL/KneeL/FootL"]},
     "layers": [{"states": [{"name": "Idle"}]}, {"ikPass": true, "states": [{"name": "Empty"}]}]})"),
-                                               "legs.json").value());
+                                             "legs.json")
+                       .value());
   auto* placer = robot.addComponent<FootPlacer>();
   placer->anim = a;
   // Segments of 0.5025 m each: a point 0.6 m from the hip is in reach.
   placer->target = {0.2f, 0.5f, 0.3f};
   step();
   EXPECT_LT(distance(foot.transform().position(), placer->target), 1e-3f);
-  EXPECT_NEAR(distance(knee.transform().position(), hip.transform().position()), std::sqrt(0.5f * 0.5f + 0.05f * 0.05f), 1e-4);
+  EXPECT_NEAR(distance(knee.transform().position(), hip.transform().position()), std::sqrt(0.5f * 0.5f + 0.05f * 0.05f),
+              1e-4);
   // Out of reach: the leg points straight at the target.
   placer->target = {0, 1, -3};
   step();

@@ -1,13 +1,13 @@
+#include "engine/audio/audio_clip.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
-#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/clip_generator.h"
 #include "engine/audio/wav_decoder.h"
@@ -161,7 +161,8 @@ TEST(ClipGeneratorTest, NoiseSweepAndMix) {
   ASSERT_TRUE(a.ok()) << a.error();
   EXPECT_EQ(a.value()->samples, b.value()->samples);  // the same burst every run
   EXPECT_EQ(a.value()->channels, 2);
-  auto sweep = gen(R"({"generate": "sweep", "frequency": 100, "endFrequency": 1000, "seconds": 1, "attack": 0, "release": 0})");
+  auto sweep =
+      gen(R"({"generate": "sweep", "frequency": 100, "endFrequency": 1000, "seconds": 1, "attack": 0, "release": 0})");
   ASSERT_TRUE(sweep.ok()) << sweep.error();
   auto crossingsIn = [&](size_t from, size_t to) {
     int n = 0;

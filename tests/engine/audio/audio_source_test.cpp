@@ -1,7 +1,8 @@
+#include "engine/audio/audio_source.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio.h"
-#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "tests/support/world_fixture.h"
