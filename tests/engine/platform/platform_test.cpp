@@ -1,0 +1,200 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/platform/machine_settings.h"
+#include "engine/platform/primitive_mesh.h"
+#include "engine/platform/sdl_input.h"
+#include "engine/platform/sdl_mixer.h"
+#include "tests/support/world_fixture.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every triangle faces out: its edge cross product agrees with its vertices' normals. The
+// renderer culls by winding, so a flipped triangle would vanish from view.
+TEST(PrimitiveMesh, TrianglesFaceOutAndSizesMatchTheirDocumentation) {
+  struct Case {
+    Primitive p;
+    Vec3 min, max;
+  } cases[] = {
+      {Primitive::Box, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      {Primitive::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      {Primitive::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+      {Primitive::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+      {Primitive::Cone, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      {Primitive::Plane, {-5, 0, -5}, {5, 0, 5}},
+  };
+  MeshRenderer field;
+  field.heightfieldResolution = 3;
+  field.heights = {0, 1, 0, 1, 2, 1, 0, 1, 0};
+  PrimitiveMesh hf = PrimitiveMesh::heightfield(field);
+  std::vector<std::pair<std::string, const PrimitiveMesh*>> meshes;
+  for (auto& c : cases) {
+    const PrimitiveMesh& m = PrimitiveMesh::get(c.p);
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (auto& v : m.vertices) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
+    EXPECT_LT(glm::distance(lo, c.min), 1e-3f) << int(c.p);
+    EXPECT_LT(glm::distance(hi, c.max), 1e-3f) << int(c.p);
+    meshes.push_back({std::to_string(int(c.p)), &m});
+  }
+  meshes.push_back({"heightfield", &hf});
+  EXPECT_EQ(hf.vertices.size(), 9u);
+  EXPECT_EQ(hf.vertices[4].position.y, 2);
+  for (auto& [name, m] : meshes) {
+    ASSERT_FALSE(m->indices.empty()) << name;
+    ASSERT_EQ(m->indices.size() % 3, 0u);
+    int wrong = 0;
+    for (size_t i = 0; i < m->indices.size(); i += 3) {
+      const MeshVertex &a = m->vertices[m->indices[i]], &b = m->vertices[m->indices[i + 1]], &c = m->vertices[m->indices[i + 2]];
+      Vec3 e = glm::cross(b.position - a.position, c.position - a.position);
+      if (glm::length(e) < 1e-7f) continue;  // collapsed at a pole
+      if (glm::dot(e, a.normal + b.normal + c.normal) <= 0) wrong++;
+    }
+    EXPECT_EQ(wrong, 0) << name;
+  }
+  // The same shared mesh every time.
+  EXPECT_EQ(&PrimitiveMesh::get(Primitive::Box), &PrimitiveMesh::get(Primitive::Box));
+}
+
+using Settings = test::World;
+
+TEST_F(Settings, MachineSettingsRoundTripAndSurviveBadFiles) {
+  std::string dir = std::getenv("XDG_CONFIG_HOME");
+  std::string path = MachineSettings::defaultPath();
+  EXPECT_EQ(path, dir + "/robodig/settings.json");
+  MachineSettings fresh = MachineSettings::load(path);  // no file yet
+  EXPECT_TRUE(fresh.fullscreen);
+  EXPECT_TRUE(fresh.pauseOnFocusLoss);
+
+  MachineSettings s;
+  s.fullscreen = false;
+  s.windowX = 40, s.windowY = 50, s.windowWidth = 1024, s.windowHeight = 600;
+  s.pauseOnFocusLoss = false;
+  s.volume = 0.25f;
+  ASSERT_TRUE(s.save(path));
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
+  MachineSettings back = MachineSettings::load(path);
+  EXPECT_FALSE(back.fullscreen);
+  EXPECT_EQ(back.windowX, 40);
+  EXPECT_EQ(back.windowWidth, 1024);
+  EXPECT_FALSE(back.pauseOnFocusLoss);
+  EXPECT_FLOAT_EQ(back.volume, 0.25f);
+
+  std::ofstream(path) << "{\"fullscreen\": fals";
+  MachineSettings broken = MachineSettings::load(path);
+  EXPECT_TRUE(broken.fullscreen);
+  ASSERT_FALSE(Log::lines().empty());
+  EXPECT_NE(Log::lines().back().text.find(path), std::string::npos);
+
+  std::ofstream(path) << R"({"fullscreen": "no", "windowWidth": 10, "volume": 7})";
+  MachineSettings odd = MachineSettings::load(path);
+  EXPECT_TRUE(odd.fullscreen);           // wrong kind: default kept
+  EXPECT_EQ(odd.windowWidth, 320);       // clamped to the smallest window
+  EXPECT_FLOAT_EQ(odd.volume, 1);
+
+  // A folder where the file should be: the save fails with a message and changes nothing.
+  fs::remove(path);
+  fs::create_directories(path);
+  Status bad = s.save(path);
+  EXPECT_FALSE(bad);
+  EXPECT_NE(bad.error().find(path), std::string::npos);
+}
+
+TEST(SdlInput, KeysPointerAndTilt) {
+  struct Case {
+    SDL_Scancode sc;
+    std::optional<Key> key;
+  } cases[] = {{SDL_SCANCODE_A, Key::A},         {SDL_SCANCODE_Z, Key::Z},           {SDL_SCANCODE_1, Key::Alpha1},
+               {SDL_SCANCODE_0, Key::Alpha0},    {SDL_SCANCODE_F12, Key::F12},       {SDL_SCANCODE_LSHIFT, Key::LeftShift},
+               {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_AC_BACK, Key::Escape}, {SDL_SCANCODE_SPACE, Key::Space},
+               {SDL_SCANCODE_UP, Key::UpArrow},  {SDL_SCANCODE_KP_5, std::nullopt}};
+  for (auto& c : cases) EXPECT_EQ(SdlInput::keyOf(c.sc), c.key) << int(c.sc);
+
+  Vec3 flat = SdlInput::arrowTilt(false, false, false, false);
+  EXPECT_EQ(flat, Vec3(0, 0, -1));
+  Vec3 t = SdlInput::arrowTilt(false, true, true, false);
+  EXPECT_NEAR(glm::length(t), 1, 1e-5f);
+  EXPECT_GT(t.x, 0);
+  EXPECT_GT(t.y, 0);
+
+  // A window of 640 x 360 points drawn at 1280 x 720 pixels (high DPI): positions come out in
+  // pixels from the bottom-left corner.
+  SdlInput sdl;
+  Input in;
+  sdl.setSizes(640, 360, 1280, 720);
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 100, e.button.y = 60;
+  EXPECT_TRUE(sdl.feed(e, in));
+  e = {};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = SDL_SCANCODE_LEFT;
+  sdl.feed(e, in);
+  if (!sdl.hasTiltSensor()) sdl.frame(in);
+  in.sample(1.f / 60);
+  EXPECT_EQ(in.mousePosition(), Vec2(200, 600));
+  EXPECT_TRUE(in.getKeyDown(Key::Mouse0));
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.touch(0).position, Vec2(200, 600));
+  EXPECT_TRUE(in.getKey(Key::LeftArrow));
+  if (!sdl.hasTiltSensor()) {
+    EXPECT_LT(in.acceleration().x, 0);
+  }
+
+  // A gamepad: south is Jump, the left stick's y is flipped to "up is positive".
+  e = {};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  sdl.feed(e, in);
+  e = {};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+  e.caxis.value = -32767;
+  sdl.feed(e, in);
+  e.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+  e.caxis.value = 30000;
+  sdl.feed(e, in);
+  in.sample(1.f / 60);
+  EXPECT_TRUE(in.getButtonDown("Jump"));
+  EXPECT_TRUE(in.getButtonDown("Fire"));
+  EXPECT_NEAR(in.getAxisRaw("Vertical"), 1, 1e-3f);
+}
+
+// SDL's dummy audio driver stands in for a sound card.
+TEST(SdlMixer, PlaysClipsOnChannelsAndHonoursThePauses) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SdlMixer mixer;
+  Status s = mixer.open();
+  if (!s) GTEST_SKIP() << s.error();
+  std::vector<int16_t> pcm(4410, 1000);
+  auto clip = AudioClip::fromSamples("beep", 1, pcm);
+  auto empty = AudioClip::fromSamples("silence", 1, {});
+  int a = mixer.play(*clip, {.volume = 0.5f, .pitch = 1, .loop = true, .startSeconds = 0});
+  int b = mixer.play(*clip, {.volume = 1, .pitch = 2, .loop = false, .startSeconds = 0.05f});
+  EXPECT_GT(a, 0);
+  EXPECT_GT(b, 0);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(mixer.play(*empty, {}), 0);
+  EXPECT_EQ(mixer.play(*clip, {.volume = 1, .pitch = 1, .loop = false, .startSeconds = 5}), 0);  // past its end
+  mixer.pause(a);
+  mixer.pauseAll();
+  mixer.resumeAll();
+  EXPECT_TRUE(Mix_Paused(a - 1));  // paused on its own: stays paused
+  EXPECT_FALSE(Mix_Paused(b - 1));
+  mixer.stop(a);
+  EXPECT_FALSE(Mix_Playing(a - 1));
+  mixer.close();
+  ::unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
+}  // namespace eng
