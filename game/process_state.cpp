@@ -19,7 +19,7 @@ std::vector<std::pair<std::string, std::function<eng::Json()>>>& extraObjects() 
 }  // namespace
 
 eng::Status setStartLevel(int level) {
-  if (level < 1) return eng::Error{"--level: expected a level number of 1 or more, got " + std::to_string(level)};
+  if (level < 1) return eng::Error{"expected a level number of 1 or more, got " + std::to_string(level)};
   GameManager::Instance().CurrentLevel = level;
   return {};
 }

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/reflect.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<eng::Json> readLines(const fs::path& file) {
+  std::vector<eng::Json> out;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) out.push_back(eng::Json::parse(line, nullptr, false));
+  return out;
+}
+
+// The program itself, headless: level 2 is started from the command line, its instruction
+// panel closed by a click, its objectives finished by the replay; the trace shows the result
+// panel, and the reward and the unlocked level reach the save folder.
+TEST(Program, HeadlessRunStartsLevelTwoAndTheTraceShowsTheResultPanel) {
+  fs::path dir = fs::temp_directory_path() / ("robodig-program-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "save");
+  {
+    std::ofstream replay(dir / "win.jsonl");
+    replay << R"({"frame": 3, "click": "Canvas/InstructionPanel/CloseButton"})" << "\n"
+           << R"({"frame": 10, "set": "LevelManager.Objectives", "value": 0})" << "\n"
+           << R"({"frame": 11, "call": "LevelManager.OnLevelCheck"})" << "\n";
+  }
+  std::string cmd = std::string(ROBODIG_BINARY) + " --headless --fresh --no-sound --scene 3 --level 2 --pref level=2" +
+                    " --frames 200 --save-dir " + (dir / "save").string() + " --replay " +
+                    (dir / "win.jsonl").string() + " --trace " + (dir / "trace.jsonl").string() + " > " +
+                    (dir / "out.txt").string() + " 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(dir / "out.txt").rdbuf();
+
+  int shownAt = -1, firstLevel = -1;
+  for (const eng::Json& j : readLines(dir / "trace.jsonl")) {
+    ASSERT_FALSE(j.is_discarded());
+    if (j.value("type", "") == "level" && firstLevel < 0) firstLevel = j.value("level", 0);
+    if (j.value("type", "") == "log" && j.value("text", "") == "LevelManager: level 2 ended, showing LevelComplete")
+      shownAt = j.value("frame", 0);
+  }
+  EXPECT_EQ(firstLevel, 2);
+  // Decided at frame 11; the panel follows 2 s (120 frames) of game time later.
+  EXPECT_GE(shownAt, 11 + 117);
+  EXPECT_LE(shownAt, 11 + 122);
+
+  std::ifstream prefs(dir / "save" / "prefs.json");
+  ASSERT_TRUE(prefs) << "the reward was saved";
+  eng::Json store = eng::Json::parse(prefs, nullptr, false);
+  EXPECT_EQ(store["data"]["ints"]["level"], 3) << "level 3 unlocked";
+  // 4 objectives and 119 s left (one tick ran behind the panel, none since).
+  EXPECT_EQ(store["data"]["ints"]["coins"], 4000 + 3 * 119);
+  fs::remove_all(dir);
+}
+
+}  // namespace
