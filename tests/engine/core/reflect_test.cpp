@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "engine/core/process.h"
 #include "engine/core/reflect.h"
 #include "engine/core/reflection_path.h"
+#include "engine/core/round_trip.h"
 #include "tests/support/world_fixture.h"
 
 namespace {
@@ -264,77 +263,45 @@ TEST_F(Reflection, SendMessageReachesEveryReceiver) {
 
 // ---- every registered type survives writing and reading back ---------------------------------
 
-// Numbers equal within a small tolerance; angles may come back as their 360-degree twin.
-bool sameJson(const Json& a, const Json& b, std::string& where, const std::string& at = "") {
-  if (a.is_number() && b.is_number()) {
-    double x = a.get<double>(), y = b.get<double>();
-    double d = std::abs(x - y);
-    if (d < 1e-3 * std::max(1.0, std::abs(x)) || std::abs(d - 360) < 1e-3) return true;
-    where = at;
-    return false;
-  }
-  if (a.type() != b.type()) {
-    where = at;
-    return false;
-  }
-  if (a.is_array()) {
-    if (a.size() != b.size()) return where = at, false;
-    for (size_t i = 0; i < a.size(); ++i)
-      if (!sameJson(a[i], b[i], where, at + "/" + std::to_string(i))) return false;
-    return true;
-  }
-  if (a.is_object()) {
-    if (a.size() != b.size()) return where = at, false;
-    for (auto& [k, v] : a.items())
-      if (!b.contains(k) || !sameJson(v, b[k], where, at + "/" + k)) return false;
-    return true;
-  }
-  if (a != b) where = at;
-  return a == b;
-}
-
-// Moves plain values away from their defaults so the check sees more than zeros.
-Json nudged(const TypeInfo& t, Json j) {
-  for (auto& f : t.fields) {
-    Json& v = j[f.name];
-    if (f.kind == "bool" && v.is_boolean()) v = !v.get<bool>();
-    else if (f.kind == "int" && v.is_number_integer()) v = v.get<long long>() + 3;
-    else if (f.kind == "float" && v.is_number()) v = v.get<double>() + 1.25;
-    else if (f.kind == "string" && v.is_string()) v = v.get<std::string>() + "x";
-    else if (f.kind == "rotation") v = Json::array({10, 20, 30});
-    else if ((f.kind == "vec2" || f.kind == "vec3" || f.kind == "vec4" || f.kind == "rect" || f.kind == "color") &&
-             v.is_array())
-      for (auto& e : v) e = e.get<double>() + 0.5;
-  }
-  return j;
-}
-
 TEST_F(Reflection, EveryRegisteredComponentRoundTrips) {
-  eng::World holder(1, true);  // a container runs no callbacks, so any type can be made here
-  LiveReadContext ctx(holder);
-  WriteContext wc;
   int checked = 0;
-  for (const TypeInfo* t : Registry::all()) {
-    if (!t->isComponent || !t->create) continue;
-    SCOPED_TRACE(t->name);
-    GameObject& a = holder.create("a");
-    GameObject& b = holder.create("b");
-    Component* ca = a.addComponent(*t);
-    Component* cb = b.addComponent(*t);
-    ASSERT_TRUE(ca && cb);
-    Json first = writeFields(*t, t->fromComponent(ca), wc);
-    Status s = readFields(*t, t->fromComponent(ca), nudged(*t, first), ctx, "/" + t->name);
-    ASSERT_TRUE(s) << s.error();
-    Json written = writeFields(*t, t->fromComponent(ca), wc);
-    s = readFields(*t, t->fromComponent(cb), written, ctx, "/" + t->name);
-    ASSERT_TRUE(s) << s.error();
-    Json again = writeFields(*t, t->fromComponent(cb), wc);
-    std::string where;
-    EXPECT_TRUE(sameJson(written, again, where)) << "differs at " << where << "\n" << written.dump() << "\n"
-                                                 << again.dump();
-    ++checked;
+  for (const TypeInfo* t : Registry::all())
+    if (t->isComponent && t->create) {
+      Status s = checkRoundTrip(*t);
+      EXPECT_TRUE(s) << s.error();
+      ++checked;
+    }
+  EXPECT_GE(checked, 3);  // Transform and the types above at least: the loop is not empty
+  EXPECT_TRUE(checkRoundTripAll().empty());
+}
+
+// A property that loses part of its value on the way in.
+struct Lossy : Behaviour {
+  int stored = 0;
+  static void describe(Describe<Lossy>& d) {
+    d.property<int>("half", [](const Lossy& l) { return l.stored; }, [](Lossy& l, const int& v) { l.stored = v / 2; });
   }
-  EXPECT_GE(checked, 3);  // at least Transform and the types above took part
+};
+
+TEST_F(Reflection, RoundTripCheckNamesTheFieldThatChanged) {
+  // Described but kept out of the registry, so the check of all registered types stays clean.
+  TypeInfo lossy;
+  lossy.name = "ReflectTestLossy";
+  lossy.type = typeid(Lossy);
+  lossy.isComponent = true;
+  lossy.create = [] { return std::unique_ptr<Component>(new Lossy()); };
+  lossy.fromComponent = [](Component* c) -> void* { return static_cast<Lossy*>(c); };
+  Describe<Lossy> d(lossy);
+  Lossy::describe(d);
+  Status s = checkRoundTrip(lossy);
+  ASSERT_FALSE(s);
+  EXPECT_EQ(s.error(), "ReflectTestLossy: /half was written as 1 and came back as 0");
+  std::string where;
+  EXPECT_TRUE(sameJson(Json{{"a", {1, 359.9999}}}, Json{{"a", {1.0000001, 0}}}, where));
+  EXPECT_FALSE(sameJson(Json{{"a", {1, 2}}}, Json{{"a", {1, 3}}}, where));
+  EXPECT_EQ(where, "/a/1");
+  EXPECT_FALSE(sameJson(Json{{"a", 1}}, Json{{"b", 1}}, where));
+  EXPECT_EQ(where, "/a");
 }
 
 // ---- process-wide state ----------------------------------------------------------------------
@@ -342,20 +309,27 @@ TEST_F(Reflection, EveryRegisteredComponentRoundTrips) {
 TEST(ProcessReset, RunsEveryResetInOrder) {
   static std::vector<int> order;
   static int counter = 5;
-  onProcessReset([] {
-    order.push_back(1);
-    counter = 0;
-  });
-  onProcessReset([] {
-    order.push_back(2);
-    // A reset that registers another one while running: it joins from the next reset on.
-    static bool once = false;
-    if (!once) onProcessReset([] { order.push_back(3); }), once = true;
-  });
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    onProcessReset([] {
+      order.push_back(1);
+      counter = 0;
+    });
+    onProcessReset([] {
+      order.push_back(2);
+      // A reset registered while the resets run joins from the next reset on.
+      static bool once = false;
+      if (!once) onProcessReset([] { order.push_back(3); }), once = true;
+    });
+  }
   order.clear();
+  counter = 5;
   resetProcess();
   EXPECT_EQ(counter, 0);
-  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+  static int runs = 0;
+  // The first time, the reset registered on the way has not run yet (later repeats see it).
+  EXPECT_EQ(order, ++runs == 1 ? (std::vector<int>{1, 2}) : (std::vector<int>{1, 2, 3}));
   order.clear();
   resetProcess();
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
