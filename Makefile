@@ -23,8 +23,11 @@ test: build
 play: build
 	@$(BUILD)/robodig
 
+# The render benchmark needs a display; without one it runs under a virtual one.
 bench: build
-	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
+	@for b in $(BUILD)/bench_*; do echo "== $$b"; \
+	  if [ "$${b##*/}" = bench_render_bench ] && [ -z "$$DISPLAY" ]; then \
+	    xvfb-run -a -s "-screen 0 1280x720x24" $$b; else $$b; fi; done
 
 install: build
 	@cmake --install $(BUILD)

@@ -139,6 +139,7 @@ struct Toast {
 }  // namespace
 
 int run(const Options& o) {
+  auto started = Clock::now();
   Log::setEcho(true);
   std::string assets = findAssets(o);
   AssetDatabase::setRoot(assets);
@@ -201,7 +202,6 @@ int run(const Options& o) {
   MachineSettings settings;
   std::string settingsPath = MachineSettings::defaultPath();
   std::unique_ptr<Window> window;
-  auto started = Clock::now();
   if (!o.headless) {
     settings = MachineSettings::load(settingsPath);
     WindowOptions wo;

@@ -1,0 +1,155 @@
+// Cost of drawing a frame in a real window: the demo scene with 2,000 extra boxes against the
+// same window with nothing in it, the peak memory of the run, and the time from nothing to
+// the first frame on screen (window, GL, fonts, scene). Needs a display: run it under
+// `xvfb-run -a -s "-screen 0 1280x720x24"` for the llvmpipe figures.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <memory>
+
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/platform/gl_renderer.h"
+#include "engine/platform/painter.h"
+#include "engine/platform/ui_drawer.h"
+#include "engine/platform/window.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/asset_database.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/scene/scene_settings.h"
+#include "engine/services/screen.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+double gEmptyFrameMs = 0;
+
+struct Stage {
+  std::unique_ptr<eng::Window> window;
+  std::unique_ptr<eng::GlRenderer> renderer;
+  std::unique_ptr<eng::Painter> painter;
+  std::unique_ptr<eng::UiDrawer> ui;
+  std::string error;
+
+  Stage() {
+    eng::WindowOptions o;
+    o.fullscreen = false;
+    o.vsync = false;  // measure the work, not the display's pace
+    auto w = eng::Window::open(o);
+    if (!w) {
+      error = w.error();
+      return;
+    }
+    window = std::move(w.value());
+    renderer = std::make_unique<eng::GlRenderer>();
+    painter = std::make_unique<eng::Painter>(kFont);
+    ui = std::make_unique<eng::UiDrawer>(*painter);
+    eng::Screen::set(window->drawableWidth(), window->drawableHeight());
+  }
+  void frame(eng::World& world) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    world.step();
+    int w = window->drawableWidth(), h = window->drawableHeight();
+    renderer->draw(world, w, h, world.time().unscaledTime);
+    painter->begin(w, h, window->uiScale(), 1.f / 60);
+    ui->draw(world);
+    painter->end();
+    window->swap();
+    glFinish();
+  }
+};
+
+void loadDemo(eng::World& world, int extraBoxes) {
+  eng::AssetDatabase::setRoot(ROBODIG_SOURCE_ASSETS);
+  auto loaded = eng::SceneLoader::loadFile(world, "scenes/demo.json");
+  if (!loaded) return;
+  eng::SceneSettings::of(world).apply(loaded.value().settings);
+  int side = 45;
+  for (int i = 0; i < extraBoxes; ++i) {
+    auto& go = world.create("Crate");
+    go.transform().setPosition({float(i % side - side / 2) * 1.6f, 0.5f + float(i / (side * side)) * 1.2f,
+                                12 + float((i / side) % side) * 1.6f});
+    go.transform().setEulerAngles({0, float(i * 37 % 360), 0});
+    auto* r = go.addComponent<eng::MeshRenderer>();
+    r->color = {0.3f + 0.6f * float(i % 7) / 6, 0.35f + 0.5f * float(i % 5) / 4, 0.3f + 0.6f * float(i % 3) / 2, 1};
+  }
+}
+
+void report(benchmark::State& state, double totalMs, int64_t frames) {
+  double ms = frames ? totalMs / double(frames) : 0;
+  state.counters["frame_ms"] = ms;
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  state.counters["peak_MB"] = double(ru.ru_maxrss) / 1024.0;
+  if (gEmptyFrameMs > 0) state.counters["ratio_to_empty"] = ms / gEmptyFrameMs;
+}
+
+void BM_EmptyWindow(benchmark::State& state) {
+  eng::Log::setEcho(false);
+  Stage stage;
+  if (!stage.window) return state.SkipWithError(("no display: " + stage.error).c_str());
+  eng::World world;
+  auto& cam = world.create("Main Camera");
+  cam.tag = "MainCamera";
+  cam.addComponent<eng::Camera>();
+  for (int i = 0; i < 5; ++i) stage.frame(world);
+  double total = 0;
+  int64_t n = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    stage.frame(world);
+    total += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    n++;
+  }
+  gEmptyFrameMs = total / double(n);
+  report(state, total, n);
+}
+BENCHMARK(BM_EmptyWindow)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+void BM_DemoWith2000Boxes(benchmark::State& state) {
+  eng::Log::setEcho(false);
+  Stage stage;
+  if (!stage.window) return state.SkipWithError(("no display: " + stage.error).c_str());
+  eng::World world;
+  loadDemo(world, 2000);
+  for (int i = 0; i < 5; ++i) stage.frame(world);
+  double total = 0;
+  int64_t n = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    stage.frame(world);
+    total += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    n++;
+  }
+  report(state, total, n);
+  state.counters["meshes"] = stage.renderer->stats().meshes;
+  state.counters["draw_calls"] = stage.renderer->stats().drawCalls;
+}
+BENCHMARK(BM_DemoWith2000Boxes)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// From nothing to the first frame of the demo scene on screen.
+void BM_TimeToFirstFrame(benchmark::State& state) {
+  eng::Log::setEcho(false);
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    Stage stage;
+    if (!stage.window) return state.SkipWithError(("no display: " + stage.error).c_str());
+    eng::World world;
+    loadDemo(world, 0);
+    stage.frame(world);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+  }
+}
+BENCHMARK(BM_TimeToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
