@@ -2,13 +2,18 @@
 // a few fields and one reference to another object (goal: under 50 ms per load).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/reflect.h"
+#include "engine/scene/asset_database.h"
 #include "engine/scene/json_tree.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/scene_manager.h"
 
 namespace {
 using namespace eng;
@@ -74,6 +79,27 @@ void parseBigScene(benchmark::State& state) {
   }
 }
 BENCHMARK(parseBigScene)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The whole scene switch the game makes: build aside, clear the World, copy the scene in,
+// wake it.
+void switchToBigScene(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  char tmpl[] = "/tmp/robodig-bench-XXXXXX";
+  fs::path dir = mkdtemp(tmpl);
+  fs::create_directories(dir / "scenes");
+  std::ofstream(dir / "scenes/stress.json") << bigScene(int(state.range(0)));
+  std::ofstream(dir / "build.json") << R"({"scenes": [{"index": 0, "name": "stress", "file": "scenes/stress.json"}]})";
+  AssetDatabase::setRoot(dir.string());
+  World world(1);
+  for (auto _ : state) {
+    Status s = SceneManager::of(world).loadNow(0);
+    if (!s) state.SkipWithError(s.error().c_str());
+  }
+  world.clear();
+  AssetDatabase::setRoot(ROBODIG_SOURCE_ASSETS);
+  fs::remove_all(dir);
+}
+BENCHMARK(switchToBigScene)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

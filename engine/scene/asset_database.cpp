@@ -25,6 +25,14 @@ Cache& cache() {
   return c;
 }
 
+// "prefabs/./a.json" and "prefabs/a.json" are one asset.
+std::string key(const std::string& assetPath) {
+  return std::filesystem::path(assetPath).lexically_normal().generic_string();
+}
+
+// Prefabs inside prefabs deeper than this are taken for a loop the path check missed.
+constexpr size_t kMaxPrefabNesting = 32;
+
 }  // namespace
 
 void AssetDatabase::setRoot(const std::string& folder) {
@@ -61,10 +69,14 @@ World& AssetDatabase::prefabWorld() {
   return *c.prefabs;
 }
 
-Result<GameObject*> AssetDatabase::prefab(const std::string& assetPath) {
+Result<GameObject*> AssetDatabase::prefab(const std::string& path) {
   auto& c = cache();
+  if (auto ok = resolve(path); !ok) return Error{ok.error()};
+  const std::string assetPath = key(path);
   if (auto it = c.prefabRoots.find(assetPath); it != c.prefabRoots.end() && it->second) return it->second.get();
   if (c.loadingPrefabs.count(assetPath)) return Error{"the prefab '" + assetPath + "' contains itself"};
+  if (c.loadingPrefabs.size() >= kMaxPrefabNesting)
+    return Error{"prefabs nested deeper than " + std::to_string(kMaxPrefabNesting) + " levels at '" + assetPath + "'"};
   auto text = readText(assetPath);
   if (!text) return Error{text.error()};
   c.loadingPrefabs.insert(assetPath);
@@ -83,10 +95,12 @@ std::string AssetDatabase::prefabPath(const GameObject* go) {
   return it == c.prefabPaths.end() ? std::string() : it->second;
 }
 
-Result<std::shared_ptr<void>> AssetDatabase::load(const std::string& assetPath, std::type_index type) {
+Result<std::shared_ptr<void>> AssetDatabase::load(const std::string& path, std::type_index type) {
   auto& c = cache();
-  auto key = std::make_pair(assetPath, type);
-  if (auto it = c.assets.find(key); it != c.assets.end()) return it->second;
+  if (auto ok = resolve(path); !ok) return Error{ok.error()};
+  const std::string assetPath = key(path);
+  auto cacheKey = std::make_pair(assetPath, type);
+  if (auto it = c.assets.find(cacheKey); it != c.assets.end()) return it->second;
   auto p = resolve(assetPath);
   if (!p) return Error{p.error()};
   std::error_code ec;
@@ -94,7 +108,7 @@ Result<std::shared_ptr<void>> AssetDatabase::load(const std::string& assetPath, 
   auto r = AssetLoaders::load(assetPath, type);
   if (!r) return Error{r.error()};
   if (!r.value()) return Error{"the asset '" + assetPath + "' loaded as nothing"};
-  c.assets[key] = r.value();
+  c.assets[cacheKey] = r.value();
   return r.value();
 }
 

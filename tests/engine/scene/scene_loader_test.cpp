@@ -169,6 +169,7 @@ struct BrokenCase {
 TEST_F(Loader, BrokenInputsAreErrorsNamingFileAndPlaceAndChangeNothing) {
   write("prefabs/ok.json", R"({"name": "Ok", "components": [{"type": "Buddy"}]})");
   write("prefabs/self.json", R"({"name": "Self", "children": [{"prefab": "prefabs/self.json"}]})");
+  write("prefabs/loop.json", R"({"name": "Loop", "children": [{"prefab": "prefabs/./loop.json"}]})");
   write("prefabs/bad.json", R"({"name": "Bad", "components": [{"type": "Buddy", "value": "x"}]})");
   const BrokenCase cases[] = {
       {"unknown type", R"({"objects": [{"components": [{"type": "Nope"}]}]})", "/objects/0/components/0/type: unknown component type \"Nope\""},
@@ -186,6 +187,7 @@ TEST_F(Loader, BrokenInputsAreErrorsNamingFileAndPlaceAndChangeNothing) {
       {"prefab path leaving the folder", R"({"objects": [{"prefab": "../x.json"}]})", "/objects/0/prefab: asset path '../x.json' leaves the assets folder"},
       {"broken prefab", R"({"objects": [{"prefab": "prefabs/bad.json"}]})", "/objects/0/prefab: prefabs/bad.json: /components/0/value: expected a whole number"},
       {"prefab that contains itself", R"({"objects": [{"prefab": "prefabs/self.json"}]})", "contains itself"},
+      {"prefab that contains itself under another spelling", R"({"objects": [{"prefab": "prefabs/loop.json"}]})", "contains itself"},
       {"override of a missing child", R"({"objects": [{"prefab": "prefabs/ok.json", "overrides": {"Arm/Buddy": {"value": 1}}}]})", "/objects/0/overrides/Arm~1Buddy: the prefab has no object \"Arm\""},
       {"override of a missing component", R"({"objects": [{"prefab": "prefabs/ok.json", "overrides": {"Probe": {"speed": 1}}}]})", "/objects/0/overrides/Probe: the prefab's object \"Ok\" has no Probe"},
       {"override of an unknown field", R"({"objects": [{"prefab": "prefabs/ok.json", "overrides": {"Buddy": {"v": 1}}}]})", "/objects/0/overrides/Buddy/v: unknown field"},
