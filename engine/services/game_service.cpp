@@ -126,6 +126,8 @@ Status append(const std::string& id, int64_t score) {
   } else {
     // An unreadable file is kept aside for inspection; the board starts again.
     std::string aside = path + ".unreadable-" + std::to_string(std::time(nullptr));
+    for (int n = 1; std::filesystem::exists(aside, ec) && n < 1000; ++n)
+      aside = path + ".unreadable-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(n);
     if (::rename(path.c_str(), aside.c_str()) != 0) return Error{sysError("cannot set aside", path)};
     logError("GameService: " + old.error() + "; kept as " + aside + " and started a new leaderboard");
   }
