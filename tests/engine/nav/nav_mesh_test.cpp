@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "tests/support/world_fixture.h"
+
+namespace eng {
+namespace {
+
+// A 30 x 30 floor with a 10 m wall across the straight line from (-6, 0, 0) to (6, 0, 0).
+class Nav : public test::World {
+ protected:
+  Nav() {
+    block("Floor", {0, -0.5f, 0}, {30, 1, 30});
+    block("Wall", {0, 1, 0}, {1, 2, 10});
+  }
+  void block(const char* name, Vec3 at, Vec3 size) {
+    make(name, at).addComponent<BoxCollider>()->setSize(size);
+  }
+  NavMeshAgent& walker(Vec3 at) {
+    GameObject& g = make("Walker", at);
+    g.layer = 5;
+    g.addComponent<SphereCollider>();
+    g.addComponent<Rigidbody>()->setIsKinematic(true);
+    return *g.addComponent<NavMeshAgent>();
+  }
+  void bake() { ASSERT_TRUE(NavMesh::build(world, Physics::AllLayers, 0.5f, 2.f).ok()); }
+};
+
+TEST_F(Nav, AgentWalksRoundTheWallToItsDestination) {
+  bake();
+  EXPECT_GT(NavMesh::of(world).polygonCount(), 0);
+  NavMeshAgent& a = walker({-6, 0, 0});
+  ASSERT_TRUE(a.isOnNavMesh());
+  ASSERT_TRUE(a.setDestination({6, 0, 0}));
+  step(2);
+  float start = a.remainingDistance();
+  EXPECT_GT(start, 12.5f);  // round the wall, longer than the straight 12 m
+  float closest = 100;
+  for (int i = 0; i < 600; ++i) {
+    step();
+    Vec3 p = a.transform().position();
+    if (std::abs(p.x) < 1) closest = std::min(closest, std::abs(p.z));
+  }
+  EXPECT_GT(closest, 5.f);  // it went past the wall's end, not through it
+  Vec3 end = a.transform().position();
+  EXPECT_LT(glm::length(end - Vec3(6, end.y, 0)), 0.3f);
+  EXPECT_NEAR(end.y, 0.f, 0.2f);
+  EXPECT_LT(a.remainingDistance(), 0.3f);
+  // Its kinematic body went with it.
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::of(world).raycast(end + Vec3(0, 5, 0), {0, -1, 0}, hit, 10, 1u << 5));
+  EXPECT_EQ(hit.transform, &a.transform());
+}
+
+TEST_F(Nav, StoppedAgentHoldsStillAndGoesOnWhenResumed) {
+  bake();
+  NavMeshAgent& a = walker({-6, 0, 0});
+  a.speed = 6;
+  a.setDestination({6, 0, 0});
+  step(60);
+  float left = a.remainingDistance();
+  a.stop();
+  EXPECT_TRUE(a.isStopped());
+  step(2);
+  Vec3 held = a.transform().position();
+  step(60);
+  EXPECT_LT(glm::length(a.transform().position() - held), 1e-3f);
+  EXPECT_LT(glm::length(a.velocity()), 1e-3f);
+  a.resume();
+  step(400);
+  EXPECT_LT(a.remainingDistance(), 0.3f);
+  EXPECT_LT(a.remainingDistance(), left);
+}
+
+TEST_F(Nav, CodeMovesAndPathsAndBadRequests) {
+  bake();
+  NavMeshAgent& a = walker({-6, 0, 0});
+  a.transform().setPosition({-6, 0, 8});  // teleported by code: the agent follows
+  step();
+  EXPECT_NEAR(a.transform().position().z, 8.f, 0.2f);
+  EXPECT_FALSE(a.setDestination({200, 0, 200}));
+  auto path = NavMesh::of(world).findPath({-6, 0, 0}, {6, 0, 0});
+  ASSERT_GE(path.size(), 3u);  // start, a corner at the wall's end, finish
+  EXPECT_GT(std::abs(path[1].z), 5.f);
+  Vec3 onMesh;
+  EXPECT_TRUE(NavMesh::of(world).samplePosition({3, 0.5f, 3}, onMesh));
+  EXPECT_NEAR(onMesh.y, 0.f, 0.2f);
+  walker({100, 0, 100});
+  EXPECT_TRUE(logged("NavMeshAgent on 'Walker': not close enough to the navigation mesh"));
+}
+
+TEST_F(Nav, BuildReportsWhatIsMissing) {
+  Status s = NavMesh::build(world, 1u << 12, 0.5f, 2.f);
+  ASSERT_FALSE(s.ok());
+  EXPECT_EQ(s.error(), "NavMesh.build: no static colliders on the chosen layers to build from");
+  EXPECT_FALSE(NavMesh::build(world, Physics::AllLayers, 0, 2.f).ok());
+  // Agents made before the build join the mesh when it appears.
+  NavMeshAgent& a = walker({-6, 0, 0});
+  EXPECT_FALSE(a.isOnNavMesh());
+  bake();
+  EXPECT_TRUE(a.isOnNavMesh());
+}
+
+}  // namespace
+}  // namespace eng
