@@ -126,7 +126,8 @@ void SceneManager::activate(const SceneInfo& info, World& staging, const LoadedS
     SceneSettings::of(world_).apply(loaded.settings);
     active_ = info;
   }
-  SceneSettings::of(world_).buildNavigation();
+  if (Status s = SceneSettings::of(world_).buildNavigation(); !s)
+    logError("SceneManager: navigation mesh of the scene \"" + info.name + "\": " + s.error());
   // Copy: a listener may add or remove listeners.
   auto ls = listeners();
   for (auto& [id, fn] : ls) fn(world_, active_);

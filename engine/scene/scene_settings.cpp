@@ -1,6 +1,7 @@
 #include "engine/scene/scene_settings.h"
 
 #include "engine/core/game_object.h"
+#include "engine/nav/nav_mesh.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/canvas.h"
 
@@ -31,17 +32,6 @@ void SceneSettingsData::describe(Describe<SceneSettingsData>& d) {
       .field("navigation", &SceneSettingsData::navigation);
 }
 
-namespace {
-std::function<void(World&, const NavigationSettings&)>& navigationBuilder() {
-  static std::function<void(World&, const NavigationSettings&)> fn;
-  return fn;
-}
-}  // namespace
-
-void SceneSettings::setNavigationBuilder(std::function<void(World&, const NavigationSettings&)> build) {
-  navigationBuilder() = std::move(build);
-}
-
 void SceneSettings::apply(const SceneSettingsData& s) {
   data = s;
   Physics::of(world_).setGravity(s.gravity);
@@ -52,9 +42,12 @@ void SceneSettings::apply(const SceneSettingsData& s) {
         c->referenceResolution = s.canvasReferenceResolution;
 }
 
-void SceneSettings::buildNavigation() {
-  if (data.navigation.layers.empty()) return;
-  if (auto& build = navigationBuilder()) build(world_, data.navigation);
+Status SceneSettings::buildNavigation() {
+  const NavigationSettings& n = data.navigation;
+  if (n.layers.empty()) return {};
+  uint32_t mask = 0;
+  for (int layer : n.layers) mask |= 1u << layer;
+  return NavMesh::of(world_).bake(mask, n.agentRadius, n.agentHeight, n.stepHeight, n.maxSlope);
 }
 
 }  // namespace eng

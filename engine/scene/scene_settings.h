@@ -3,11 +3,11 @@
 // navigation read them. The SceneManager fills and applies them on every scene load.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
+#include "engine/core/result.h"
 #include "engine/core/world.h"
 
 namespace eng {
@@ -54,13 +54,10 @@ class SceneSettings : public WorldModule {
   /// Stores `s` and hands it to the modules that use it: gravity to physics, the reference
   /// resolution to canvases that have none of their own.
   void apply(const SceneSettingsData& s);
-  /// Builds the scene's navigation mesh from its static colliders on the chosen layers
-  /// (nothing when no layer is chosen). The SceneManager calls it once the new scene's
-  /// objects are awake, so that their colliders exist.
-  void buildNavigation();
-  /// The navigation module registers how a mesh is built (engine/scene cannot depend on
-  /// its internals); without one, buildNavigation does nothing.
-  static void setNavigationBuilder(std::function<void(World&, const NavigationSettings&)> build);
+  /// Builds the scene's navigation mesh (NavMesh) from its static colliders on the chosen
+  /// layers; nothing when no layer is chosen. The SceneManager calls it once the new
+  /// scene's objects are awake, so that their colliders exist.
+  Status buildNavigation();
 
  private:
   World& world_;

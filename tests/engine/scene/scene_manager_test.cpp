@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/nav/nav_mesh.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene_settings.h"
 #include "engine/ui/canvas.h"
@@ -25,6 +26,7 @@ class Manager : public Assets {
     write("scenes/second.json", R"({"settings": {"gravity": [0, -3, 0], "canvasReferenceResolution": [800, 600],
       "navigation": {"layers": [4]}}, "objects": [
       {"name": "Canvas", "components": [{"type": "Canvas"}]},
+      {"name": "Floor", "layer": 4, "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
       {"name": "Own", "components": [{"type": "Canvas", "referenceResolution": [640, 480]}]},
       {"id": "a", "name": "Two", "components": [{"type": "Probe", "target": "#b", "buddy": "#b/Buddy"}]},
       {"id": "b", "name": "Three", "active": false, "components": [{"type": "Buddy", "value": 6}]}]})");
@@ -58,19 +60,19 @@ TEST_F(Manager, LoadTakesEffectAtTheEndOfTheFrame) {
   EXPECT_FALSE(p->target->activeSelf());
   EXPECT_EQ(p->buddy->value, 6);
   EXPECT_EQ(p->buddyValueAtAwake, 6);
-  EXPECT_EQ(world.liveObjects().size(), 4u);
+  EXPECT_EQ(world.liveObjects().size(), 5u);
 }
 
 TEST_F(Manager, SceneSettingsReachPhysicsCanvasesAndNavigation) {
-  std::vector<int> navLayers;
-  SceneSettings::setNavigationBuilder([&](eng::World&, const NavigationSettings& n) { navLayers = n.layers; });
   ASSERT_TRUE(scenes().loadNow("first"));
-  EXPECT_TRUE(navLayers.empty());  // no layers chosen: no mesh
+  EXPECT_FALSE(NavMesh::of(world).isBuilt());  // no layers chosen: no mesh
   ASSERT_TRUE(scenes().loadNow("second"));
-  SceneSettings::setNavigationBuilder(nullptr);
   EXPECT_FLOAT_EQ(SceneSettings::of(world).data.gravity.y, -3);
   EXPECT_FLOAT_EQ(Physics::of(world).gravity().y, -3);
-  EXPECT_EQ(navLayers, (std::vector<int>{4}));
+  // The floor on layer 4 became walkable ground.
+  EXPECT_TRUE(NavMesh::of(world).isBuilt());
+  Vec3 onMesh;
+  EXPECT_TRUE(NavMesh::of(world).samplePosition({3, 0, 3}, onMesh));
   EXPECT_EQ(world.find("Canvas")->get<Canvas>()->referenceResolution, Vec2(800, 600));
   EXPECT_EQ(world.find("Own")->get<Canvas>()->referenceResolution, Vec2(640, 480));
 }
