@@ -52,6 +52,16 @@ TEST_F(Writer, RoundTripGivesTheSameObjectsAndFields) {
   EXPECT_EQ(second.value().roots[1]->name, "Inst");
   EXPECT_EQ(second.value().roots[1]->get<Buddy>()->value, 2);
   EXPECT_NEAR(second.value().settings.skyColor.g, 0x20 / 255.f, 1e-5);
+
+  // Through a file: save replaces the old file whole.
+  write("scenes/out.json", "old");
+  ASSERT_TRUE(SceneWriter::save(out, (dir / "scenes/out.json").string()));
+  eng::World third(1);
+  auto fromFile = SceneLoader::loadFile(third, "scenes/out.json");
+  ASSERT_TRUE(fromFile) << fromFile.error();
+  EXPECT_EQ(SceneWriter::write(third, "trip", fromFile.value().settings), out);
+  EXPECT_FALSE(std::filesystem::exists(dir / "scenes/out.json.tmp"));
+  EXPECT_FALSE(SceneWriter::save(out, (dir / "no/such/folder/x.json").string()));
 }
 
 TEST_F(Writer, FieldsNamedLikeEntryKeysGoInANestedObject) {
