@@ -55,6 +55,8 @@ Result<std::string> AssetDatabase::readText(const std::string& assetPath) {
   if (!p) return Error{p.error()};
   std::error_code ec;
   if (!std::filesystem::is_regular_file(p.value(), ec)) return Error{"missing asset file '" + assetPath + "' (" + p.value() + ")"};
+  if (std::filesystem::file_size(p.value(), ec) > kMaxTextBytes)
+    return Error{"the asset file '" + assetPath + "' is larger than " + std::to_string(kMaxTextBytes >> 20) + " MB"};
   std::ifstream in(p.value(), std::ios::binary);
   if (!in) return Error{"cannot open the asset file '" + assetPath + "' (" + p.value() + ")"};
   std::ostringstream s;

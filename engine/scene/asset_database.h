@@ -26,8 +26,10 @@ class AssetDatabase {
   static Result<std::string> resolve(const std::string& assetPath);
   /// True if the asset file exists.
   static bool exists(const std::string& assetPath);
-  /// The whole text of an asset file.
+  /// The whole text of an asset file (at most kMaxTextBytes).
   static Result<std::string> readText(const std::string& assetPath);
+  /// Text assets past this size are refused rather than read into memory.
+  static constexpr size_t kMaxTextBytes = size_t(256) << 20;
 
   /// The root object of the prefab file at `assetPath`, loaded on first use into the prefab
   /// container World (it never runs callbacks; instantiate copies from it).

@@ -1,5 +1,6 @@
 #include "engine/scene/json_tree.h"
 
+#include <algorithm>
 #include <charconv>
 #include <unordered_set>
 
@@ -14,7 +15,7 @@ class JsonTreeParser {
   JsonTreeParser(JsonTree& t) : t_(t), s_(*t.text_), n_(s_.size()) {}
 
   Status run() {
-    t_.nodes_.reserve(n_ / 12 + 4);
+    t_.nodes_.reserve(std::min<size_t>(n_ / 12 + 4, size_t(1) << 20));
     t_.nodes_.emplace_back();
     skipSpace();
     if (Status st = value(0, 0); !st) return st;
