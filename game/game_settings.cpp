@@ -2,9 +2,11 @@
 
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/core/process.h"
+#include "engine/scene/scene_loader.h"
 
 namespace game {
 namespace {
@@ -28,8 +30,11 @@ void GameSettings::describe(eng::Describe<GameSettings>& d) {
 eng::Result<GameSettings> GameSettings::load(const std::string& file) {
   std::ifstream in(file);
   if (!in) return eng::Error{file + ": cannot be opened"};
-  eng::Json j = eng::Json::parse(in, nullptr, false);
-  if (j.is_discarded()) return eng::Error{file + ": not valid JSON"};
+  std::stringstream text;
+  text << in.rdbuf();
+  auto parsed = eng::SceneLoader::parse(text.str(), file);  // names the line and column
+  if (!parsed) return eng::Error{parsed.error()};
+  const eng::Json& j = parsed.value();
   if (!j.is_object()) return eng::Error{file + ": expected an object of settings at the top"};
   GameSettings s;
   eng::ReadContext ctx;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/round_trip.h"
 #include "engine/services/player_prefs.h"
+#include "game/game_settings.h"
 #include "game/process_state.h"
 #include "state/game_manager.h"
 #include "state/global_engine.h"
@@ -166,6 +168,41 @@ TEST_F(Types, GameStateComponentsSurviveAWriteAndRead) {
     ASSERT_NE(t, nullptr) << name;
     eng::Status s = eng::checkRoundTrip(*t);
     EXPECT_TRUE(s) << s.error();
+  }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+using Settings = game::test::SavedStore;
+
+TEST_F(Settings, ShippedSettingsLoadAndBrokenOnesSayWhereAndWhat) {
+  auto shipped = GameSettings::load(std::string(ROBODIG_SOURCE_ASSETS) + "/settings.json");
+  ASSERT_TRUE(shipped) << shipped.error();
+  EXPECT_FALSE(shipped->leaderboardID.empty());
+  EXPECT_EQ(shipped->privacyPages.size(), 3u);
+
+  struct Case {
+    const char* text;
+    const char* expected;  // part of the error
+  };
+  const Case cases[] = {
+      {"{\"leaderboardID\": ", "bad.json: line 1, column 19"},
+      {"{\"leaderboardID\": 5}", "bad.json: /leaderboardID"},
+      {"{\"storePage\": \"file:///etc/passwd\"}", "bad.json: /storePage: expected an http:// or https:// address"},
+      {"{\"privacyPages\": [\"https://a.example\", \"javascript:x\"]}", "bad.json: /privacyPages/1"},
+      {"{\"leaderboard\": \"x\"}", "bad.json: "},
+  };
+  const std::string file = (dir_ / "bad.json").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::ofstream(file) << c.text;
+    auto r = GameSettings::load(file);
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().find(c.expected), std::string::npos) << r.error();
   }
 }
 
