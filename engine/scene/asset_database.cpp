@@ -54,7 +54,8 @@ Result<std::string> AssetDatabase::readText(const std::string& assetPath) {
   auto p = resolve(assetPath);
   if (!p) return Error{p.error()};
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(p.value(), ec)) return Error{"missing asset file '" + assetPath + "' (" + p.value() + ")"};
+  if (!std::filesystem::is_regular_file(p.value(), ec))
+    return Error{"missing asset file '" + assetPath + "' (" + p.value() + ")"};
   if (std::filesystem::file_size(p.value(), ec) > kMaxTextBytes)
     return Error{"the asset file '" + assetPath + "' is larger than " + std::to_string(kMaxTextBytes >> 20) + " MB"};
   std::ifstream in(p.value(), std::ios::binary);
@@ -106,7 +107,8 @@ Result<std::shared_ptr<void>> AssetDatabase::load(const std::string& path, std::
   auto p = resolve(assetPath);
   if (!p) return Error{p.error()};
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(p.value(), ec)) return Error{"missing asset file '" + assetPath + "' (" + p.value() + ")"};
+  if (!std::filesystem::is_regular_file(p.value(), ec))
+    return Error{"missing asset file '" + assetPath + "' (" + p.value() + ")"};
   auto r = AssetLoaders::load(assetPath, type);
   if (!r) return Error{r.error()};
   if (!r.value()) return Error{"the asset '" + assetPath + "' loaded as nothing"};

@@ -48,8 +48,8 @@ std::vector<std::string> validateAssets() {
   } else {
     for (auto& e : list.value().entries())
       if (!AssetDatabase::exists(e.file))
-        errors.push_back("build.json: scene " + std::to_string(e.index) + " (\"" + e.name + "\"): missing scene file '" +
-                         e.file + "'");
+        errors.push_back("build.json: scene " + std::to_string(e.index) + " (\"" + e.name +
+                         "\"): missing scene file '" + e.file + "'");
   }
   for (auto& path : jsonFiles("scenes", false)) {
     World staging(1, true);

@@ -47,8 +47,10 @@ class JsonTreeParser {
     char c = s_[p_];
     JsonTree::Node& node = t_.nodes_[idx];
     switch (c) {
-      case '{': return object(idx, depth);
-      case '[': return array(idx, depth);
+      case '{':
+        return object(idx, depth);
+      case '[':
+        return array(idx, depth);
       case '"': {
         std::string_view v;
         if (Status st = string(v); !st) return st;
@@ -79,7 +81,8 @@ class JsonTreeParser {
     bool isFloat = false;
     if (s_[p_] == '-') ++p_;
     if (p_ >= n_ || !isdigit(s_[p_])) return fail("invalid number");
-    if (s_[p_] == '0') ++p_;
+    if (s_[p_] == '0')
+      ++p_;
     else
       while (p_ < n_ && isdigit(s_[p_])) ++p_;
     if (p_ < n_ && s_[p_] == '.') {
@@ -159,10 +162,14 @@ class JsonTreeParser {
     for (size_t k = at; k < at + 4; ++k) {
       char c = s_[k];
       out <<= 4;
-      if (c >= '0' && c <= '9') out |= uint32_t(c - '0');
-      else if (c >= 'a' && c <= 'f') out |= uint32_t(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F') out |= uint32_t(c - 'A' + 10);
-      else return false;
+      if (c >= '0' && c <= '9')
+        out |= uint32_t(c - '0');
+      else if (c >= 'a' && c <= 'f')
+        out |= uint32_t(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F')
+        out |= uint32_t(c - 'A' + 10);
+      else
+        return false;
     }
     return true;
   }
@@ -207,21 +214,38 @@ class JsonTreeParser {
       char e = s_[p_ + 1];
       p_ += 2;
       switch (e) {
-        case '"': buf += '"'; break;
-        case '\\': buf += '\\'; break;
-        case '/': buf += '/'; break;
-        case 'b': buf += '\b'; break;
-        case 'f': buf += '\f'; break;
-        case 'n': buf += '\n'; break;
-        case 'r': buf += '\r'; break;
-        case 't': buf += '\t'; break;
+        case '"':
+          buf += '"';
+          break;
+        case '\\':
+          buf += '\\';
+          break;
+        case '/':
+          buf += '/';
+          break;
+        case 'b':
+          buf += '\b';
+          break;
+        case 'f':
+          buf += '\f';
+          break;
+        case 'n':
+          buf += '\n';
+          break;
+        case 'r':
+          buf += '\r';
+          break;
+        case 't':
+          buf += '\t';
+          break;
         case 'u': {
           uint32_t cp = 0;
           if (!hex4(p_, cp)) return fail("invalid \\u escape; expected four hex digits");
           p_ += 4;
           if (cp >= 0xD800 && cp <= 0xDBFF) {
             uint32_t lo = 0;
-            if (p_ + 1 < n_ && s_[p_] == '\\' && s_[p_ + 1] == 'u' && hex4(p_ + 2, lo) && lo >= 0xDC00 && lo <= 0xDFFF) {
+            if (p_ + 1 < n_ && s_[p_] == '\\' && s_[p_ + 1] == 'u' && hex4(p_ + 2, lo) && lo >= 0xDC00 &&
+                lo <= 0xDFFF) {
               p_ += 6;
               cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
             } else {
@@ -233,7 +257,9 @@ class JsonTreeParser {
           append(buf, cp);
           break;
         }
-        default: p_ -= 1; return fail("invalid escape in a string");
+        default:
+          p_ -= 1;
+          return fail("invalid escape in a string");
       }
     }
     return fail("unexpected end of the text inside a string");
@@ -242,8 +268,10 @@ class JsonTreeParser {
   uint32_t addChild(uint32_t parent, uint32_t& last) {
     t_.nodes_.emplace_back();
     uint32_t id = uint32_t(t_.nodes_.size());  // index + 1
-    if (last) t_.nodes_[last - 1].next = id;
-    else t_.nodes_[parent].first = id;
+    if (last)
+      t_.nodes_[last - 1].next = id;
+    else
+      t_.nodes_[parent].first = id;
     t_.nodes_[parent].count++;
     last = id;
     return id - 1;
@@ -349,8 +377,10 @@ Result<JsonTree> JsonTree::parse(std::string text, const std::string& file) {
     size_t end = std::min(p.errorAt(), s.size());
     size_t line = 1, column = 1;
     for (size_t i = 0; i < end; ++i) {
-      if (s[i] == '\n') ++line, column = 1;
-      else ++column;
+      if (s[i] == '\n')
+        ++line, column = 1;
+      else
+        ++column;
     }
     return Error{file + ": line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + st.error()};
   }
@@ -375,11 +405,16 @@ const JsonTree::Node* JsonTree::find(const Node& object, std::string_view key) c
 
 Json JsonTree::toJson(const Node& n) const {
   switch (n.kind) {
-    case Kind::Null: return nullptr;
-    case Kind::Bool: return n.boolean;
-    case Kind::Int: return n.integer;
-    case Kind::Float: return n.number;
-    case Kind::String: return std::string(n.string);
+    case Kind::Null:
+      return nullptr;
+    case Kind::Bool:
+      return n.boolean;
+    case Kind::Int:
+      return n.integer;
+    case Kind::Float:
+      return n.number;
+    case Kind::String:
+      return std::string(n.string);
     case Kind::Array: {
       Json a = Json::array();
       a.get_ref<Json::array_t&>().reserve(n.count);
@@ -397,13 +432,20 @@ Json JsonTree::toJson(const Node& n) const {
 
 const char* JsonTree::kindName(const Node& n) {
   switch (n.kind) {
-    case Kind::Null: return "null";
-    case Kind::Bool: return "a boolean";
-    case Kind::Int: return "a whole number";
-    case Kind::Float: return "a number";
-    case Kind::String: return "a string";
-    case Kind::Array: return "a list";
-    case Kind::Object: return "an object";
+    case Kind::Null:
+      return "null";
+    case Kind::Bool:
+      return "a boolean";
+    case Kind::Int:
+      return "a whole number";
+    case Kind::Float:
+      return "a number";
+    case Kind::String:
+      return "a string";
+    case Kind::Array:
+      return "a list";
+    case Kind::Object:
+      return "an object";
   }
   return "something else";
 }

@@ -16,9 +16,12 @@ constexpr int kMaxDepth = 200;
 std::string escapeKey(const std::string& k) {
   std::string out;
   for (char ch : k) {
-    if (ch == '~') out += "~0";
-    else if (ch == '/') out += "~1";
-    else out += ch;
+    if (ch == '~')
+      out += "~0";
+    else if (ch == '/')
+      out += "~1";
+    else
+      out += ch;
   }
   return out;
 }
@@ -57,10 +60,12 @@ class Session : public ReadContext {
       rest = rest.substr(0, slash);
     }
     auto it = ids_.find(rest);
-    if (it == ids_.end()) return Error{"dangling reference \"" + text + "\": no object with id \"" + rest + "\" in " + file_};
+    if (it == ids_.end())
+      return Error{"dangling reference \"" + text + "\": no object with id \"" + rest + "\" in " + file_};
     if (type.empty()) return static_cast<Object*>(it->second);
     const TypeInfo* t = Registry::find(type);
-    if (!t || !t->isInstance) return Error{"reference \"" + text + "\" names an unknown component type \"" + type + "\""};
+    if (!t || !t->isInstance)
+      return Error{"reference \"" + text + "\" names an unknown component type \"" + type + "\""};
     for (auto& c : it->second->components())
       if (!c->isDestroyed() && t->isInstance(c.get())) return static_cast<Object*>(c.get());
     return Error{"dangling reference \"" + text + "\": object \"" + rest + "\" has no " + type};
@@ -180,27 +185,43 @@ Status Session::build(const Node& o, const std::string& ptr, Transform* parent, 
              *overrides = nullptr;
   for (const Node* m = tree_.firstChild(o); m; m = tree_.nextSibling(*m)) {
     std::string_view k = m->key;
-    if (k == "id") id = m;
-    else if (k == "name") name = m;
-    else if (k == "tag") tag = m;
-    else if (k == "layer") layer = m;
-    else if (k == "active") active = m;
-    else if (k == "position") position = m;
-    else if (k == "rotation") rotation = m;
-    else if (k == "scale") scale = m;
-    else if (k == "components") components = m;
-    else if (k == "children") children = m;
-    else if (k == "prefab") prefab = m;
-    else if (k == "overrides") overrides = m;
-    else return fail(ptr + "/" + escapeKey(std::string(k)), "unknown key \"" + std::string(k) + "\" of an object");
+    if (k == "id")
+      id = m;
+    else if (k == "name")
+      name = m;
+    else if (k == "tag")
+      tag = m;
+    else if (k == "layer")
+      layer = m;
+    else if (k == "active")
+      active = m;
+    else if (k == "position")
+      position = m;
+    else if (k == "rotation")
+      rotation = m;
+    else if (k == "scale")
+      scale = m;
+    else if (k == "components")
+      components = m;
+    else if (k == "children")
+      children = m;
+    else if (k == "prefab")
+      prefab = m;
+    else if (k == "overrides")
+      overrides = m;
+    else
+      return fail(ptr + "/" + escapeKey(std::string(k)), "unknown key \"" + std::string(k) + "\" of an object");
   }
   if (overrides && !prefab) return fail(ptr + "/overrides", "\"overrides\" needs a \"prefab\"");
 
   std::string idText;
   if (id) {
-    if (id->kind == Kind::String) idText = std::string(id->string);
-    else if (id->kind == Kind::Int) idText = std::to_string(id->integer);
-    else return typeError(ptr + "/id", "an id (text or whole number)", *id);
+    if (id->kind == Kind::String)
+      idText = std::string(id->string);
+    else if (id->kind == Kind::Int)
+      idText = std::to_string(id->integer);
+    else
+      return typeError(ptr + "/id", "an id (text or whole number)", *id);
     if (idText.empty() || idText.find_first_of("/#") != std::string::npos)
       return fail(ptr + "/id", "an id must be non-empty and hold no '/' or '#'");
     if (ids_.count(idText)) return fail(ptr + "/id", "duplicate id \"" + idText + "\"");
@@ -244,8 +265,8 @@ Status Session::build(const Node& o, const std::string& ptr, Transform* parent, 
   if (rotation) {
     Vec3 e;
     if (Status s = readVec3(*rotation, ptr + "/rotation", e); !s)
-      return fail(ptr + "/rotation", "expected a rotation in Euler degrees [x, y, z], got " +
-                                         std::string(JsonTree::kindName(*rotation)));
+      return fail(ptr + "/rotation",
+                  "expected a rotation in Euler degrees [x, y, z], got " + std::string(JsonTree::kindName(*rotation)));
     tr.setLocalRotation(euler(e));
   }
   if (scale) {
@@ -268,7 +289,8 @@ Status Session::build(const Node& o, const std::string& ptr, Transform* parent, 
     }
   }
   if (overrides) {
-    if (overrides->kind != Kind::Object) return typeError(ptr + "/overrides", "an object {\"Type\": {fields}}", *overrides);
+    if (overrides->kind != Kind::Object)
+      return typeError(ptr + "/overrides", "an object {\"Type\": {fields}}", *overrides);
     overrides_.push_back({go, overrides, ptr + "/overrides"});
   }
   if (active) {
@@ -360,10 +382,15 @@ Result<LoadedScene> SceneLoader::loadTree(World& world, const JsonTree& tree, co
   if (doc.kind != Kind::Object) return Error{file + ": /: expected a scene {\"name\", \"settings\", \"objects\"}"};
   const Node *name = nullptr, *settings = nullptr, *objects = nullptr;
   for (const Node* m = tree.firstChild(doc); m; m = tree.nextSibling(*m)) {
-    if (m->key == "name") name = m;
-    else if (m->key == "settings") settings = m;
-    else if (m->key == "objects") objects = m;
-    else return Error{file + ": /" + escapeKey(std::string(m->key)) + ": unknown key \"" + std::string(m->key) + "\" of a scene"};
+    if (m->key == "name")
+      name = m;
+    else if (m->key == "settings")
+      settings = m;
+    else if (m->key == "objects")
+      objects = m;
+    else
+      return Error{file + ": /" + escapeKey(std::string(m->key)) + ": unknown key \"" + std::string(m->key) +
+                   "\" of a scene"};
   }
   LoadedScene out;
   Session session(world, tree, file);
@@ -372,7 +399,8 @@ Result<LoadedScene> SceneLoader::loadTree(World& world, const JsonTree& tree, co
     out.name = std::string(name->string);
   }
   if (settings)
-    if (Status s = readSettings(tree.toJson(*settings), out.settings, session); !s) return Error{file + ": " + s.error()};
+    if (Status s = readSettings(tree.toJson(*settings), out.settings, session); !s)
+      return Error{file + ": " + s.error()};
   if (objects && objects->kind != Kind::Array)
     return Error{file + ": " + typeError("/objects", "a list of objects", *objects).error()};
   Status status;

@@ -65,10 +65,10 @@ namespace eng {
 
 /// What a successful load produced.
 struct LoadedScene {
-  std::string name;                                 ///< the file's "name" (scenes)
-  SceneSettingsData settings;                       ///< the file's "settings" (scenes)
-  std::vector<GameObject*> roots;                   ///< top-level objects, in file order
-  std::unordered_map<std::string, GameObject*> ids; ///< file id -> object
+  std::string name;                                  ///< the file's "name" (scenes)
+  SceneSettingsData settings;                        ///< the file's "settings" (scenes)
+  std::vector<GameObject*> roots;                    ///< top-level objects, in file order
+  std::unordered_map<std::string, GameObject*> ids;  ///< file id -> object
 };
 
 /// Reads scene and prefab files into a World.

@@ -134,7 +134,7 @@ void SceneManager::activate(const SceneInfo& info, World& staging, const LoadedS
 }
 
 std::shared_ptr<SceneLoadOperation> SceneManager::requestAsync(const std::optional<int>& index,
-                                                              const std::string& name) {
+                                                               const std::string& name) {
   auto op = std::make_shared<SceneLoadOperation>();
   auto info = lookup(index, name);
   if (!info) {
@@ -168,7 +168,8 @@ void SceneManager::advance(SceneLoadOperation& op) {
         if (!path || !std::filesystem::is_regular_file(path.value(), ec))
           return fail("missing asset file '" + op.scene_.file + "'");
         op.size_ = size_t(std::filesystem::file_size(path.value(), ec));
-        if (op.size_ > AssetDatabase::kMaxTextBytes) return fail("the asset file '" + op.scene_.file + "' is too large");
+        if (op.size_ > AssetDatabase::kMaxTextBytes)
+          return fail("the asset file '" + op.scene_.file + "' is too large");
         op.in_.open(path.value(), std::ios::binary);
         if (ec || !op.in_) return fail("cannot open the asset file '" + op.scene_.file + "'");
         op.chunk_ = std::max<size_t>(1, (op.size_ + kReadChunks - 1) / kReadChunks);

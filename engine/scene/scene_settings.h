@@ -14,21 +14,21 @@ namespace eng {
 
 /// Distance fog.
 struct FogSettings {
-  bool enabled = false;            ///< fog drawn at all
-  Color color{0.5f, 0.5f, 0.5f, 1};///< fog colour
-  float density = 0.01f;           ///< exponential density, 0-1 per metre
-  float start = 0;                 ///< metres from the camera where linear fog begins
-  float end = 300;                 ///< metres where linear fog is full
+  bool enabled = false;              ///< fog drawn at all
+  Color color{0.5f, 0.5f, 0.5f, 1};  ///< fog colour
+  float density = 0.01f;             ///< exponential density, 0-1 per metre
+  float start = 0;                   ///< metres from the camera where linear fog begins
+  float end = 300;                   ///< metres where linear fog is full
   static void describe(Describe<FogSettings>& d);
 };
 
 /// How the scene's navigation mesh is built.
 struct NavigationSettings {
-  std::vector<int> layers;         ///< physics layers (0-31) whose static colliders are walkable ground; empty: no mesh
-  float agentRadius = 0.5f;        ///< metres, > 0
-  float agentHeight = 2;           ///< metres, > 0
-  float maxSlope = 45;             ///< degrees, 0-90
-  float stepHeight = 0.4f;         ///< metres an agent climbs
+  std::vector<int> layers;   ///< physics layers (0-31) whose static colliders are walkable ground; empty: no mesh
+  float agentRadius = 0.5f;  ///< metres, > 0
+  float agentHeight = 2;     ///< metres, > 0
+  float maxSlope = 45;       ///< degrees, 0-90
+  float stepHeight = 0.4f;   ///< metres an agent climbs
   static void describe(Describe<NavigationSettings>& d);
 };
 
@@ -38,7 +38,7 @@ struct SceneSettingsData {
   Color ambientLight{0.25f, 0.25f, 0.25f, 1};  ///< ambient light colour
   Color skyColor{0.53f, 0.81f, 0.92f, 1};      ///< clear colour of the sky
   FogSettings fog;
-  Vec2 canvasReferenceResolution{1280, 720};   ///< pixels the UI is laid out for
+  Vec2 canvasReferenceResolution{1280, 720};  ///< pixels the UI is laid out for
   NavigationSettings navigation;
   static void describe(Describe<SceneSettingsData>& d);
 };

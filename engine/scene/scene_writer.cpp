@@ -62,8 +62,10 @@ class WriteSession : public WriteContext {
     for (auto& [k, v] : fields.items()) {
       // A described "enabled" that mirrors the switch is already said by the entry's own key.
       if (k == "enabled" && v.is_boolean() && v.get<bool>() == c.enabled()) continue;
-      if (k == "type" || k == "enabled" || k == "fields") nested[k] = v;
-      else out[k] = v;
+      if (k == "type" || k == "enabled" || k == "fields")
+        nested[k] = v;
+      else
+        out[k] = v;
     }
     if (!nested.empty()) out["fields"] = std::move(nested);
     return out;
@@ -121,9 +123,7 @@ Json SceneWriter::write(const World& world, const std::string& name, const Scene
   return doc;
 }
 
-Json SceneWriter::writeObject(const GameObject& root) {
-  return writeObjects({const_cast<GameObject*>(&root)}).at(0);
-}
+Json SceneWriter::writeObject(const GameObject& root) { return writeObjects({const_cast<GameObject*>(&root)}).at(0); }
 
 Status SceneWriter::save(const Json& doc, const std::string& filePath) {
   std::string tmp = filePath + ".tmp";

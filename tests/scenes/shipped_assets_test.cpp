@@ -26,7 +26,8 @@ class Shipped : public eng::test::World {
     fs::path root(ROBODIG_SOURCE_ASSETS);
     if (!fs::is_directory(root / folder)) return out;
     auto add = [&](const fs::directory_entry& e) {
-      if (e.is_regular_file() && e.path().extension() == ".json") out.push_back(fs::relative(e.path(), root).generic_string());
+      if (e.is_regular_file() && e.path().extension() == ".json")
+        out.push_back(fs::relative(e.path(), root).generic_string());
     };
     if (recursive)
       for (auto& e : fs::recursive_directory_iterator(root / folder)) add(e);

@@ -91,7 +91,8 @@ TEST_F(Manager, UnknownScenesAndBrokenFilesChangeNothing) {
   EXPECT_EQ(scenes().activeScene().name, "first");
   EXPECT_TRUE(events.empty());
   bool namedFile = false;
-  for (auto& l : Log::lines()) namedFile |= l.error && l.text.find("scenes/broken.json: /objects/0/components/0/type") == 0;
+  for (auto& l : Log::lines())
+    namedFile |= l.error && l.text.find("scenes/broken.json: /objects/0/components/0/type") == 0;
   EXPECT_TRUE(namedFile);
   auto op = scenes().loadAsync(5);
   EXPECT_TRUE(op->isDone());

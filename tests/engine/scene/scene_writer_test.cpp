@@ -65,8 +65,8 @@ TEST_F(Writer, RoundTripGivesTheSameObjectsAndFields) {
 }
 
 TEST_F(Writer, FieldsNamedLikeEntryKeysGoInANestedObject) {
-  auto r = SceneLoader::loadText(world, R"({"objects": [{"components": [{"type": "Shape", "fields": {"type": "ball"}}]}]})",
-                                 "s.json");
+  auto r = SceneLoader::loadText(
+      world, R"({"objects": [{"components": [{"type": "Shape", "fields": {"type": "ball"}}]}]})", "s.json");
   ASSERT_TRUE(r) << r.error();
   GameObject& go = *r.value().roots[0];
   EXPECT_EQ(go.get<Shape>()->type, "ball");
