@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -484,6 +485,16 @@ void Physics::sync() {
 
 // ---- the step --------------------------------------------------------------------------------
 
+namespace {
+// Bullet's trees do not survive a NaN or infinite bound, so such poses never reach it.
+bool finitePose(const Transform& t) {
+  Vec3 p = t.position();
+  Quat q = t.rotation();
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(q.w) && std::isfinite(q.x) &&
+         std::isfinite(q.y) && std::isfinite(q.z) && std::abs(p.x) < 1e7f && std::abs(p.y) < 1e7f && std::abs(p.z) < 1e7f;
+}
+}  // namespace
+
 void Physics::syncPoses() {
   auto& w = impl_->world;
   for (Rigidbody* b : bodies_) {
@@ -494,6 +505,10 @@ void Physics::syncPoses() {
     uint64_t key = detail::chainKey(t);
     if (key != s.poseKey) {
       s.poseKey = key;
+      if (!finitePose(t)) {
+        logError("Physics: '" + b->gameObject().name + "' was moved to a position that is not a number; the body stays where it was");
+        continue;
+      }
       btTransform bt = toBt(t.position(), t.rotation());
       s.body->setWorldTransform(bt);
       if (!b->isKinematic()) {
@@ -534,6 +549,11 @@ void Physics::syncPoses() {
     detail::PhysicsImpl::refresh(s.proxy);
     uint64_t key = detail::chainKey(c->transform());
     if (key == s.poseKey && !s.attached) continue;
+    if (key != s.poseKey && !finitePose(c->transform())) {
+      s.poseKey = key;
+      logError("Physics: '" + c->gameObject().name + "' was moved to a position that is not a number; its collider stays where it was");
+      continue;
+    }
     if (key != s.poseKey && glm::any(glm::notEqual(c->transform().lossyScale(), s.shapeScale))) {
       s.shapeDirty = true;
       dirty_ = true;

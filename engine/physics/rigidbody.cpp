@@ -1,6 +1,7 @@
 #include "engine/physics/rigidbody.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
@@ -120,7 +121,12 @@ Vec3 Rigidbody::velocity() const {
   return slot_->body ? fromBt(slot_->body->getLinearVelocity()) : slot_->pendingVelocity;
 }
 
+namespace {
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+}  // namespace
+
 void Rigidbody::setVelocity(Vec3 v) {
+  if (!finite(v)) return;
   if (!slot_->body) {
     slot_->pendingVelocity = v;
     return;
@@ -134,6 +140,7 @@ Vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::setAngularVelocity(Vec3 w) {
+  if (!finite(w)) return;
   Vec3 r = w * kDeg2Rad;
   if (!slot_->body) {
     slot_->pendingAngular = r;
@@ -180,7 +187,7 @@ void Rigidbody::moveRotation(Quat q) {
 }
 
 void Rigidbody::addForce(Vec3 f, ForceMode mode) {
-  if (isKinematic_) return;
+  if (isKinematic_ || !finite(f)) return;
   auto& s = *slot_;
   if (!s.body) {
     if (mode == ForceMode::Impulse) s.pendingVelocity += f / mass_;
@@ -200,7 +207,7 @@ void Rigidbody::addForce(Vec3 f, ForceMode mode) {
 void Rigidbody::addRelativeForce(Vec3 f, ForceMode mode) { addForce(transform().rotation() * f, mode); }
 
 void Rigidbody::addForceAtPosition(Vec3 f, Vec3 point, ForceMode mode) {
-  if (isKinematic_) return;
+  if (isKinematic_ || !finite(f) || !finite(point)) return;
   auto& s = *slot_;
   if (!s.body) return addForce(f, mode);
   btVector3 v = toBt(f);
@@ -215,7 +222,7 @@ void Rigidbody::addForceAtPosition(Vec3 f, Vec3 point, ForceMode mode) {
 }
 
 void Rigidbody::addTorque(Vec3 t, ForceMode mode) {
-  if (isKinematic_ || !slot_->body) return;
+  if (isKinematic_ || !slot_->body || !finite(t)) return;
   btRigidBody& b = *slot_->body;
   btVector3 v = toBt(t);
   switch (mode) {

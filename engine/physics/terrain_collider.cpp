@@ -62,6 +62,9 @@ void TerrainCollider::collectTriangles(std::vector<Vec3>& v, std::vector<int>& i
 std::unique_ptr<btCollisionShape> TerrainCollider::makeShape(Vec3) {
   auto& s = slot();
   size_t n = size_t(cx()) * size_t(cz());
+  if (countX > kMaxSamples || countZ > kMaxSamples)
+    logError("TerrainCollider on '" + gameObject().name + "': a grid of " + std::to_string(countX) + " x " +
+             std::to_string(countZ) + " samples is larger than " + std::to_string(kMaxSamples) + " a side; cut down");
   if (!heights.empty() && heights.size() != n)
     logError("TerrainCollider on '" + gameObject().name + "': " + std::to_string(heights.size()) +
              " heights for a " + std::to_string(cx()) + " x " + std::to_string(cz()) +

@@ -29,8 +29,9 @@ class TerrainCollider final : public Collider {
 
  private:
   float sample(int x, int z) const;
-  int cx() const { return countX < 2 ? 2 : countX; }
-  int cz() const { return countZ < 2 ? 2 : countZ; }
+  static constexpr int kMaxSamples = 4097;  ///< per side; larger grids are cut down
+  int cx() const { return countX < 2 ? 2 : (countX > kMaxSamples ? kMaxSamples : countX); }
+  int cz() const { return countZ < 2 ? 2 : (countZ > kMaxSamples ? kMaxSamples : countZ); }
 };
 
 }  // namespace eng

@@ -40,8 +40,7 @@ TEST_F(Contacts, TriggersFireOncePerPairForKinematicBodiesToo) {
   auto& mover = sphere("Mover", {-5, 0, 0}, 0.5f);
   mover.attachedRigidbody()->setIsKinematic(true);
   auto* moverLog = mover.gameObject().addComponent<ContactLog>();
-  auto& rock = box("Rock", {0, 5, 0}, {1, 1, 1});  // static: never reported
-  (void)rock;
+  box("Rock", {0, 0, 0.5f}, {0.5f, 0.5f, 0.5f});  // static inside the zone: never reported
   for (int i = 0; i < 100; ++i) {
     mover.transform().translate({0.1f, 0, 0}, Space::World);
     step(1);

@@ -144,6 +144,25 @@ TEST_F(Body, KinematicBodyMovedByItsTransformPushesDynamicOnes) {
   EXPECT_GT(crate.transform().position().x, 0.3f);
 }
 
+TEST_F(Body, NonFiniteMovesAreRefused) {
+  auto& s = sphere("Ball", {0, 5, 0}, 0.5f);
+  Rigidbody& rb = *s.attachedRigidbody();
+  rb.setUseGravity(false);
+  step(1);
+  float nan = std::nanf("");
+  rb.setVelocity({nan, 0, 0});
+  rb.addForce({0, nan, 0}, ForceMode::Impulse);
+  s.transform().setPosition({nan, 0, 0});
+  step(2);
+  EXPECT_TRUE(logged("Physics: 'Ball' was moved to a position that is not a number; the body stays where it was"));
+  EXPECT_EQ(rb.velocity(), Vec3(0));
+  s.transform().setPosition({1, 2, 3});
+  step(1);
+  EXPECT_TRUE(approximately(s.transform().position(), Vec3(1, 2, 3)));
+  RaycastHit hit;
+  EXPECT_TRUE(physics().raycast({1, 10, 3}, {0, -1, 0}, hit));
+}
+
 TEST_F(Body, SleepHoldsTheBodyUntilWoken) {
   auto& s = sphere("Ball", {0, 5, 0}, 0.5f);
   Rigidbody& rb = *s.attachedRigidbody();
