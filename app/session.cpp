@@ -1,6 +1,7 @@
 #include "app/session.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -36,6 +37,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_writer.h"
 #include "engine/services/application.h"
+#include "engine/services/cursor.h"
+#include "engine/services/system_info.h"
 #include "engine/services/player_prefs.h"
 #include "engine/services/screen.h"
 #include "engine/ui/ui.h"
@@ -286,12 +289,16 @@ int run(const Options& o) {
   std::unique_ptr<UiDrawer> uiDrawer;
   std::unique_ptr<SdlInput> sdlInput;
   if (window) {
+    // The driver does not say how much memory it has; 0 stands for unknown.
+    SystemInfo::setGraphicsDevice(reinterpret_cast<const char*>(glGetString(GL_RENDERER)), 0);
     renderer = std::make_unique<GlRenderer>();
     painter = std::make_unique<Painter>(kFont);
     uiDrawer = std::make_unique<UiDrawer>(*painter);
     sdlInput = std::make_unique<SdlInput>();
   }
   Toast toast;
+  bool cursorShown = true;
+  CursorLockMode cursorLock = CursorLockMode::None;
   bool running = true, paused = false, firstFrame = true;
   auto last = Clock::now();
   double realTime = 0;
@@ -339,6 +346,16 @@ int run(const Options& o) {
       }
       if (!running) break;
       if (!player) sdlInput->frame(world.input());
+      // The game shows, hides, locks and confines the cursor through eng::Cursor.
+      bool show = Cursor::visible();
+      CursorLockMode lock = Cursor::lockState();
+      if (show != cursorShown) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+      if (lock != cursorLock) {
+        SDL_SetRelativeMouseMode(lock == CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE);
+        SDL_SetWindowGrab(window->sdl(), lock == CursorLockMode::None ? SDL_FALSE : SDL_TRUE);
+      }
+      cursorShown = show;
+      cursorLock = lock;
       Screen::set(window->drawableWidth(), window->drawableHeight(), window->refreshRate(), 96 * window->uiScale());
     }
 

@@ -118,6 +118,7 @@ void BM_DemoWith2000Boxes(benchmark::State& state) {
   eng::Log::setEcho(false);
   Stage stage;
   if (!stage.window) return state.SkipWithError(("no display: " + stage.error).c_str());
+  stage.renderer->setShadows(state.range(0) != 0);
   eng::World world;
   loadDemo(world, 2000);
   for (int i = 0; i < 5; ++i) stage.frame(world);
@@ -133,7 +134,7 @@ void BM_DemoWith2000Boxes(benchmark::State& state) {
   state.counters["meshes"] = stage.renderer->stats().meshes;
   state.counters["draw_calls"] = stage.renderer->stats().drawCalls;
 }
-BENCHMARK(BM_DemoWith2000Boxes)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_DemoWith2000Boxes)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // From nothing to the first frame of the demo scene on screen.
 void BM_TimeToFirstFrame(benchmark::State& state) {

@@ -24,6 +24,10 @@ namespace eng {
 
 namespace {
 
+// 1024 texels over the 80 m shadow box is about 8 cm each, softened by the 4-tap filter;
+// a larger map costs llvmpipe memory and fill time for little gain.
+constexpr int kShadowSize = 1024;
+
 const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -78,7 +82,7 @@ float shadowFactor(vec3 n) {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
   float bias = 0.0015 + 0.003 * (1.0 - abs(dot(n, -uLightDir)));
-  vec2 texel = vec2(1.0 / 2048.0);
+  vec2 texel = vec2(1.0 / 1024.0);
   float s = 0.0;
   s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - bias));
   s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z - bias));
@@ -307,7 +311,7 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
 
   glGenTextures(1, &m.shadowTex);
   glBindTexture(GL_TEXTURE_2D, m.shadowTex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 2048, 2048, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -404,13 +408,13 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
     Vec3 up = std::abs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
     Mat4 lv = glm::lookAt(centre - lightDir * 100.f, centre, up);
     // Snap to texels so shadows do not shimmer as the camera moves.
-    float texel = radius * 2 / 2048.f;
+    float texel = radius * 2 / float(kShadowSize);
     Vec4 origin = lv * Vec4(0, 0, 0, 1);
     Vec2 snap = Vec2(std::floor(origin.x / texel) * texel, std::floor(origin.y / texel) * texel) - Vec2(origin);
     lv = glm::translate(Mat4(1), Vec3(snap, 0)) * lv;
     lightViewProj = glm::ortho(-radius, radius, -radius, radius, 1.f, 250.f) * lv;
     glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
-    glViewport(0, 0, 2048, 2048);
+    glViewport(0, 0, kShadowSize, kShadowSize);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

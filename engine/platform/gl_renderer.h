@@ -33,7 +33,7 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  /// Shadows from the main light (on by default; a 2048 map covering 80 m around the view).
+  /// Shadows from the main light (on by default; a 1024 map covering 80 m around the view).
   void setShadows(bool on) { shadows_ = on; }
   /// Draws the world into the current framebuffer of `width` x `height` pixels. With no
   /// rendering camera only the background is cleared.

@@ -61,7 +61,7 @@ void Painter::buildFonts(float scale) {
   bool haveFile = std::filesystem::exists(fontFile_);
   for (float base : kBaseSizes) {
     ImFontConfig cfg;
-    cfg.OversampleH = base * scale > 30 ? 1 : 2;
+    cfg.OversampleH = base * scale >= 20 ? 1 : 2;
     cfg.OversampleV = 1;
     cfg.PixelSnapH = true;
     float px = std::round(base * scale);
@@ -75,6 +75,8 @@ void Painter::buildFonts(float scale) {
   io.Fonts->Build();
   ImGui_ImplOpenGL3_DestroyFontsTexture();
   ImGui_ImplOpenGL3_CreateFontsTexture();
+  // The pixels live on the GPU now; the CPU copies (alpha and RGBA) are not needed again.
+  io.Fonts->ClearTexData();
   fontScale_ = scale;
 }
 

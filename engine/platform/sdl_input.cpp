@@ -141,7 +141,14 @@ bool SdlInput::feed(const SDL_Event& e, Input& in) {
     }
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
-      in.pointerMove(toPixels(float(e.motion.x), float(e.motion.y)));
+      if (SDL_GetRelativeMouseMode()) {
+        // A locked cursor stays put; the pointer moves by the motion so look deltas still flow.
+        relative_ += toPixels(float(e.motion.xrel), float(e.motion.yrel)) - toPixels(0, 0);
+        in.pointerMove(relative_);
+      } else {
+        relative_ = toPixels(float(e.motion.x), float(e.motion.y));
+        in.pointerMove(relative_);
+      }
       return true;
     case SDL_MOUSEWHEEL: {
       float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
@@ -151,12 +158,31 @@ bool SdlInput::feed(const SDL_Event& e, Input& in) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      // Touch coordinates are 0..1 of the window; finger ids are small per-touch numbers.
+      // Touch coordinates are 0..1 of the window. The first finger down stands for the mouse
+      // (finger 0 and the left button) until it lifts; other fingers are 1 and up.
       Vec2 p(e.tfinger.x * float(drawW_), float(drawH_) - e.tfinger.y * float(drawH_));
-      int finger = int(e.tfinger.fingerId & 0xff) + 1;  // 0 is the mouse
-      if (e.type == SDL_FINGERDOWN) in.pointerDown(p, finger);
-      else if (e.type == SDL_FINGERMOTION) in.pointerMove(p, finger);
-      else in.pointerUp(p, finger);
+      bool primary = hasPrimary_ && e.tfinger.fingerId == primary_;
+      if (e.type == SDL_FINGERDOWN && !hasPrimary_) {
+        hasPrimary_ = true;
+        primary_ = e.tfinger.fingerId;
+        primary = true;
+      }
+      int finger = primary ? 0 : int(e.tfinger.fingerId & 0xff) + 1;
+      if (e.type == SDL_FINGERDOWN) {
+        if (primary) {
+          in.pointerMove(p);
+          in.keyDown(Key::Mouse0);
+        }
+        in.pointerDown(p, finger);
+      } else if (e.type == SDL_FINGERMOTION) {
+        in.pointerMove(p, finger);
+      } else {
+        in.pointerUp(p, finger);
+        if (primary) {
+          in.keyUp(Key::Mouse0);
+          hasPrimary_ = false;
+        }
+      }
       return true;
     }
     case SDL_CONTROLLERDEVICEADDED:

@@ -1,5 +1,5 @@
 // Turns SDL events into the feeding calls of eng::Input: keyboard, mouse (also as finger 0),
-// touch (also as the mouse), the wheel, gamepads and the accelerometer. Pointer positions are
+// touch (the first finger down is also the mouse: finger 0 and Mouse0), the wheel, gamepads and the accelerometer. Pointer positions are
 // drawable pixels with the origin at the bottom-left. The program calls feed() for every event
 // and frame() once per frame before the World steps.
 //
@@ -51,6 +51,9 @@ class SdlInput {
   SDL_Sensor* sensor_ = nullptr;
   bool triggerFire_ = false;
   bool left_ = false, right_ = false, up_ = false, down_ = false;
+  SDL_FingerID primary_ = -1;  // the finger that also acts as the mouse
+  bool hasPrimary_ = false;
+  Vec2 relative_{0};  // pointer position while the cursor is locked
   Vec3 lastTilt_{0, 0, -1};
 };
 

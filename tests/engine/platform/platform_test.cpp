@@ -150,6 +150,27 @@ TEST(SdlInput, KeysPointerAndTilt) {
     EXPECT_LT(in.acceleration().x, 0);
   }
 
+  // Touch: the first finger is also the mouse; a second finger is a touch of its own.
+  {
+    Input touch;
+    auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+      SDL_Event f{};
+      f.type = type;
+      f.tfinger.fingerId = id;
+      f.tfinger.x = x, f.tfinger.y = y;
+      sdl.feed(f, touch);
+    };
+    finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f);
+    finger(SDL_FINGERDOWN, 9, 0.75f, 0.5f);
+    touch.sample(1.f / 60);
+    EXPECT_TRUE(touch.getMouseButtonDown(0));
+    EXPECT_EQ(touch.mousePosition(), Vec2(320, 360));
+    EXPECT_EQ(touch.touchCount(), 2);
+    finger(SDL_FINGERUP, 7, 0.25f, 0.5f);
+    touch.sample(1.f / 60);
+    EXPECT_TRUE(touch.getMouseButtonUp(0));
+  }
+
   // A gamepad: south is Jump, the left stick's y is flipped to "up is positive".
   e = {};
   e.type = SDL_CONTROLLERBUTTONDOWN;
