@@ -43,14 +43,7 @@ struct State {
   CallLog calls;
 };
 
-State& state() {
-  static State* s = [] {
-    auto* st = new State();
-    onProcessReset([st] { *st = State{}; });
-    return st;
-  }();
-  return *s;
-}
+State& state() { return processState<State>(); }
 
 const char* positionName(BannerPosition p) {
   switch (p) {

@@ -15,14 +15,7 @@ struct State {
   CallLog calls;
 };
 
-State& state() {
-  static State* s = [] {
-    auto* st = new State();
-    onProcessReset([st] { *st = State{}; });
-    return st;
-  }();
-  return *s;
-}
+State& state() { return processState<State>(); }
 
 const char* platformName(RuntimePlatform p) { return p == RuntimePlatform::Android ? "Android" : "Desktop"; }
 

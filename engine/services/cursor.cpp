@@ -12,14 +12,7 @@ struct State {
   CallLog calls;
 };
 
-State& state() {
-  static State* s = [] {
-    auto* st = new State();
-    onProcessReset([st] { *st = State{}; });
-    return st;
-  }();
-  return *s;
-}
+State& state() { return processState<State>(); }
 
 }  // namespace
 

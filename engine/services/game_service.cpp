@@ -30,14 +30,7 @@ struct State {
   CallLog calls;
 };
 
-State& state() {
-  static State* s = [] {
-    auto* st = new State();
-    onProcessReset([st] { *st = State{}; });
-    return st;
-  }();
-  return *s;
-}
+State& state() { return processState<State>(); }
 
 std::string sysError(const std::string& what, const std::string& path) {
   return "GameService: " + what + " " + path + ": " + std::strerror(errno);

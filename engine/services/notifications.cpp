@@ -21,14 +21,7 @@ struct State {
   CallLog calls;
 };
 
-State& state() {
-  static State* s = [] {
-    auto* st = new State();
-    onProcessReset([st] { *st = State{}; });
-    return st;
-  }();
-  return *s;
-}
+State& state() { return processState<State>(); }
 
 std::string number(float v) {
   std::ostringstream o;

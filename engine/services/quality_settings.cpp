@@ -13,14 +13,7 @@ struct State {
   CallLog calls;
 };
 
-State& state() {
-  static State* s = [] {
-    auto* st = new State();
-    onProcessReset([st] { *st = State{}; });
-    return st;
-  }();
-  return *s;
-}
+State& state() { return processState<State>(); }
 
 int clampLevel(int level) {
   int n = int(state().names.size());

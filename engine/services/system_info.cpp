@@ -17,14 +17,7 @@ struct State {
   int gpuMemory = 0;
 };
 
-State& state() {
-  static State* s = [] {
-    auto* st = new State();
-    onProcessReset([st] { *st = State{}; });
-    return st;
-  }();
-  return *s;
-}
+State& state() { return processState<State>(); }
 
 std::string readFile(const char* path) {
   std::ifstream in(path);
