@@ -303,8 +303,10 @@ int run(const Options& o) {
   auto last = Clock::now();
   double realTime = 0;
 
+  // A screenshot run forces a plain window: that is not the player's choice, so it is not kept.
+  bool keepWindow = o.screenshot.empty();
   auto saveWindow = [&] {
-    if (!window) return;
+    if (!window || !keepWindow) return;
     settings.fullscreen = window->fullscreen();
     if (!window->fullscreen()) window->placement(settings.windowX, settings.windowY, settings.windowWidth, settings.windowHeight);
     settings.display = window->displayIndex();
