@@ -40,7 +40,7 @@ void Collider::onDisable() {
 
 void Collider::shapeChanged() {
   slot_->shapeDirty = true;
-  if (slot_->physics) slot_->physics->markDirty();
+  if (slot_->physics) slot_->physics->queue(*this);
 }
 
 void Collider::setIsTrigger(bool on) {

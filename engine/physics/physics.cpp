@@ -258,7 +258,19 @@ void Physics::addCollider(Collider& c) {
   s.shapeDirty = true;
   colliders_.push_back(&c);
   markTransform(c.transform(), &c);
+  queue(c);
+}
+
+void Physics::queue(Collider& c) {
+  auto& s = c.slot();
   dirty_ = true;
+  if (s.physics != this || s.queued) return;
+  s.queued = true;
+  toPlace_.push_back(&c);
+}
+
+void Physics::queueSubtree(Transform& t) {
+  for (Collider* c : t.gameObject().getAllInChildren<Collider>(true)) queue(*c);
 }
 
 void Physics::removeCollider(Collider& c) {
@@ -266,6 +278,8 @@ void Physics::removeCollider(Collider& c) {
   if (s.physics != this) return;
   impl_->detach(c);
   colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+  if (s.queued) toPlace_.erase(std::remove(toPlace_.begin(), toPlace_.end(), &c), toPlace_.end());
+  s.queued = false;
   s.physics = nullptr;
   dirty_ = true;
 }
@@ -292,9 +306,11 @@ void Physics::addBody(Rigidbody& b) {
   bodiesSorted_ = false;
   markTransform(b.transform(), nullptr);
   dirty_ = true;
+  // Colliders below it may now belong to it.
+  queueSubtree(b.transform());
 }
 
-void Physics::removeBody(Rigidbody& b) {
+void Physics::removeBody(Rigidbody& b, bool dying) {
   auto& s = b.slot();
   if (s.physics != this) return;
   for (VehicleController* v : vehicles_) v->bodyGone(b);
@@ -303,10 +319,12 @@ void Physics::removeBody(Rigidbody& b) {
   for (Collider* c : s.colliders) {
     c->slot().body = nullptr;
     c->slot().attached = nullptr;
+    queue(*c);
   }
   for (Collider* c : s.triggers) {
     c->slot().attached = nullptr;
     c->slot().proxy.attached = nullptr;
+    queue(*c);
   }
   s.colliders.clear();
   s.triggers.clear();
@@ -317,6 +335,8 @@ void Physics::removeBody(Rigidbody& b) {
   s.physics = nullptr;
   bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &b), bodies_.end());
   dirty_ = true;
+  // While objects are being freed the hierarchy cannot be walked; its colliders go too.
+  if (!dying) queueSubtree(b.transform());
 }
 
 void Physics::addVehicle(VehicleController& v) {
@@ -467,10 +487,12 @@ void PhysicsImpl::rebuild(Rigidbody& b) {
 void Physics::sync() {
   if (!dirty_) return;
   dirty_ = false;
-  // Copy: placing may not change the list, but a misbehaving shape builder could log and
-  // we want a stable walk either way.
-  std::vector<Collider*> list = colliders_;
-  for (Collider* c : list) impl_->place(*c);
+  // Only colliders whose shape, flags or owner may have changed are placed again.
+  std::vector<Collider*> list;
+  list.swap(toPlace_);
+  for (Collider* c : list) c->slot().queued = false;
+  for (Collider* c : list)
+    if (c->slot().physics == this) impl_->place(*c);
   for (Rigidbody* b : bodies_)
     if (b->slot().dirty) {
       impl_->rebuild(*b);
@@ -518,7 +540,7 @@ void Physics::syncPoses() {
       for (Collider* c : s.colliders)
         if (glm::any(glm::notEqual(c->transform().lossyScale(), c->slot().shapeScale))) {
           c->slot().shapeDirty = true;
-          dirty_ = true;
+          queue(*c);
         }
     }
     for (size_t i = 0; i < s.colliders.size(); ++i) {
@@ -556,7 +578,7 @@ void Physics::syncPoses() {
     }
     if (key != s.poseKey && glm::any(glm::notEqual(c->transform().lossyScale(), s.shapeScale))) {
       s.shapeDirty = true;
-      dirty_ = true;
+      queue(*c);
     }
     s.poseKey = key;
     Vec3 p;

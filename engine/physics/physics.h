@@ -94,11 +94,15 @@ class Physics final : public WorldModule {
   void addCollider(Collider& c);
   void removeCollider(Collider& c);
   void addBody(Rigidbody& b);
-  void removeBody(Rigidbody& b);
+  /// `dying`: called from the body's destructor, when the hierarchy may be half freed.
+  void removeBody(Rigidbody& b, bool dying = false);
   void addVehicle(VehicleController& v);
   void removeVehicle(VehicleController& v);
-  /// A collider's shape, trigger flag or material changed, or a body's kind or mass.
+  /// A body's kind changed: it is rebuilt before the next step or query.
   void markDirty() { dirty_ = true; }
+  /// A collider's shape, trigger flag or material changed: it is placed again before the
+  /// next step or query.
+  void queue(Collider& c);
   bool isDirty() const { return dirty_; }
   /// Applies pending changes (ownership, shapes, moved transforms) before a query or step.
   void sync();
@@ -120,6 +124,7 @@ class Physics final : public WorldModule {
     int event = -1;
   };
 
+  void queueSubtree(Transform& t);
   void syncPoses();
   void writeBack();
   void reportContacts();
@@ -131,6 +136,7 @@ class Physics final : public WorldModule {
   std::unordered_set<PairKey, PairHash> ignored_;
   std::unordered_map<PairKey, PairState, PairHash> pairs_;
   std::vector<Collider*> colliders_;
+  std::vector<Collider*> toPlace_;
   std::vector<Rigidbody*> bodies_;
   std::vector<VehicleController*> vehicles_;
   bool dirty_ = true;

@@ -51,6 +51,7 @@ struct ColliderSlot {
   Rigidbody* body = nullptr;      ///< compound owner when a solid part of a body
   Rigidbody* attached = nullptr;  ///< body it moves with (also for triggers)
   bool inWorld = false;
+  bool queued = false;  ///< waiting in Physics' placement list
   bool shapeDirty = true;
   Vec3 shapeScale{1};
   uint64_t poseKey = 0;

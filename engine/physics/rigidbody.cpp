@@ -21,7 +21,7 @@ Rigidbody::Rigidbody() : slot_(std::make_unique<detail::BodySlot>()) {
 }
 
 Rigidbody::~Rigidbody() {
-  if (slot_->physics) slot_->physics->removeBody(*this);
+  if (slot_->physics) slot_->physics->removeBody(*this, true);
 }
 
 void Rigidbody::onEnable() { Physics::of(world()).addBody(*this); }
