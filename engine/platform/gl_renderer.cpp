@@ -232,6 +232,28 @@ struct GpuMesh {
   uint32_t version = 0;
 };
 
+// Radius of the sphere around each primitive, before scale (Heightfield: never culled).
+constexpr float kBoundingRadius[7] = {0.867f, 0.5f, 1.0f, 1.119f, 0.708f, 7.072f, 0};
+
+// The six planes of a view-projection's clip volume, for sphere tests.
+struct Frustum {
+  Vec4 planes[6];
+  explicit Frustum(const Mat4& m) {
+    auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    Vec4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (int i = 0; i < 6; ++i) {
+      float len = glm::length(Vec3(p[i]));
+      planes[i] = len > 0 ? p[i] / len : Vec4(0, 0, 0, 1);
+    }
+  }
+  bool touches(Vec3 c, float radius) const {
+    for (const Vec4& p : planes)
+      if (glm::dot(Vec3(p), c) + p.w < -radius) return false;
+    return true;
+  }
+};
+
 struct SpriteVertex {
   Vec3 pos;
   Vec2 uv;
@@ -365,8 +387,27 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
   Vec3 lightColor = sun ? rgb(sun->color) * sun->intensity : Vec3(0);
   Vec3 ambient = rgb(scene.ambientLight);
 
-  // Gather mesh renderers: opaque instances per primitive, the rest sorted later.
-  std::array<std::vector<Instance>, 7> opaque;
+  // The shadow map covers an orthographic box along the light, centred a little ahead of
+  // the camera.
+  Mat4 lightViewProj(1);
+  bool shadows = shadows_ && sun && sun->shadows;
+  if (shadows) {
+    Vec3 centre = eye + cam->transform().forward() * 25.f;
+    float radius = 40;
+    Vec3 up = std::abs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    Mat4 lv = glm::lookAt(centre - lightDir * 100.f, centre, up);
+    // Snap to texels so shadows do not shimmer as the camera moves.
+    float texel = radius * 2 / float(kShadowSize);
+    Vec4 origin = lv * Vec4(0, 0, 0, 1);
+    Vec2 snap = Vec2(std::floor(origin.x / texel) * texel, std::floor(origin.y / texel) * texel) - Vec2(origin);
+    lv = glm::translate(Mat4(1), Vec3(snap, 0)) * lv;
+    lightViewProj = glm::ortho(-radius, radius, -radius, radius, 1.f, 250.f) * lv;
+  }
+  Frustum camFrustum(viewProj), lightFrustum(lightViewProj);
+
+  // Gather mesh renderers: opaque instances per primitive (seen by the camera, and casting
+  // into the shadow box), the rest sorted later. Heightfields are never culled.
+  std::array<std::vector<Instance>, 7> opaque, casters;
   struct Blended {
     float dist;
     Primitive prim;
@@ -375,7 +416,6 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
   };
   std::vector<Blended> blended;
   std::vector<std::pair<const MeshRenderer*, Instance>> fields;
-  std::vector<const MeshRenderer*> fieldRenderers;
   for (MeshRenderer* r : world.findObjectsOfType<MeshRenderer>()) {
     Instance in{r->transform().localToWorldMatrix(),
                 Vec4(r->color.r, r->color.g, r->color.b, r->color.a * clamp01(r->alpha)),
@@ -392,27 +432,21 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
         continue;
       }
     }
+    Vec3 centre(in.model[3]);
+    float scale = std::max({glm::length(Vec3(in.model[0])), glm::length(Vec3(in.model[1])), glm::length(Vec3(in.model[2]))});
+    float bound = r->mesh == Primitive::Heightfield ? 1e9f : kBoundingRadius[size_t(r->mesh)] * scale;
+    bool seen = camFrustum.touches(centre, bound);
     if (in.color.a < 1 || r->water) {
-      blended.push_back({glm::distance(eye, Vec3(in.model[3])), r->mesh, r, in});
+      if (seen) blended.push_back({glm::distance(eye, centre), r->mesh, r, in});
       continue;
     }
-    if (r->mesh != Primitive::Heightfield) opaque[size_t(r->mesh)].push_back(in);
+    if (r->mesh == Primitive::Heightfield) continue;
+    if (seen) opaque[size_t(r->mesh)].push_back(in);
+    if (shadows && r->castShadows && lightFrustum.touches(centre, bound)) casters[size_t(r->mesh)].push_back(in);
   }
 
-  // Shadow map: an orthographic box along the light, centred a little ahead of the camera.
-  Mat4 lightViewProj(1);
-  bool shadows = shadows_ && sun && sun->shadows;
+  // Shadow map.
   if (shadows) {
-    Vec3 centre = eye + cam->transform().forward() * 25.f;
-    float radius = 40;
-    Vec3 up = std::abs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    Mat4 lv = glm::lookAt(centre - lightDir * 100.f, centre, up);
-    // Snap to texels so shadows do not shimmer as the camera moves.
-    float texel = radius * 2 / float(kShadowSize);
-    Vec4 origin = lv * Vec4(0, 0, 0, 1);
-    Vec2 snap = Vec2(std::floor(origin.x / texel) * texel, std::floor(origin.y / texel) * texel) - Vec2(origin);
-    lv = glm::translate(Mat4(1), Vec3(snap, 0)) * lv;
-    lightViewProj = glm::ortho(-radius, radius, -radius, radius, 1.f, 250.f) * lv;
     glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
     glViewport(0, 0, kShadowSize, kShadowSize);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -422,8 +456,9 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
     glPolygonOffset(1.5f, 2.f);
     glUseProgram(m.shadowProg);
     glUniformMatrix4fv(glGetUniformLocation(m.shadowProg, "uLightViewProj"), 1, GL_FALSE, &lightViewProj[0][0]);
-    for (int p = 0; p < 6; ++p) m.drawInstances(m.prims[size_t(p)], opaque[size_t(p)].data(), opaque[size_t(p)].size(), stats_);
-    for (auto& [r, in] : fields) m.drawInstances(m.fields[r->id()], &in, 1, stats_);
+    for (int p = 0; p < 6; ++p) m.drawInstances(m.prims[size_t(p)], casters[size_t(p)].data(), casters[size_t(p)].size(), stats_);
+    for (auto& [r, in] : fields)
+      if (r->castShadows) m.drawInstances(m.fields[r->id()], &in, 1, stats_);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
