@@ -73,10 +73,14 @@ void Painter::buildFonts(float scale) {
     }
   }
   io.Fonts->Build();
-  ImGui_ImplOpenGL3_DestroyFontsTexture();
-  ImGui_ImplOpenGL3_CreateFontsTexture();
-  // The pixels live on the GPU now; the CPU copies (alpha and RGBA) are not needed again.
+  // Device objects (shaders and the font texture) are made here rather than lazily in the
+  // first frame, so that the atlas is uploaded while its pixels still exist.
+  ImGui_ImplOpenGL3_DestroyDeviceObjects();
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
+  // The pixels live on the GPU now; the CPU copies (alpha and RGBA) and the font file read
+  // once per size are not needed again (a new scale builds everything afresh).
   io.Fonts->ClearTexData();
+  io.Fonts->ClearInputData();
   fontScale_ = scale;
 }
 
