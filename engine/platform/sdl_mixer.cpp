@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "engine/audio/audio_clip.h"
 
@@ -16,8 +18,24 @@ constexpr int kChannels = 32;
 
 SdlMixer::~SdlMixer() { close(); }
 
+namespace {
+// True when the machine plainly has no sound output: no ALSA playback device and no sound
+// server socket. Asking ALSA anyway only fills the terminal with its complaints.
+bool plainlyNoSound() {
+  if (SDL_getenv("SDL_AUDIODRIVER") || SDL_getenv("PULSE_SERVER")) return false;
+  std::error_code ec;
+  if (const char* run = SDL_getenv("XDG_RUNTIME_DIR"))
+    for (const char* sock : {"/pulse/native", "/pipewire-0"})
+      if (std::filesystem::exists(std::string(run) + sock, ec)) return false;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/snd", ec))
+    if (e.path().filename().string().starts_with("pcm")) return false;
+  return true;
+}
+}  // namespace
+
 Status SdlMixer::open() {
   if (open_) return {};
+  if (plainlyNoSound()) return Error{"no audio device (no sound card or sound server found)"};
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Error{std::string("no audio device (") + SDL_GetError() + ")"};
   if (SDL_GetNumAudioDevices(0) == 0 && !SDL_getenv("SDL_AUDIODRIVER")) {
     // Drivers such as the dummy or disk one report no devices: treat that as no sound.
