@@ -1,6 +1,7 @@
 // The scene queries of Physics: rays, sweeps and the overlap test, all filtered by layer
 // mask and trigger flag, all ignoring what their start lies inside.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
@@ -129,6 +130,71 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   }
 };
 
+// Closest-hit ray walk over the broadphase with exact tests for the common primitive shapes
+// (spheres and boxes); every other shape goes through Bullet's own per-object ray test.
+struct FastRay : btBroadphaseRayCallback {
+  RayCallback* cb;
+  btTransform from, to;
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (!cb->filter.broad(proxy)) return true;
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    const btCollisionShape* shape = o->getCollisionShape();
+    const btTransform& w = o->getWorldTransform();
+    int type = shape->getShapeType();
+    if (type != SPHERE_SHAPE_PROXYTYPE && type != BOX_SHAPE_PROXYTYPE) {
+      btCollisionWorld::rayTestSingle(from, to, o, shape, w, *cb);
+      return true;
+    }
+    Collider* c = cb->impl->colliderAt(o, -1);
+    if (!c || !cb->filter.accepts(*c)) return true;
+    float t;
+    Vec3 n;
+    if (type == SPHERE_SHAPE_PROXYTYPE) {
+      float r = static_cast<const btSphereShape*>(shape)->getRadius();
+      Vec3 m = cb->origin - fromBt(w.getOrigin());
+      float b = glm::dot(m, cb->dir), cc = glm::dot(m, m) - r * r;
+      if (cc <= 0) return true;  // starts inside
+      float disc = b * b - cc;
+      if (b > 0 || disc < 0) return true;
+      t = -b - std::sqrt(disc);
+      n = glm::normalize(m + cb->dir * t);
+    } else {
+      Vec3 h = fromBt(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
+      btTransform inv = w.inverse();
+      Vec3 lo = fromBt(inv * toBt(cb->origin));
+      Vec3 ld = fromBt(inv.getBasis() * toBt(cb->dir));
+      float tmin = -1e30f, tmax = 1e30f;
+      int axis = -1;
+      for (int i = 0; i < 3; ++i) {
+        if (std::abs(ld[i]) < 1e-12f) {
+          if (lo[i] < -h[i] || lo[i] > h[i]) return true;
+          continue;
+        }
+        float t1 = (-h[i] - lo[i]) / ld[i], t2 = (h[i] - lo[i]) / ld[i];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > tmin) tmin = t1, axis = i;
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return true;
+      }
+      if (tmin <= 0 || axis < 0) return true;  // starts inside, or behind
+      t = tmin;
+      Vec3 ln(0);
+      ln[axis] = ld[axis] > 0 ? -1.f : 1.f;
+      n = fromBt(w.getBasis() * toBt(ln));
+    }
+    if (t > cb->length) return true;
+    float f = t / cb->length;
+    if (!cb->found || f < cb->m_closestHitFraction) {
+      cb->best = makeHit(*c, cb->origin + cb->dir * t, n, t);
+      cb->found = true;
+      cb->m_closestHitFraction = f;
+      cb->m_collisionObject = o;
+    }
+    return true;
+  }
+};
+
 bool unitDirection(Vec3 d, Vec3& out) {
   float l = glm::length(d);
   if (!(l > 1e-9f)) return false;
@@ -150,7 +216,19 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
   cb.origin = origin;
   cb.length = reach(maxDistance);
   if (cb.length <= 0) return false;
-  impl_->world.rayTest(toBt(origin), toBt(origin + cb.dir * cb.length), cb);
+  FastRay walk;
+  walk.cb = &cb;
+  btVector3 a = toBt(origin), b = toBt(origin + cb.dir * cb.length);
+  walk.from.setIdentity();
+  walk.from.setOrigin(a);
+  walk.to.setIdentity();
+  walk.to.setOrigin(b);
+  for (int i = 0; i < 3; ++i) {
+    walk.m_rayDirectionInverse[i] = cb.dir[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : 1.f / cb.dir[i];
+    walk.m_signs[i] = walk.m_rayDirectionInverse[i] < 0;
+  }
+  walk.m_lambda_max = cb.length;
+  impl_->world.getBroadphase()->rayTest(a, b, walk);
   if (!cb.found) return false;
   hit = cb.best;
   return true;

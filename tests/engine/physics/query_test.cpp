@@ -34,6 +34,48 @@ TEST_F(Query, RayReportsTheNearestHitWithAllItsFields) {
   EXPECT_EQ(all[1].collider, &farWall);
 }
 
+TEST_F(Query, RayHitsMatchPointSamplingOverAFieldOfShapes) {
+  // Spheres and rotated boxes; the truth is where points along the ray first fall inside.
+  Random rnd(5);
+  std::vector<Collider*> shapes;
+  for (int i = 0; i < 30; ++i) {
+    Vec3 p(rnd.range(-10.f, 10.f), rnd.range(-10.f, 10.f), rnd.range(-10.f, 10.f));
+    if (i % 2) {
+      auto& b = box("Box", p, {rnd.range(0.5f, 3.f), rnd.range(0.5f, 3.f), rnd.range(0.5f, 3.f)});
+      b.transform().setRotation(euler(rnd.range(0.f, 360.f), rnd.range(0.f, 360.f), rnd.range(0.f, 360.f)));
+      shapes.push_back(&b);
+    } else {
+      shapes.push_back(&sphere("Ball", p, rnd.range(0.3f, 2.f), false));
+    }
+  }
+  auto firstInside = [](Collider* c, Vec3 o, Vec3 d, float upTo, float stepLen) {
+    for (float t = 0; t < upTo; t += stepLen)
+      if (c->containsPoint(o + d * t)) return t;
+    return -1.f;
+  };
+  int hits = 0;
+  for (int i = 0; i < 80; ++i) {
+    Vec3 o = Vec3(rnd.range(-15.f, 15.f), rnd.range(-15.f, 15.f), rnd.range(-15.f, 15.f));
+    Vec3 aim = shapes[size_t(rnd.range(0, int(shapes.size())))]->transform().position() + rnd.insideUnitSphere();
+    Vec3 d = glm::normalize(aim - o);
+    RaycastHit hit;
+    bool got = physics().raycast(o, d, hit, 40);
+    float reach = got ? hit.distance : 40.f;
+    for (Collider* c : shapes) {
+      if (c->containsPoint(o)) continue;  // never reported from inside
+      float t = firstInside(c, o, d, reach - 0.01f, 0.01f);
+      EXPECT_LT(t, 0.f) << i << ": a nearer shape was skipped";
+    }
+    if (!got) continue;
+    ++hits;
+    float t = firstInside(hit.collider, o, d, hit.distance + 0.01f, 0.001f);
+    EXPECT_NEAR(t, hit.distance, 2e-3f) << i;
+    EXPECT_LT(glm::length(hit.point - (o + d * hit.distance)), 1e-3f) << i;
+    EXPECT_LT(glm::dot(hit.normal, d), 0.f) << i;
+  }
+  EXPECT_GT(hits, 40);
+}
+
 TEST_F(Query, TriggersOnlyWhenAskedAndNeverFromInside) {
   auto& zone = box("Zone", {0, 0, 5}, {4, 4, 1});
   zone.setIsTrigger(true);
