@@ -423,6 +423,8 @@ int run(const Options& o) {
       // Frame pacing: the game's target frame rate, else the settings' cap; vsync paces the rest.
       int target = Application::targetFrameRate();
       if (target <= 0) target = settings.frameCap;
+      // Without any swap control the loop would spin as fast as it can: hold it to the display.
+      if (target <= 0 && window->swapMode() == "off" && shotFrame < 0) target = window->refreshRate();
       if (target > 0) {
         auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
         std::this_thread::sleep_until(frameEnd);

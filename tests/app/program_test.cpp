@@ -102,6 +102,13 @@ TEST_F(Program, BadArgumentsAndFilesExitWithTwoAndSayWhat) {
   }
 }
 
+TEST_F(Program, WithoutADisplayItSaysSoAndNamesHeadless) {
+  Outcome r = run("--windowed --no-sound --frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("display"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
+}
+
 TEST_F(Program, InspectPrintsObjectsComponentsAndProcessState) {
   Outcome r = run("--headless --scene demo --pref coins=250 --inspect 3:Sun/Light");
   ASSERT_EQ(r.code, 0) << r.out;
