@@ -10,6 +10,16 @@ namespace eng {
 Result<std::unique_ptr<Window>> Window::open(const WindowOptions& o) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return Error{std::string("no display could be opened (") + SDL_GetError() + ")"};
+  // SDL falls back to drivers that show nothing; a window there would play unseen, unless
+  // one was asked for by name (SDL_VIDEODRIVER=offscreen renders without a display).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string name = driver ? driver : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  bool chosen = asked && name == asked;
+  if (!chosen && (name == "offscreen" || name == "dummy" || name == "evdev")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return Error{"no display could be opened (only SDL's \"" + name + "\" video driver is available)"};
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
