@@ -23,7 +23,7 @@ uint64_t chainKey(const Transform& t, const Transform* stop) {
 namespace {
 Proxy* proxyOf(const btCollisionObject* o) { return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr; }
 bool hasBody(const Proxy& p) { return p.body || p.attached; }
-bool isDynamic(const Proxy& p) { return p.body && !p.body->isKinematic(); }
+bool isDynamic(const Proxy& p) { return p.dynamic; }
 }  // namespace
 
 bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
@@ -102,6 +102,7 @@ void PhysicsImpl::refresh(Proxy& p) {
 }
 
 bool PhysicsImpl::pairWanted(const Proxy& a, const Proxy& b) const {
+  if (physics->everythingCollides_) return true;
   if (a.layer >= 0 && b.layer >= 0 && !(a.ignores && b.ignores))
     return (physics->collides_[a.layer] & (1u << b.layer)) != 0;
   Collider* sa = nullptr;
@@ -196,12 +197,19 @@ void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
   if (ignore) {
     collides_[a] &= ~(1u << b);
     collides_[b] &= ~(1u << a);
+    filterChanged();
     impl_->dropUnwantedPairs();
   } else {
     collides_[a] |= 1u << b;
     collides_[b] |= 1u << a;
+    filterChanged();
     for (Rigidbody* r : bodies_) r->wakeUp();
   }
+}
+
+void Physics::filterChanged() {
+  everythingCollides_ = ignored_.empty();
+  for (uint32_t m : collides_) everythingCollides_ &= m == AllLayers;
 }
 
 bool Physics::getIgnoreLayerCollision(int a, int b) const {
@@ -218,10 +226,12 @@ void Physics::ignoreCollision(Collider& a, Collider& b, bool ignore) {
       a.slot().ignoreCount++;
       b.slot().ignoreCount++;
     }
+    filterChanged();
     impl_->dropUnwantedPairs();
   } else if (ignored_.erase(k)) {
     a.slot().ignoreCount--;
     b.slot().ignoreCount--;
+    filterChanged();
     if (auto* r = a.attachedRigidbody()) r->wakeUp();
     if (auto* r = b.attachedRigidbody()) r->wakeUp();
   }
@@ -472,6 +482,7 @@ void PhysicsImpl::rebuild(Rigidbody& b) {
   b.applySettings();
   s.body->setWorldTransform(toBt(bp, bq));
   s.body->setInterpolationWorldTransform(s.body->getWorldTransform());
+  s.proxy.dynamic = !b.isKinematic();
   refresh(s.proxy);
   world.addRigidBody(s.body.get(), 1, -1);
   s.inWorld = true;
@@ -522,7 +533,7 @@ void Physics::syncPoses() {
   for (Rigidbody* b : bodies_) {
     auto& s = b->slot();
     if (!s.inWorld) continue;
-    detail::PhysicsImpl::refresh(s.proxy);
+    if (!everythingCollides_) detail::PhysicsImpl::refresh(s.proxy);
     Transform& t = b->transform();
     uint64_t key = detail::chainKey(t);
     if (key != s.poseKey) {
@@ -568,7 +579,7 @@ void Physics::syncPoses() {
   for (Collider* c : colliders_) {
     auto& s = c->slot();
     if (!s.object || !s.inWorld) continue;
-    detail::PhysicsImpl::refresh(s.proxy);
+    if (!everythingCollides_) detail::PhysicsImpl::refresh(s.proxy);
     uint64_t key = detail::chainKey(c->transform());
     if (key == s.poseKey && !s.attached) continue;
     if (key != s.poseKey && !finitePose(c->transform())) {

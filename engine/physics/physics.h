@@ -125,6 +125,7 @@ class Physics final : public WorldModule {
   };
 
   void queueSubtree(Transform& t);
+  void filterChanged();
   void syncPoses();
   void writeBack();
   void reportContacts();
@@ -141,6 +142,7 @@ class Physics final : public WorldModule {
   std::vector<VehicleController*> vehicles_;
   bool dirty_ = true;
   bool bodiesSorted_ = false;
+  bool everythingCollides_ = true;  ///< no layer or pair is ignored: pair tests read nothing
   uint64_t stepCount_ = 0;
 };
 

@@ -31,6 +31,7 @@ struct Proxy {
   Collider* collider = nullptr;   ///< set for a standalone collider (static or trigger)
   Rigidbody* attached = nullptr;  ///< body a standalone trigger moves with
   bool trigger = false;
+  bool dynamic = false;  ///< a non-kinematic body
   // Refreshed before every step, so that the per-pair tests read no other memory.
   int layer = -1;        ///< the one layer of all its colliders, or -1 when they differ
   bool ignores = false;  ///< some collider of it is named by ignoreCollision
