@@ -571,7 +571,7 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
     float unit = float(std::min(width, height));
     const struct {
       float t, size, alpha;
-    } parts[] = {{0, 0.5f, 0.5f}, {0, 0.12f, 0.9f}, {0.5f, 0.06f, 0.25f}, {0.9f, 0.1f, 0.2f}, {1.3f, 0.04f, 0.3f}, {1.7f, 0.16f, 0.15f}};
+    } parts[] = {{0, 0.5f, 0.5f}, {0, 0.12f, 0.9f}, {0.5f, 0.06f, 0.5f}, {0.9f, 0.1f, 0.4f}, {1.3f, 0.04f, 0.6f}, {1.7f, 0.16f, 0.3f}};
     for (auto& part : parts) {
       Vec2 q = p + (c - p) * part.t;
       float h = unit * part.size * 0.5f * std::max(k, 0.2f);
