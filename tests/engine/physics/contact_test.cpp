@@ -15,6 +15,8 @@ TEST_F(Contacts, EnterOnceThenExitWithTheOtherSideOnBothObjects) {
   auto* ballLog = ball.gameObject().addComponent<ContactLog>();
   step(60);
   EXPECT_EQ(ballLog->events, std::vector<std::string>{"enter:Ground"});
+  EXPECT_GT(ballLog->stays, 30);  // every step while resting
+  EXPECT_EQ(ballLog->stays, groundLog->stays);
   EXPECT_EQ(groundLog->events, std::vector<std::string>{"enter:Ball"});
   const Collision& c = ballLog->collisions[0];
   EXPECT_EQ(c.collider, &g);
@@ -46,6 +48,7 @@ TEST_F(Contacts, TriggersFireOncePerPairForKinematicBodiesToo) {
     step(1);
   }
   EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"tenter:Mover", "texit:Mover"}));
+  EXPECT_GT(zoneLog->triggerStays, 10);
   EXPECT_EQ(moverLog->events, (std::vector<std::string>{"tenter:Zone", "texit:Zone"}));
 }
 

@@ -20,6 +20,10 @@ class ContactLog : public Component {
   std::vector<Collision> collisions;
   void onCollisionEnter(const Collision& c) override { add("enter", c); }
   void onCollisionExit(const Collision& c) override { add("exit", c); }
+  void onCollisionStay(const Collision&) override { ++stays; }
+  void onTriggerStay(Collider&) override { ++triggerStays; }
+  int stays = 0;
+  int triggerStays = 0;
   void onTriggerEnter(Collider& c) override { events.push_back("tenter:" + c.gameObject().name); }
   void onTriggerExit(Collider& c) override { events.push_back("texit:" + c.gameObject().name); }
   int count(const std::string& e) const {
