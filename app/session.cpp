@@ -379,8 +379,8 @@ int run(const Options& o) {
     int frame = world.time().frameCount;
     if (trace) {
       trace->setFrame(frame);
-      auto& gm = game::GameManager::Instance();
-      trace->levelState(gm.CurrentLevel, gm.GameStatus);
+      game::LevelState ls = game::levelState(world);
+      trace->levelState(ls.level, ls.status);
     }
 
     // ---- draw ----

@@ -40,14 +40,16 @@ TEST(Program, HeadlessRunStartsLevelTwoAndTheTraceShowsTheResultPanel) {
                     (dir / "out.txt").string() + " 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(dir / "out.txt").rdbuf();
 
-  int shownAt = -1, firstLevel = -1;
+  int shownAt = -1, firstLevel = -1, wonAt = -1;
   for (const eng::Json& j : readLines(dir / "trace.jsonl")) {
     ASSERT_FALSE(j.is_discarded());
     if (j.value("type", "") == "level" && firstLevel < 0) firstLevel = j.value("level", 0);
+    if (j.value("type", "") == "level" && j.value("result", "") == "Won") wonAt = j.value("frame", 0);
     if (j.value("type", "") == "log" && j.value("text", "") == "LevelManager: level 2 ended, showing LevelComplete")
       shownAt = j.value("frame", 0);
   }
   EXPECT_EQ(firstLevel, 2);
+  EXPECT_EQ(wonAt, 11) << "the trace reports the win when the level is decided";
   // Decided at frame 11; the panel follows 2 s (120 frames) of game time later.
   EXPECT_GE(shownAt, 11 + 117);
   EXPECT_LE(shownAt, 11 + 122);
