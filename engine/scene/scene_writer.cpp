@@ -4,6 +4,7 @@
 #include <fstream>
 #include <unordered_map>
 
+#include "engine/core/atomic_file.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/scene/asset_database.h"
@@ -126,23 +127,7 @@ Json SceneWriter::write(const World& world, const std::string& name, const Scene
 Json SceneWriter::writeObject(const GameObject& root) { return writeObjects({const_cast<GameObject*>(&root)}).at(0); }
 
 Status SceneWriter::save(const Json& doc, const std::string& filePath) {
-  std::string tmp = filePath + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return Error{"cannot write '" + tmp + "'"};
-    out << doc.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(tmp.c_str());
-      return Error{"cannot write '" + tmp + "' (disk full?)"};
-    }
-  }
-  if (std::rename(tmp.c_str(), filePath.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    return Error{"cannot replace '" + filePath + "'"};
-  }
-  return {};
+  return writeFileAtomically(filePath, doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
 }
 
 Json dumpObject(const GameObject& go, bool children) {

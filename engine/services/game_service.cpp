@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/atomic_file.h"
 #include "engine/core/log.h"
 #include "engine/core/process.h"
 #include "engine/services/player_prefs.h"
@@ -60,53 +61,6 @@ Result<std::vector<LeaderboardEntry>> readFile(const std::string& path) {
   return out;
 }
 
-// Writes `text` to a temporary file beside `path`, flushes it to disk and renames it over
-// `path`; on any failure the temporary is removed and the old file is left as it was.
-Status writeAtomically(const std::string& path, const std::string& text) {
-  std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return Error{sysError("cannot create", tmp)};
-  const char* p = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      Error e{sysError("cannot write", tmp)};
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return e;
-    }
-    p += n;
-    left -= size_t(n);
-  }
-  if (::fsync(fd) != 0) {
-    Error e{sysError("cannot flush", tmp)};
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    return e;
-  }
-  if (::close(fd) != 0) {
-    Error e{sysError("cannot close", tmp)};
-    ::unlink(tmp.c_str());
-    return e;
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    Error e{sysError("cannot replace", path)};
-    ::unlink(tmp.c_str());
-    return e;
-  }
-  // The rename itself must reach the disk too.
-  std::string dir = std::filesystem::path(path).parent_path().string();
-  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    int rc = ::fsync(dfd);
-    ::close(dfd);
-    if (rc != 0) return Error{sysError("cannot flush folder", dir)};
-  }
-  return {};
-}
-
 Status append(const std::string& id, int64_t score) {
   std::string path = GameService::leaderboardPath();
   std::error_code ec;
@@ -131,7 +85,9 @@ Status append(const std::string& id, int64_t score) {
   Json list = Json::array();
   for (auto& e : entries) list.push_back({{"leaderboard", e.leaderboard}, {"score", e.score}, {"time", e.time}});
   Json doc = {{"format", kFormat}, {"entries", list}};
-  return writeAtomically(path, doc.dump(1) + "\n");
+  Status st = writeFileAtomically(path, doc.dump(1) + "\n");
+  if (!st) return Error{"GameService: " + st.error()};
+  return st;
 }
 
 }  // namespace
