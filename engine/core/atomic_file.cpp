@@ -42,8 +42,8 @@ Status writeFileAtomically(const std::string& path, std::string_view bytes, unsi
     return failure("cannot replace", path, err);
   }
   // The rename itself must reach the disk too.
-  std::string dir = std::filesystem::path(path).parent_path().string();
-  if (dir.empty()) dir = ".";
+  std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  const std::string dir = parent.empty() ? std::string(".") : parent.string();
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd < 0) return failure("cannot open the folder", dir, errno);
   rc = ::fsync(dfd);
