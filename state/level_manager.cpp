@@ -28,10 +28,11 @@ void setText(const eng::Ref<eng::Text>& t, const std::string& s) {
   if (t) t->text = s;
 }
 
-// Shortest text that reads back as the same float: 270 for 270, 271.5 for 271.5.
+// Shortest text that reads back as the same float, never in exponent form: 270 for 270,
+// 271.5 for 271.5, 300000 for 300000.
 std::string floatText(float v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
   return std::string(buf, r.ptr);
 }
 

@@ -213,6 +213,7 @@ TEST_F(Level, TimeBonusShownUntruncatedAndPaidTruncated) {
       {false, 90, -1, "270", 3000 + 270},     // untimed: the designer's time is the bonus
       {true, 60, 42, "126", 3000 + 126},      // timed: the time left
       {false, 90.5f, -1, "271.5", 3000 + 270},  // shown as is, paid on whole seconds
+      {false, 100000, -1, "300000", 3000 + 300000},  // a long level's bonus is never "3e+05"
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
