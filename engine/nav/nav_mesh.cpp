@@ -204,6 +204,11 @@ std::vector<Vec3> NavMesh::findPath(Vec3 from, Vec3 to) const {
   return out;
 }
 
+void NavMesh::clear() {
+  for (NavMeshAgent* a : agents_) a->index_ = -1;
+  impl_->freeAll();
+}
+
 void NavMesh::addAgent(NavMeshAgent& a) {
   if (std::find(agents_.begin(), agents_.end(), &a) != agents_.end()) return;
   agents_.push_back(&a);

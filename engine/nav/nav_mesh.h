@@ -33,6 +33,8 @@ class NavMesh final : public WorldModule {
   /// The same, with the step height (metres) and steepest walkable slope (degrees).
   Status bake(uint32_t layerMask, float agentRadius = 0.5f, float agentHeight = 2.f, float maxClimb = 0.4f,
               float maxSlopeDegrees = 45.f);
+  /// Drops the mesh (a scene without navigation); agents left on it stop until a new build.
+  void clear();
   bool isBuilt() const;
   /// Polygons in the mesh (0 before a build).
   int polygonCount() const;

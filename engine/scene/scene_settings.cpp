@@ -44,7 +44,11 @@ void SceneSettings::apply(const SceneSettingsData& s) {
 
 Status SceneSettings::buildNavigation() {
   const NavigationSettings& n = data.navigation;
-  if (n.layers.empty()) return {};
+  if (n.layers.empty()) {
+    // A scene without navigation must not keep the mesh of the scene before it.
+    if (NavMesh* nav = world_.findModule<NavMesh>()) nav->clear();
+    return {};
+  }
   uint32_t mask = 0;
   for (int layer : n.layers) mask |= 1u << layer;
   return NavMesh::of(world_).bake(mask, n.agentRadius, n.agentHeight, n.stepHeight, n.maxSlope);

@@ -75,6 +75,9 @@ TEST_F(Manager, SceneSettingsReachPhysicsCanvasesAndNavigation) {
   EXPECT_TRUE(NavMesh::of(world).samplePosition({3, 0, 3}, onMesh));
   EXPECT_EQ(world.find("Canvas")->get<Canvas>()->referenceResolution, Vec2(800, 600));
   EXPECT_EQ(world.find("Own")->get<Canvas>()->referenceResolution, Vec2(640, 480));
+  // Back to a scene without navigation: the old mesh goes with the old scene.
+  ASSERT_TRUE(scenes().loadNow("first"));
+  EXPECT_FALSE(NavMesh::of(world).isBuilt());
 }
 
 TEST_F(Manager, UnknownScenesAndBrokenFilesChangeNothing) {
