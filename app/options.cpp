@@ -47,6 +47,29 @@ Result<InspectRequest> parseInspect(const std::string& text) {
   return r;
 }
 
+namespace {
+// CLI11's own range check prints the whole range of a double for a word like "abc"; these
+// say plainly what was expected.
+const CLI::Validator kWholeAboveZero(
+    [](std::string& text) -> std::string {
+      long long v = 0;
+      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+      if (ec != std::errc() || end != text.data() + text.size() || v < 1 || v > 2147483647)
+        return "expected a whole number of 1 or more, got '" + text + "'";
+      return {};
+    },
+    "N>=1");
+const CLI::Validator kSecondsAboveZero(
+    [](std::string& text) -> std::string {
+      double v = 0;
+      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+      if (ec != std::errc() || end != text.data() + text.size() || !(v > 0) || v > 1e9)
+        return "expected a number of seconds above 0, got '" + text + "'";
+      return {};
+    },
+    "S>0");
+}  // namespace
+
 ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
   CLI::App app{"RoboDig: a robot that turns into an excavator, in a 3D action game.", "robodig"};
   app.set_version_flag("--version", std::string("robodig ") + ROBODIG_VERSION);
@@ -60,9 +83,9 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
   app.add_flag("--no-sound", o.noSound, "play without an audio device");
   app.add_flag("--fresh", o.fresh, "start from empty saves and fresh process state");
   app.add_option("--scene", o.scene, "scene to start: build index, name, or scene file under the assets folder");
-  app.add_option("--level", o.level, "level the gameplay scene starts (1 and up)")->check(CLI::PositiveNumber);
-  app.add_option("--frames", o.frames, "stop after N frames")->check(CLI::PositiveNumber);
-  app.add_option("--seconds", o.seconds, "stop after S seconds")->check(CLI::PositiveNumber);
+  app.add_option("--level", o.level, "level the gameplay scene starts (1 and up)")->check(kWholeAboveZero);
+  app.add_option("--frames", o.frames, "stop after N frames")->check(kWholeAboveZero);
+  app.add_option("--seconds", o.seconds, "stop after S seconds")->check(kSecondsAboveZero);
   app.add_option("--replay", o.replay, "play the input and scripted events of a replay file");
   app.add_option("--record", o.record, "write the session's input to a replay file");
   app.add_option("--trace", o.trace, "write JSON lines of log lines, scene loads and level results");
@@ -71,7 +94,7 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
   app.add_option("--pref", prefs, "KEY=VALUE: set a saved preferences key before the game starts")
       ->allow_extra_args(false);
   app.add_option("--screenshot", o.screenshot, "save a PNG of frame --at-frame (needs a display)");
-  app.add_option("--at-frame", o.atFrame, "frame of --screenshot (default 1)")->check(CLI::PositiveNumber);
+  app.add_option("--at-frame", o.atFrame, "frame of --screenshot (default 1)")->check(kWholeAboveZero);
   app.add_option("--save-dir", o.saveDir, "folder of saved progress (default $XDG_DATA_HOME/robodig)");
   app.add_option("--assets", o.assets, "another assets folder");
   app.add_option("--seed", o.seed, "random seed of the game world");
