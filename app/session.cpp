@@ -9,13 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <thread>
 
 #include "app/trace.h"
 #include "engine/audio/audio.h"
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/core/process.h"
 #include "engine/core/reflection_path.h"
@@ -87,11 +86,9 @@ Status loadStartScene(World& world, const std::string& scene) {
   if (!assetPath.empty()) {
     loaded = SceneLoader::loadFile(world, assetPath);
   } else if (scene.ends_with(".json") && fs::exists(scene)) {
-    std::ifstream in(scene);
-    if (!in) return Error{"--scene: cannot read '" + scene + "'"};
-    std::stringstream text;
-    text << in.rdbuf();
-    loaded = SceneLoader::loadText(world, text.str(), scene);
+    Result<std::string> text = readTextFile(scene);
+    if (!text) return Error{"--scene: cannot read '" + scene + "'"};
+    loaded = SceneLoader::loadText(world, text.value(), scene);
   } else {
     return Error{"--scene '" + scene + "': not a build index, a build scene name or a scene file (" + byName.error() + ")"};
   }

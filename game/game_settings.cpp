@@ -1,9 +1,8 @@
 #include "game/game_settings.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/core/process.h"
 #include "engine/scene/scene_loader.h"
@@ -28,11 +27,9 @@ void GameSettings::describe(eng::Describe<GameSettings>& d) {
 }
 
 eng::Result<GameSettings> GameSettings::load(const std::string& file) {
-  std::ifstream in(file);
-  if (!in) return eng::Error{file + ": cannot be opened"};
-  std::stringstream text;
-  text << in.rdbuf();
-  auto parsed = eng::SceneLoader::parse(text.str(), file);  // names the line and column
+  eng::Result<std::string> text = eng::readTextFile(file);
+  if (!text) return eng::Error{file + ": cannot be opened"};
+  auto parsed = eng::SceneLoader::parse(text.value(), file);  // names the line and column
   if (!parsed) return eng::Error{parsed.error()};
   const eng::Json& j = parsed.value();
   if (!j.is_object()) return eng::Error{file + ": expected an object of settings at the top"};

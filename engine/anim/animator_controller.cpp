@@ -1,9 +1,9 @@
 #include "engine/anim/animator_controller.h"
 
 #include <algorithm>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
+
+#include "engine/core/file_io.h"
 
 namespace eng {
 
@@ -434,13 +434,11 @@ Result<std::shared_ptr<AnimatorController>> AnimatorController::parse(const Json
 Result<std::shared_ptr<AnimatorController>> AnimatorController::load(const std::string& path) {
   auto full = AssetLoaders::resolve(path);
   if (!full) return Error{full.error()};
-  std::ifstream in(full.value(), std::ios::binary);
-  if (!in) return Error{path + ": cannot open the controller file"};
-  std::stringstream text;
-  text << in.rdbuf();
+  Result<std::string> text = readTextFile(full.value());
+  if (!text) return Error{path + ": cannot open the controller file"};
   Json j;
   try {
-    j = Json::parse(text.str());
+    j = Json::parse(text.value());
   } catch (const Json::parse_error& e) {
     return Error{path + ": byte " + std::to_string(e.byte) + ": not valid JSON"};
   }

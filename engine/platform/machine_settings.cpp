@@ -7,11 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "engine/core/atomic_file.h"
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -29,11 +27,9 @@ std::string MachineSettings::defaultPath() {
 
 MachineSettings MachineSettings::load(const std::string& path) {
   MachineSettings s;
-  std::ifstream in(path);
-  if (!in) return s;
-  std::stringstream text;
-  text << in.rdbuf();
-  auto j = nlohmann::json::parse(text.str(), nullptr, false);
+  Result<std::string> text = readTextFile(path);
+  if (!text) return s;
+  auto j = nlohmann::json::parse(text.value(), nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     logError("settings: " + path + " is not a JSON object; using the default settings");
     return s;

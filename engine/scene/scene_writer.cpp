@@ -4,7 +4,7 @@
 #include <fstream>
 #include <unordered_map>
 
-#include "engine/core/atomic_file.h"
+#include "engine/core/file_io.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/scene/asset_database.h"

@@ -6,13 +6,11 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/core/atomic_file.h"
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/core/process.h"
 #include "engine/services/player_prefs.h"
@@ -42,11 +40,9 @@ Result<std::vector<LeaderboardEntry>> readFile(const std::string& path) {
   std::vector<LeaderboardEntry> out;
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return out;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Error{sysError("cannot read", path)};
-  std::stringstream ss;
-  ss << in.rdbuf();
-  Json j = Json::parse(ss.str(), nullptr, false);
+  Result<std::string> text = readTextFile(path);
+  if (!text) return Error{"GameService: " + text.error()};
+  Json j = Json::parse(text.value(), nullptr, false);
   if (j.is_discarded() || !j.is_object()) return Error{path + ": not a JSON object"};
   if (j.value("format", 0) != kFormat) return Error{path + "/format: expected " + std::to_string(kFormat)};
   const Json& list = j["entries"];

@@ -1,10 +1,9 @@
 #include "engine/services/system_info.h"
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <thread>
 
+#include "engine/core/file_io.h"
 #include "engine/core/process.h"
 
 namespace eng {
@@ -20,11 +19,8 @@ struct State {
 State& state() { return processState<State>(); }
 
 std::string readFile(const char* path) {
-  std::ifstream in(path);
-  if (!in) return {};
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  Result<std::string> text = readTextFile(path);
+  return text ? text.value() : std::string();
 }
 
 std::string_view trim(std::string_view s) {

@@ -1,5 +1,6 @@
-// Writing a file so that a crash or a full disk never leaves it half-written: the leaderboard,
-// the machine settings and the scene writer all save through this.
+// Whole-file reads, and writes that a crash or a full disk never leave half-done. Loaders of
+// settings, controllers and the leaderboard read through this; the leaderboard, the machine settings
+// and the scene writer save through it.
 #pragma once
 
 #include <string>
@@ -8,6 +9,9 @@
 #include "engine/core/result.h"
 
 namespace eng {
+
+/// The whole content of a file, or an error naming it and why it could not be read.
+Result<std::string> readTextFile(const std::string& path);
 
 /// Writes `bytes` to a temporary file beside `path`, flushes it to disk, renames it over
 /// `path` and flushes the folder, checking every step. On failure the temporary is removed,

@@ -1,4 +1,4 @@
-#include "engine/core/atomic_file.h"
+#include "engine/core/file_io.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace eng {
 namespace {
@@ -13,6 +15,15 @@ Error failure(const char* what, const std::string& file, int err) {
   return Error{std::string(what) + " " + file + ": " + std::strerror(err)};
 }
 }  // namespace
+
+Result<std::string> readTextFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return failure("cannot open", path, errno);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return failure("cannot read", path, errno);
+  return text.str();
+}
 
 Status writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode) {
   std::string tmp = path + ".tmp";
