@@ -83,13 +83,25 @@ void loadDemo(eng::World& world, int extraBoxes) {
   }
 }
 
-void report(benchmark::State& state, double totalMs, int64_t frames) {
-  double ms = frames ? totalMs / double(frames) : 0;
+// Draws a few warm-up frames, then times one frame per benchmark iteration; returns the
+// mean frame time in milliseconds and fills the report counters.
+double timeFrames(benchmark::State& state, Stage& stage, eng::World& world) {
+  for (int i = 0; i < 5; ++i) stage.frame(world);
+  double total = 0;
+  int64_t n = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    stage.frame(world);
+    total += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    n++;
+  }
+  double ms = n ? total / double(n) : 0;
   state.counters["frame_ms"] = ms;
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
   state.counters["peak_MB"] = double(ru.ru_maxrss) / 1024.0;
   if (gEmptyFrameMs > 0) state.counters["ratio_to_empty"] = ms / gEmptyFrameMs;
+  return ms;
 }
 
 void BM_EmptyWindow(benchmark::State& state) {
@@ -100,17 +112,8 @@ void BM_EmptyWindow(benchmark::State& state) {
   auto& cam = world.create("Main Camera");
   cam.tag = "MainCamera";
   cam.addComponent<eng::Camera>();
-  for (int i = 0; i < 5; ++i) stage.frame(world);
-  double total = 0;
-  int64_t n = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    stage.frame(world);
-    total += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    n++;
-  }
-  gEmptyFrameMs = total / double(n);
-  report(state, total, n);
+  gEmptyFrameMs = timeFrames(state, stage, world);
+  state.counters["ratio_to_empty"] = 1;
 }
 BENCHMARK(BM_EmptyWindow)->Unit(benchmark::kMillisecond)->MinTime(3);
 
@@ -121,16 +124,7 @@ void BM_DemoWith2000Boxes(benchmark::State& state) {
   stage.renderer->setShadows(state.range(0) != 0);
   eng::World world;
   loadDemo(world, 2000);
-  for (int i = 0; i < 5; ++i) stage.frame(world);
-  double total = 0;
-  int64_t n = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    stage.frame(world);
-    total += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    n++;
-  }
-  report(state, total, n);
+  timeFrames(state, stage, world);
   state.counters["meshes"] = stage.renderer->stats().meshes;
   state.counters["draw_calls"] = stage.renderer->stats().drawCalls;
 }
