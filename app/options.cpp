@@ -1,7 +1,6 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
-
 #include <charconv>
 #include <fstream>
 
@@ -127,7 +126,8 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
     if (!probe) return fail("--assets: '" + o.assets + "' is not an assets folder (no readable build.json)");
   }
   if (o.atFrame && o.screenshot.empty()) return fail("--at-frame needs --screenshot FILE");
-  if (!o.screenshot.empty() && o.headless) return fail("--screenshot needs a window; drop --headless (under CI use xvfb-run)");
+  if (!o.screenshot.empty() && o.headless)
+    return fail("--screenshot needs a window; drop --headless (under CI use xvfb-run)");
   if (o.frames && o.seconds) return fail("--frames and --seconds cannot be used together");
   return {};
 }

@@ -27,12 +27,12 @@ struct Options {
   bool noSound = false;
   bool fresh = false;
   bool version = false;
-  std::string scene;            ///< build index or name (or a scene file path); empty: scene 0
-  std::optional<int> level;     ///< --level: the level the gameplay scene starts
-  std::optional<int> frames;    ///< stop after this many frames
+  std::string scene;              ///< build index or name (or a scene file path); empty: scene 0
+  std::optional<int> level;       ///< --level: the level the gameplay scene starts
+  std::optional<int> frames;      ///< stop after this many frames
   std::optional<double> seconds;  ///< stop after this much game time (headless) or real time
   std::string replay, record, trace, screenshot;
-  std::optional<int> atFrame;   ///< frame of --screenshot (default 1)
+  std::optional<int> atFrame;  ///< frame of --screenshot (default 1)
   std::vector<InspectRequest> inspect;
   std::vector<std::pair<std::string, std::string>> prefs;  ///< --pref KEY=VALUE, in order
   std::string saveDir, assets;

@@ -37,9 +37,9 @@
 #include "engine/scene/scene_writer.h"
 #include "engine/services/application.h"
 #include "engine/services/cursor.h"
-#include "engine/services/system_info.h"
 #include "engine/services/player_prefs.h"
 #include "engine/services/screen.h"
+#include "engine/services/system_info.h"
 #include "engine/ui/ui.h"
 #include "game/process_state.h"
 #include "state/game_manager.h"
@@ -80,8 +80,10 @@ Status loadStartScene(World& world, const std::string& scene) {
   Status byName = sm.loadNow(scene);
   if (byName) return byName;
   std::string assetPath;
-  if (AssetDatabase::exists("scenes/" + scene + ".json")) assetPath = "scenes/" + scene + ".json";
-  else if (scene.size() > 5 && scene.ends_with(".json") && AssetDatabase::exists(scene)) assetPath = scene;
+  if (AssetDatabase::exists("scenes/" + scene + ".json"))
+    assetPath = "scenes/" + scene + ".json";
+  else if (scene.size() > 5 && scene.ends_with(".json") && AssetDatabase::exists(scene))
+    assetPath = scene;
   Result<LoadedScene> loaded = Error{""};
   if (!assetPath.empty()) {
     loaded = SceneLoader::loadFile(world, assetPath);
@@ -90,7 +92,8 @@ Status loadStartScene(World& world, const std::string& scene) {
     if (!text) return Error{"--scene: cannot read '" + scene + "'"};
     loaded = SceneLoader::loadText(world, text.value(), scene);
   } else {
-    return Error{"--scene '" + scene + "': not a build index, a build scene name or a scene file (" + byName.error() + ")"};
+    return Error{"--scene '" + scene + "': not a build index, a build scene name or a scene file (" + byName.error() +
+                 ")"};
   }
   if (!loaded) return Error{loaded.error()};
   SceneSettings::of(world).apply(loaded.value().settings);
@@ -167,8 +170,10 @@ int run(const Options& o) {
   if (o.fresh) PlayerPrefs::deleteAll();
   for (auto& [k, v] : o.prefs) {
     int n = 0;
-    if (parseInt(v, n)) PlayerPrefs::setInt(k, n);
-    else PlayerPrefs::setString(k, v);
+    if (parseInt(v, n))
+      PlayerPrefs::setInt(k, n);
+    else
+      PlayerPrefs::setString(k, v);
   }
   Application::setPlatform(o.platform == "android" ? RuntimePlatform::Android : RuntimePlatform::Desktop);
   Application::setHeadless(o.headless);
@@ -243,12 +248,14 @@ int run(const Options& o) {
     return 2;
   }
   std::unique_ptr<ReplayRecorder> recorder;
-  if (!o.record.empty()) recorder = std::make_unique<ReplayRecorder>(world.input(), [&] { return world.time().frameCount; });
+  if (!o.record.empty())
+    recorder = std::make_unique<ReplayRecorder>(world.input(), [&] { return world.time().frameCount; });
 
   auto handler = [&](const ReplayEvent& e) {
     std::string where = e.file + ":" + std::to_string(e.line) + ": ";
     if (e.kind == ReplayEvent::Kind::Click) {
-      if (!Ui::of(world).click(e.target)) logError("replay: " + where + "no UI element '" + e.target + "' took the click");
+      if (!Ui::of(world).click(e.target))
+        logError("replay: " + where + "no UI element '" + e.target + "' took the click");
     } else if (e.kind == ReplayEvent::Kind::Call) {
       if (Status s = callByPath(world, e.target, e.value); !s) logError("replay: " + where + s.error());
     } else if (e.kind == ReplayEvent::Kind::Set) {
@@ -260,7 +267,8 @@ int run(const Options& o) {
   // inspect, screenshot); a headless run with none of these steps one frame, a window runs
   // until closed.
   int lastFrame = 0;
-  if (o.frames) lastFrame = *o.frames;
+  if (o.frames)
+    lastFrame = *o.frames;
   else if (!o.seconds) {
     if (player) lastFrame = std::max(lastFrame, player->lastFrame());
     for (auto& r : o.inspect) lastFrame = std::max(lastFrame, std::max(r.frame, 1));
@@ -305,7 +313,8 @@ int run(const Options& o) {
   auto saveWindow = [&] {
     if (!window || !keepWindow) return;
     settings.fullscreen = window->fullscreen();
-    if (!window->fullscreen()) window->placement(settings.windowX, settings.windowY, settings.windowWidth, settings.windowHeight);
+    if (!window->fullscreen())
+      window->placement(settings.windowX, settings.windowY, settings.windowWidth, settings.windowHeight);
     settings.display = window->displayIndex();
     if (Status s = settings.save(settingsPath); !s) logError(s.error());
   };
@@ -320,8 +329,8 @@ int run(const Options& o) {
         if (e.type == SDL_QUIT) running = false;
         if (e.type == SDL_WINDOWEVENT) {
           auto ev = e.window.event;
-          if ((ev == SDL_WINDOWEVENT_FOCUS_LOST || ev == SDL_WINDOWEVENT_MINIMIZED) && settings.pauseOnFocusLoss && !paused &&
-              !player) {
+          if ((ev == SDL_WINDOWEVENT_FOCUS_LOST || ev == SDL_WINDOWEVENT_MINIMIZED) && settings.pauseOnFocusLoss &&
+              !paused && !player) {
             paused = true;
             Audio::setPaused(true);
             world.input().releaseAll();
@@ -370,8 +379,10 @@ int run(const Options& o) {
       continue;
     }
     if (player) player->beforeFrame(world.time().frameCount + 1, world.input(), handler);
-    if (window) world.step(std::min(dt, world.time().maximumDeltaTime));
-    else world.step();
+    if (window)
+      world.step(std::min(dt, world.time().maximumDeltaTime));
+    else
+      world.step();
     realTime += window ? dt : world.frameTime();
     int frame = world.time().frameCount;
     if (trace) {

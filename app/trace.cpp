@@ -12,7 +12,9 @@ Result<std::unique_ptr<Trace>> Trace::open(const std::string& path) {
   if (!f) return Error{"--trace: cannot write '" + path + "': " + std::strerror(errno)};
   std::unique_ptr<Trace> t(new Trace(f));
   Trace* raw = t.get();
-  raw->listener_ = Log::addListener([raw](const LogLine& l) { raw->write(l.error ? "error" : "log", {{"text", l.text}}); });
+  raw->listener_ = Log::addListener([raw](const LogLine& l) {
+    raw->write(l.error ? "error" : "log", {{"text", l.text}});
+  });
   return t;
 }
 

@@ -1,7 +1,7 @@
 #include "state/game_manager.h"
 
 #include "engine/core/process.h"
-#include "game/game_settings.h"
+#include "state/game_settings.h"
 
 namespace game {
 

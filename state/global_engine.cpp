@@ -23,7 +23,8 @@ void GlobalEngine::resetClassFields() {
 namespace {
 template <class V>
 void classField(eng::Describe<GlobalEngine>& d, const char* name, V& field) {
-  d.property<V>(name, [&field](const GlobalEngine&) { return field; }, [&field](GlobalEngine&, const V& v) { field = v; });
+  d.property<V>(
+      name, [&field](const GlobalEngine&) { return field; }, [&field](GlobalEngine&, const V& v) { field = v; });
 }
 }  // namespace
 

@@ -11,12 +11,12 @@ namespace game {
 /// Holder of the class-wide settings fields; may sit on a scene object and does nothing there.
 class GlobalEngine : public eng::Behaviour {
  public:
-  static inline bool soundEnable = true;   ///< sound setting; nobody reads it
-  static inline bool musicEnable = true;   ///< music setting; nobody reads it
-  static inline bool moreEnable = false;   ///< nobody reads it
-  static inline bool rateEnable = false;   ///< nobody reads it
-  static inline int maxLevel = 0;          ///< nobody reads it
-  static inline int currentScene = 0;      ///< scene number for the main-menu loader; nobody writes it
+  static inline bool soundEnable = true;  ///< sound setting; nobody reads it
+  static inline bool musicEnable = true;  ///< music setting; nobody reads it
+  static inline bool moreEnable = false;  ///< nobody reads it
+  static inline bool rateEnable = false;  ///< nobody reads it
+  static inline int maxLevel = 0;         ///< nobody reads it
+  static inline int currentScene = 0;     ///< scene number for the main-menu loader; nobody writes it
 
   /// Puts the class-wide fields back to their start values (registered with onProcessReset).
   static void resetClassFields();

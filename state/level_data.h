@@ -42,11 +42,11 @@ struct Game_Dialogues {
 
 /// The audio objects of a level.
 struct SFX_Objects {
-  eng::Ref<eng::GameObject> Background_SFX;      ///< its activity plays the level music
-  eng::Ref<eng::AudioSource> FXAudioSource;      ///< plays the one-shot result sounds
-  eng::Asset<eng::AudioClip> LevelCompleteSFX;   ///< result sound of a won level
-  eng::Asset<eng::AudioClip> LevelFailedSFX;     ///< result sound of a lost level
-  eng::Ref<eng::GameObject> CoundDownSFX;        ///< plays the countdown warning while active
+  eng::Ref<eng::GameObject> Background_SFX;     ///< its activity plays the level music
+  eng::Ref<eng::AudioSource> FXAudioSource;     ///< plays the one-shot result sounds
+  eng::Asset<eng::AudioClip> LevelCompleteSFX;  ///< result sound of a won level
+  eng::Asset<eng::AudioClip> LevelFailedSFX;    ///< result sound of a lost level
+  eng::Ref<eng::GameObject> CoundDownSFX;       ///< plays the countdown warning while active
 
   static void describe(eng::Describe<SFX_Objects>& d);
 };

@@ -26,28 +26,28 @@ namespace game {
 /// reward is paid at most once and the panel always matches the result sound.
 class LevelManager : public eng::Behaviour {
  public:
-  eng::Ref<eng::GameObject> Car;           ///< the excavator (vehicle form of the player)
-  eng::Ref<eng::GameObject> CarCamera;     ///< camera that follows the excavator
-  eng::Ref<eng::GameObject> CarButtons;    ///< the excavator's on-screen controls
-  eng::Ref<eng::GameObject> swapBtn;       ///< the robot/excavator swap button
-  eng::Ref<eng::GameObject> TutorialCamera;  ///< camera of the level-1 hand-over
-  eng::Ref<eng::GameObject> p1;            ///< object inside the robot: its parent is the robot
-  eng::Ref<eng::GameObject> tutOBJ;        ///< tutorial object shown at the end of the hand-over
-  eng::Ref<eng::CanvasGroup> mapBackground;  ///< map backdrop (opacity and interactable switch)
-  eng::Ref<eng::GameObject> PlayerMain;    ///< player object moved to the spawn point
-  Game_Dialogues Game_Elements;            ///< the panels
-  SFX_Objects SFX_Elements;                ///< the audio objects
-  std::vector<Level_Data> Levels;          ///< one record per level; level n is entry n
-  float LevelTime = 0;                     ///< remaining countdown, seconds; time-bonus basis
-  int Objectives = 0;                      ///< remaining objective events; others lower it by one
-  eng::Ref<eng::Text> kiledenemy;          ///< LevelComplete: kill score line
-  eng::Ref<eng::Text> timebouns;           ///< LevelComplete: time bonus line
-  eng::Ref<eng::Text> previousscore;       ///< LevelComplete: coins before the reward
-  eng::Ref<eng::Text> totalscore;          ///< LevelComplete: coins after the reward
-  eng::Ref<eng::Text> kiledenemyf;         ///< FinalComplete: kill score line
-  eng::Ref<eng::Text> timebounsf;          ///< FinalComplete: time bonus line
-  eng::Ref<eng::Text> previousscoref;      ///< FinalComplete: coins before the reward
-  eng::Ref<eng::Text> totalscoref;         ///< FinalComplete: coins after the reward
+  eng::Ref<eng::GameObject> Car;                ///< the excavator (vehicle form of the player)
+  eng::Ref<eng::GameObject> CarCamera;          ///< camera that follows the excavator
+  eng::Ref<eng::GameObject> CarButtons;         ///< the excavator's on-screen controls
+  eng::Ref<eng::GameObject> swapBtn;            ///< the robot/excavator swap button
+  eng::Ref<eng::GameObject> TutorialCamera;     ///< camera of the level-1 hand-over
+  eng::Ref<eng::GameObject> p1;                 ///< object inside the robot: its parent is the robot
+  eng::Ref<eng::GameObject> tutOBJ;             ///< tutorial object shown at the end of the hand-over
+  eng::Ref<eng::CanvasGroup> mapBackground;     ///< map backdrop (opacity and interactable switch)
+  eng::Ref<eng::GameObject> PlayerMain;         ///< player object moved to the spawn point
+  Game_Dialogues Game_Elements;                 ///< the panels
+  SFX_Objects SFX_Elements;                     ///< the audio objects
+  std::vector<Level_Data> Levels;               ///< one record per level; level n is entry n
+  float LevelTime = 0;                          ///< remaining countdown, seconds; time-bonus basis
+  int Objectives = 0;                           ///< remaining objective events; others lower it by one
+  eng::Ref<eng::Text> kiledenemy;               ///< LevelComplete: kill score line
+  eng::Ref<eng::Text> timebouns;                ///< LevelComplete: time bonus line
+  eng::Ref<eng::Text> previousscore;            ///< LevelComplete: coins before the reward
+  eng::Ref<eng::Text> totalscore;               ///< LevelComplete: coins after the reward
+  eng::Ref<eng::Text> kiledenemyf;              ///< FinalComplete: kill score line
+  eng::Ref<eng::Text> timebounsf;               ///< FinalComplete: time bonus line
+  eng::Ref<eng::Text> previousscoref;           ///< FinalComplete: coins before the reward
+  eng::Ref<eng::Text> totalscoref;              ///< FinalComplete: coins after the reward
   eng::Ref<eng::GameObject> scoreuploaddilog;   ///< shown when the leaderboard took the score
   eng::Ref<eng::GameObject> scoreuploadfailde;  ///< shown when the leaderboard report failed
 

@@ -38,8 +38,10 @@ void GameObject::setActive(bool active) {
 void GameObject::hierarchyActiveChanged(bool wasActive) {
   if (!world_ || destroyed_ || !activeSelf_) return;
   bool now = activeInHierarchy();
-  if (wasActive && !now) world_->objectDeactivating(*this);
-  else if (!wasActive && now) world_->objectActivated(*this);
+  if (wasActive && !now)
+    world_->objectDeactivating(*this);
+  else if (!wasActive && now)
+    world_->objectActivated(*this);
 }
 
 Component* GameObject::addComponent(const TypeInfo& type) {

@@ -10,9 +10,7 @@ Quat angleAxis(float degrees, Vec3 axis) {
   return glm::angleAxis(degrees * kDeg2Rad, axis / len);
 }
 
-Quat euler(Vec3 d) {
-  return angleAxis(d.y, {0, 1, 0}) * angleAxis(d.x, {1, 0, 0}) * angleAxis(d.z, {0, 0, 1});
-}
+Quat euler(Vec3 d) { return angleAxis(d.y, {0, 1, 0}) * angleAxis(d.x, {1, 0, 0}) * angleAxis(d.z, {0, 0, 1}); }
 
 float wrapAngle(float a) {
   float r = std::fmod(a, 360.f);

@@ -3,10 +3,9 @@
 // pitch (x), then yaw (y), so q = yaw * pitch * roll.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-
-#include <cstdint>
 #include <random>
 
 namespace eng {

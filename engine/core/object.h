@@ -46,8 +46,8 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* p) : id_(p ? static_cast<const Object*>(p)->id() : 0), ptr_(p) {}
   template <class U>
-    requires(!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>)
-  Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+  requires(!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>) Ref(const Ref<U>& o)
+      : Ref(static_cast<T*>(o.get())) {}
 
   T* get() const { return (ptr_ && Object::alive(id_)) ? ptr_ : nullptr; }
   T* operator->() const { return get(); }

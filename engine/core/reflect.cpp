@@ -55,7 +55,8 @@ const std::string& AssetLoaders::root() { return reg().assetRoot; }
 
 Result<std::string> AssetLoaders::resolve(const std::string& p) {
   if (p.empty()) return Error{"empty asset path"};
-  if (p[0] == '/' || p.find('\\') != std::string::npos) return Error{"asset path '" + p + "' must be relative to the assets folder"};
+  if (p[0] == '/' || p.find('\\') != std::string::npos)
+    return Error{"asset path '" + p + "' must be relative to the assets folder"};
   size_t start = 0;
   while (start <= p.size()) {
     size_t slash = p.find('/', start);
@@ -138,15 +139,23 @@ const TypeInfo& recordInfo(std::type_index t, std::string_view name, const std::
 
 std::string kindOf(const Json& v) {
   switch (v.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "a list";
-    case Json::value_t::object: return "an object";
-    case Json::value_t::number_float: return "a number";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "a boolean";
+    case Json::value_t::string:
+      return "a string";
+    case Json::value_t::array:
+      return "a list";
+    case Json::value_t::object:
+      return "an object";
+    case Json::value_t::number_float:
+      return "a number";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "a whole number";
-    default: return "something else";
+    case Json::value_t::number_unsigned:
+      return "a whole number";
+    default:
+      return "something else";
   }
 }
 
@@ -155,7 +164,8 @@ Status typeError(const std::string& ptr, std::string_view expected, const Json& 
 }
 
 Status readFloats(const Json& v, float* out, int n, const std::string& ptr, std::string_view what) {
-  if (!v.is_array() || int(v.size()) != n || !std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); }))
+  if (!v.is_array() || int(v.size()) != n ||
+      !std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); }))
     return typeError(ptr, std::string(what) + " (a list of " + std::to_string(n) + " numbers)", v);
   for (int i = 0; i < n; ++i) out[i] = v[size_t(i)].get<float>();
   return {};
@@ -166,8 +176,10 @@ Json floats(const float* v, int n) {
   for (int i = 0; i < n; ++i) {
     // Keep files tidy: values that are whole numbers (to float precision) are written whole.
     float r = std::round(v[i]);
-    if (std::abs(v[i] - r) < 1e-5f && std::abs(r) < 1e7f) a.push_back(double(r));
-    else a.push_back(double(v[i]));
+    if (std::abs(v[i] - r) < 1e-5f && std::abs(r) < 1e7f)
+      a.push_back(double(r));
+    else
+      a.push_back(double(v[i]));
   }
   return a;
 }

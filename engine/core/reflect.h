@@ -161,12 +161,13 @@ GameObject* asGameObject(Object* o);
 Transform* asTransform(Object* o);
 Component* componentOn(Object* o, const std::function<bool(const Component*)>& isT);
 Json writeRef(const Object* o, WriteContext& ctx);
-const TypeInfo& recordInfo(std::type_index t, std::string_view name,
-                           const std::function<void(TypeInfo&)>& build);
+const TypeInfo& recordInfo(std::type_index t, std::string_view name, const std::function<void(TypeInfo&)>& build);
 }  // namespace detail
 
 template <class T>
-concept Described = requires { &T::describe; };
+concept Described = requires {
+  &T::describe;
+};
 
 template <>
 struct Codec<bool> {
@@ -200,9 +201,12 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
       return Error{(ptr.empty() ? std::string("/") : ptr) + ": expected a whole number from " +
                    std::to_string(std::numeric_limits<T>::lowest()) + " to " +
                    std::to_string(std::numeric_limits<T>::max()) + ", got " + v.dump()};
-    if (v.is_number_float()) out = T(v.get<double>());
-    else if (v.is_number_unsigned()) out = T(v.get<uint64_t>());
-    else out = T(v.get<int64_t>());
+    if (v.is_number_float())
+      out = T(v.get<double>());
+    else if (v.is_number_unsigned())
+      out = T(v.get<uint64_t>());
+    else
+      out = T(v.get<int64_t>());
     return {};
   }
   static Json write(const T& v, WriteContext&) { return v; }
@@ -329,9 +333,12 @@ struct Codec<Ref<T>> {
     }
   }
   static std::string wanted() {
-    if constexpr (std::is_same_v<T, GameObject>) return "game object";
-    else if constexpr (std::is_same_v<T, Transform>) return "transform";
-    else return "component of the expected type";
+    if constexpr (std::is_same_v<T, GameObject>)
+      return "game object";
+    else if constexpr (std::is_same_v<T, Transform>)
+      return "transform";
+    else
+      return "component of the expected type";
   }
 };
 
@@ -377,16 +384,20 @@ struct Codec<std::vector<E>> {
   static Json write(const std::vector<E>& v, WriteContext& ctx) {
     Json a = Json::array();
     for (size_t i = 0; i < v.size(); ++i) {
-      if constexpr (std::is_same_v<E, bool>) a.push_back(bool(v[i]));
-      else a.push_back(Codec<E>::write(v[i], ctx));
+      if constexpr (std::is_same_v<E, bool>)
+        a.push_back(bool(v[i]));
+      else
+        a.push_back(Codec<E>::write(v[i], ctx));
     }
     return a;
   }
   static void copy(std::vector<E>& d, const std::vector<E>& s, const CopyContext& ctx) {
     d.resize(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
-      if constexpr (std::is_same_v<E, bool>) d[i] = s[i];
-      else Codec<E>::copy(d[i], s[i], ctx);
+      if constexpr (std::is_same_v<E, bool>)
+        d[i] = s[i];
+      else
+        Codec<E>::copy(d[i], s[i], ctx);
     }
   }
 };
@@ -440,10 +451,14 @@ bool argAs(const Arg& a, A& out) {
 template <class A>
 constexpr const char* argKindName() {
   using D = std::decay_t<A>;
-  if constexpr (std::is_same_v<D, std::string>) return "string";
-  else if constexpr (std::is_same_v<D, bool>) return "bool";
-  else if constexpr (std::is_floating_point_v<D>) return "float";
-  else return "int";
+  if constexpr (std::is_same_v<D, std::string>)
+    return "string";
+  else if constexpr (std::is_same_v<D, bool>)
+    return "bool";
+  else if constexpr (std::is_floating_point_v<D>)
+    return "float";
+  else
+    return "int";
 }
 }  // namespace detail
 
@@ -532,7 +547,9 @@ class Describe {
       f.read = [r](void* o, const Json& v, ReadContext& ctx, const std::string& ptr) {
         return r(static_cast<B*>(static_cast<T*>(o)), v, ctx, ptr);
       };
-      f.write = [w](const void* o, WriteContext& ctx) { return w(static_cast<const B*>(static_cast<const T*>(o)), ctx); };
+      f.write = [w](const void* o, WriteContext& ctx) {
+        return w(static_cast<const B*>(static_cast<const T*>(o)), ctx);
+      };
       f.copy = [c](void* d, const void* s, const CopyContext& ctx) {
         c(static_cast<B*>(static_cast<T*>(d)), static_cast<const B*>(static_cast<const T*>(s)), ctx);
       };
@@ -599,8 +616,7 @@ TypeInfo& registerType(std::string name) {
 }
 
 /// Registers T under its own name when the program starts.
-#define ENG_REGISTER(T) \
-  static const ::eng::TypeInfo& eng_registered_##T = ::eng::registerType<T>(#T)
+#define ENG_REGISTER(T) static const ::eng::TypeInfo& eng_registered_##T = ::eng::registerType<T>(#T)
 
 /// Calls the method `name` on every component of `go` that declares it; returns how many did.
 int sendMessage(GameObject& go, std::string_view name, const Arg& arg = {});

@@ -33,7 +33,7 @@ std::string names(const List& list, Name name) {
 
 // The component a path starts at and the dotted parts after its type name.
 struct Target {
-  GameObject* object = nullptr;   // set for "Object:Method" messages
+  GameObject* object = nullptr;  // set for "Object:Method" messages
   Component* component = nullptr;
   const TypeInfo* type = nullptr;
   std::vector<std::string> rest;
@@ -103,8 +103,8 @@ Result<Json*> walk(Json& whole, const std::vector<std::string>& parts, const std
       cur = &(*cur)[idx];
     } else if (cur->is_object()) {
       if (!cur->contains(seg))
-        return Error{"no field '" + seg + "' in " + where + " (fields: " +
-                     names(cur->items(), [](const auto& kv) { return kv.key(); }) + ")"};
+        return Error{"no field '" + seg + "' in " + where +
+                     " (fields: " + names(cur->items(), [](const auto& kv) { return kv.key(); }) + ")"};
       cur = &(*cur)[seg];
     } else {
       return Error{where + " is " + detail::kindOf(*cur) + " and has no '" + seg + "'"};
@@ -117,8 +117,8 @@ Result<Json*> walk(Json& whole, const std::vector<std::string>& parts, const std
 const FieldInfo* fieldOf(const Target& t, std::string& err) {
   const FieldInfo* f = t.type->field(t.rest[0]);
   if (!f)
-    err = t.type->name + " has no field '" + t.rest[0] + "' (fields: " +
-          names(t.type->fields, [](const FieldInfo& e) { return e.name; }) + ")";
+    err = t.type->name + " has no field '" + t.rest[0] +
+          "' (fields: " + names(t.type->fields, [](const FieldInfo& e) { return e.name; }) + ")";
   return f;
 }
 
@@ -193,9 +193,10 @@ Status callByPath(World& world, const std::string& path, const Json& arg) {
   if (t->rest.size() != 1) return Error{"call " + path + ": expected Type.Method"};
   const MethodInfo* m = t->type->method(t->rest[0]);
   if (!m)
-    return Error{"call " + path + ": " + t->type->name + " has no method '" + t->rest[0] + "' (methods: " +
-                 names(t->type->methods, [](const MethodInfo& e) { return e.name; }) + ")"};
-  if (!argFits(*m, a)) return Error{"call " + path + ": " + m->name + " takes " + m->argKind + ", got " + detail::kindOf(arg)};
+    return Error{"call " + path + ": " + t->type->name + " has no method '" + t->rest[0] +
+                 "' (methods: " + names(t->type->methods, [](const MethodInfo& e) { return e.name; }) + ")"};
+  if (!argFits(*m, a))
+    return Error{"call " + path + ": " + m->name + " takes " + m->argKind + ", got " + detail::kindOf(arg)};
   m->call(t->type->fromComponent(t->component), a);
   return {};
 }

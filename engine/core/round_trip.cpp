@@ -14,11 +14,16 @@ Json nudged(const TypeInfo& t, Json j) {
   for (auto& f : t.fields) {
     if (!j.contains(f.name)) continue;
     Json& v = j[f.name];
-    if (f.kind == "bool" && v.is_boolean()) v = !v.get<bool>();
-    else if (f.kind == "int" && v.is_number_integer()) v = v.get<long long>() + 3;
-    else if (f.kind == "float" && v.is_number()) v = v.get<double>() + 1.25;
-    else if (f.kind == "string" && v.is_string()) v = v.get<std::string>() + "x";
-    else if (f.kind == "rotation") v = Json::array({10, 20, 30});
+    if (f.kind == "bool" && v.is_boolean())
+      v = !v.get<bool>();
+    else if (f.kind == "int" && v.is_number_integer())
+      v = v.get<long long>() + 3;
+    else if (f.kind == "float" && v.is_number())
+      v = v.get<double>() + 1.25;
+    else if (f.kind == "string" && v.is_string())
+      v = v.get<std::string>() + "x";
+    else if (f.kind == "rotation")
+      v = Json::array({10, 20, 30});
     else if ((f.kind == "vec2" || f.kind == "vec3" || f.kind == "vec4" || f.kind == "rect" || f.kind == "color") &&
              v.is_array())
       for (auto& e : v)
@@ -39,12 +44,14 @@ bool sameJson(const Json& a, const Json& b, std::string& where, const std::strin
   }
   bool same = a.type() == b.type();
   if (same && a.is_array()) {
-    if (a.size() != b.size()) same = false;
+    if (a.size() != b.size())
+      same = false;
     else
       for (size_t i = 0; i < a.size(); ++i)
         if (!sameJson(a[i], b[i], where, at + "/" + std::to_string(i))) return false;
   } else if (same && a.is_object()) {
-    if (a.size() != b.size()) same = false;
+    if (a.size() != b.size())
+      same = false;
     else
       for (auto& [k, v] : a.items())
         if (!b.contains(k) || !sameJson(v, b[k], where, at + "/" + k)) {

@@ -12,8 +12,8 @@ void TimeAwait::await_suspend(Sequence::Handle h) const {
   World* w = h.promise().world;
   const Time& t = w->time();
   double now = unscaled ? w->unscaledTime_ : w->gameTime();
-  h.promise().wait = {unscaled ? SequenceWait::Kind::UnscaledTime : SequenceWait::Kind::GameTime, now + seconds,
-                      t.frameCount, {}, 0};
+  h.promise().wait = {
+      unscaled ? SequenceWait::Kind::UnscaledTime : SequenceWait::Kind::GameTime, now + seconds, t.frameCount, {}, 0};
 }
 
 void FrameAwait::await_suspend(Sequence::Handle h) const {

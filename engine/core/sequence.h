@@ -19,10 +19,10 @@ class Behaviour;
 /// What a suspended sequence waits for.
 struct SequenceWait {
   enum class Kind { None, Frame, GameTime, UnscaledTime, Until, Sequence } kind = Kind::None;
-  double until = 0;               // time to reach, for the time waits
-  int frame = 0;                  // frame in which it suspended
-  std::function<bool()> pred;     // for Until
-  uint64_t sequence = 0;          // for Sequence: id of the awaited sequence
+  double until = 0;            // time to reach, for the time waits
+  int frame = 0;               // frame in which it suspended
+  std::function<bool()> pred;  // for Until
+  uint64_t sequence = 0;       // for Sequence: id of the awaited sequence
 };
 
 /// The coroutine type of a sequence.
@@ -69,9 +69,7 @@ struct SequenceHandle {
   /// True while the sequence still runs.
   bool running() const;
   bool await_ready() const { return !running(); }
-  void await_suspend(Sequence::Handle h) const {
-    h.promise().wait = {SequenceWait::Kind::Sequence, 0, 0, {}, id};
-  }
+  void await_suspend(Sequence::Handle h) const { h.promise().wait = {SequenceWait::Kind::Sequence, 0, 0, {}, id}; }
   void await_resume() const {}
 };
 
@@ -91,9 +89,7 @@ struct FrameAwait {
 struct UntilAwait {
   std::function<bool()> pred;
   bool await_ready() const { return pred(); }
-  void await_suspend(Sequence::Handle h) const {
-    h.promise().wait = {SequenceWait::Kind::Until, 0, 0, pred, 0};
-  }
+  void await_suspend(Sequence::Handle h) const { h.promise().wait = {SequenceWait::Kind::Until, 0, 0, pred, 0}; }
   void await_resume() const noexcept {}
 };
 }  // namespace detail

@@ -8,7 +8,8 @@
 namespace eng {
 
 Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
+  Mat4 local =
+      glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
   return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
@@ -45,13 +46,17 @@ Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * lo
 
 void Transform::rotate(Vec3 e, Space space) {
   Quat q = euler(e);
-  if (space == Space::Self) setLocalRotation(localRotation_ * q);
-  else setRotation(q * rotation());
+  if (space == Space::Self)
+    setLocalRotation(localRotation_ * q);
+  else
+    setRotation(q * rotation());
 }
 
 void Transform::rotate(Vec3 axis, float degrees, Space space) {
-  if (space == Space::Self) setLocalRotation(localRotation_ * angleAxis(degrees, axis));
-  else setRotation(angleAxis(degrees, axis) * rotation());
+  if (space == Space::Self)
+    setLocalRotation(localRotation_ * angleAxis(degrees, axis));
+  else
+    setRotation(angleAxis(degrees, axis) * rotation());
 }
 
 void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
@@ -61,8 +66,10 @@ void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
 }
 
 void Transform::translate(Vec3 v, Space space) {
-  if (space == Space::Self) setPosition(position() + transformDirection(v));
-  else setPosition(position() + v);
+  if (space == Space::Self)
+    setPosition(position() + transformDirection(v));
+  else
+    setPosition(position() + v);
 }
 
 void Transform::lookAt(Vec3 target, Vec3 worldUp) {
@@ -171,12 +178,15 @@ void Transform::detachChildren() {
 }
 
 void Transform::describe(Describe<Transform>& d) {
-  d.property<Vec3>("localPosition", [](const Transform& t) { return t.localPosition(); },
-                   [](Transform& t, const Vec3& v) { t.setLocalPosition(v); })
-      .property<Vec3>("localEulerAngles", [](const Transform& t) { return t.localEulerAngles(); },
-                      [](Transform& t, const Vec3& v) { t.setLocalEulerAngles(v); })
-      .property<Vec3>("localScale", [](const Transform& t) { return t.localScale(); },
-                      [](Transform& t, const Vec3& v) { t.setLocalScale(v); });
+  d.property<Vec3>(
+       "localPosition", [](const Transform& t) { return t.localPosition(); },
+       [](Transform& t, const Vec3& v) { t.setLocalPosition(v); })
+      .property<Vec3>(
+          "localEulerAngles", [](const Transform& t) { return t.localEulerAngles(); },
+          [](Transform& t, const Vec3& v) { t.setLocalEulerAngles(v); })
+      .property<Vec3>(
+          "localScale", [](const Transform& t) { return t.localScale(); },
+          [](Transform& t, const Vec3& v) { t.setLocalScale(v); });
 }
 
 ENG_REGISTER(Transform);

@@ -405,8 +405,10 @@ void World::processDestroys(bool all) {
     for (auto& d : due) {
       destroyPending_.erase(d.id);
       Object* o = Object::lookup(d.id);
-      if (auto* g = dynamic_cast<GameObject*>(o)) destroyNow(*g);
-      else if (auto* c = dynamic_cast<Component*>(o)) destroyComponentNow(*c);
+      if (auto* g = dynamic_cast<GameObject*>(o))
+        destroyNow(*g);
+      else if (auto* c = dynamic_cast<Component*>(o))
+        destroyComponentNow(*c);
     }
   }
   freeDestroyed();
@@ -476,10 +478,14 @@ void World::runStarts() {
 namespace {
 int walkSlot(Callback cb) {
   switch (cb) {
-    case Callback::FixedUpdate: return 0;
-    case Callback::Update: return 1;
-    case Callback::LateUpdate: return 2;
-    default: return 3;  // OnGUI
+    case Callback::FixedUpdate:
+      return 0;
+    case Callback::Update:
+      return 1;
+    case Callback::LateUpdate:
+      return 2;
+    default:
+      return 3;  // OnGUI
   }
 }
 }  // namespace

@@ -34,14 +34,14 @@ namespace eng {
 class WorldModule {
  public:
   virtual ~WorldModule() = default;
-  virtual void onFrameStart() {}            ///< after input sampling
-  virtual void onFixedStep(float /*dt*/) {} ///< after every fixedUpdate of one fixed step
-  virtual void onUpdate() {}                ///< after every update
-  virtual void onAnimate() {}               ///< step 5: animators advance
-  virtual void onLateUpdate() {}            ///< after every lateUpdate
-  virtual void onBeginGUI() {}              ///< before every onGUI
-  virtual void onEndGUI() {}                ///< after every onGUI
-  virtual void onEndOfFrame() {}            ///< after pending destroys (scene loads run here)
+  virtual void onFrameStart() {}             ///< after input sampling
+  virtual void onFixedStep(float /*dt*/) {}  ///< after every fixedUpdate of one fixed step
+  virtual void onUpdate() {}                 ///< after every update
+  virtual void onAnimate() {}                ///< step 5: animators advance
+  virtual void onLateUpdate() {}             ///< after every lateUpdate
+  virtual void onBeginGUI() {}               ///< before every onGUI
+  virtual void onEndGUI() {}                 ///< after every onGUI
+  virtual void onEndOfFrame() {}             ///< after pending destroys (scene loads run here)
   /// Lower numbers are called first at each step.
   virtual int order() const { return 0; }
 };

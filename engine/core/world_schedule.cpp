@@ -1,9 +1,8 @@
 // The World's sequences (coroutines) and invokes: started, resumed once per frame at step 4,
 // stopped with their owner. Split from world.cpp, which keeps objects and the frame.
-#include "engine/core/world.h"
-
 #include <algorithm>
 
+#include "engine/core/world.h"
 #include "engine/core/world_internal.h"
 
 namespace eng {
@@ -85,7 +84,8 @@ void World::resume(RunningSequence& s) {
   // Sequences awaiting this one go on in this frame, wherever they stand in the list.
   for (size_t i = 0; i < sequences_.size(); ++i) {
     RunningSequence& w = sequences_[i];
-    if (w.done || w.handle.promise().wait.kind != SequenceWait::Kind::Sequence || w.handle.promise().wait.sequence != id)
+    if (w.done || w.handle.promise().wait.kind != SequenceWait::Kind::Sequence ||
+        w.handle.promise().wait.sequence != id)
       continue;
     if (!Object::alive(w.owner)) {
       w.done = true;
@@ -107,14 +107,24 @@ void World::runSequences() {
     const SequenceWait& w = s.handle.promise().wait;
     bool ready = false;
     switch (w.kind) {
-      case SequenceWait::Kind::None: ready = true; break;
-      case SequenceWait::Kind::Frame: ready = time_.frameCount > w.frame; break;
-      case SequenceWait::Kind::GameTime: ready = time_.frameCount > w.frame && gameTime_ + kTimeEps >= w.until; break;
+      case SequenceWait::Kind::None:
+        ready = true;
+        break;
+      case SequenceWait::Kind::Frame:
+        ready = time_.frameCount > w.frame;
+        break;
+      case SequenceWait::Kind::GameTime:
+        ready = time_.frameCount > w.frame && gameTime_ + kTimeEps >= w.until;
+        break;
       case SequenceWait::Kind::UnscaledTime:
         ready = time_.frameCount > w.frame && unscaledTime_ + kTimeEps >= w.until;
         break;
-      case SequenceWait::Kind::Until: ready = w.pred && w.pred(); break;
-      case SequenceWait::Kind::Sequence: ready = !sequenceRunning(w.sequence); break;
+      case SequenceWait::Kind::Until:
+        ready = w.pred && w.pred();
+        break;
+      case SequenceWait::Kind::Sequence:
+        ready = !sequenceRunning(w.sequence);
+        break;
     }
     if (ready) resume(sequences_[i]);
   }
@@ -124,8 +134,8 @@ void World::runSequences() {
 void World::addInvoke(Behaviour& owner, std::function<void()> fn, float delay, float every, bool repeating,
                       std::string name) {
   if (container_) return;
-  invokes_.push_back({owner.id(), std::move(name), std::move(fn), gameTime_ + std::max(0.f, delay), double(every),
-                      repeating, false});
+  invokes_.push_back(
+      {owner.id(), std::move(name), std::move(fn), gameTime_ + std::max(0.f, delay), double(every), repeating, false});
 }
 
 void World::cancelInvokes(const Behaviour& owner, const std::string* name) {
@@ -151,8 +161,10 @@ void World::runInvokes() {
         break;
       }
       auto fn = inv.fn;
-      if (inv.repeating && inv.every > 0) inv.due += inv.every;
-      else inv.cancelled = true;
+      if (inv.repeating && inv.every > 0)
+        inv.due += inv.every;
+      else
+        inv.cancelled = true;
       fn();
       if (invokes_[i].cancelled || !invokes_[i].repeating) break;
     }

@@ -8,15 +8,77 @@ namespace eng {
 namespace {
 constexpr std::array<std::string_view, size_t(Key::Count)> kKeyNames = {
     "None",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T",
-    "U", "V", "W", "X", "Y", "Z",
-    "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9",
-    "Space", "Return", "Escape", "Backspace", "Tab", "Delete",
-    "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
-    "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
-    "Mouse0", "Mouse1", "Mouse2",
-    "JoystickButton0", "JoystickButton1", "JoystickButton2", "JoystickButton3",
+    "A",
+    "B",
+    "C",
+    "D",
+    "E",
+    "F",
+    "G",
+    "H",
+    "I",
+    "J",
+    "K",
+    "L",
+    "M",
+    "N",
+    "O",
+    "P",
+    "Q",
+    "R",
+    "S",
+    "T",
+    "U",
+    "V",
+    "W",
+    "X",
+    "Y",
+    "Z",
+    "Alpha0",
+    "Alpha1",
+    "Alpha2",
+    "Alpha3",
+    "Alpha4",
+    "Alpha5",
+    "Alpha6",
+    "Alpha7",
+    "Alpha8",
+    "Alpha9",
+    "Space",
+    "Return",
+    "Escape",
+    "Backspace",
+    "Tab",
+    "Delete",
+    "LeftShift",
+    "RightShift",
+    "LeftControl",
+    "RightControl",
+    "LeftAlt",
+    "RightAlt",
+    "UpArrow",
+    "DownArrow",
+    "LeftArrow",
+    "RightArrow",
+    "F1",
+    "F2",
+    "F3",
+    "F4",
+    "F5",
+    "F6",
+    "F7",
+    "F8",
+    "F9",
+    "F10",
+    "F11",
+    "F12",
+    "Mouse0",
+    "Mouse1",
+    "Mouse2",
+    "JoystickButton0",
+    "JoystickButton1",
+    "JoystickButton2",
+    "JoystickButton3",
 };
 // Keyboard axes move toward their target at this rate per second, as players expect of a
 // digital stick; analogue sources are taken as they are.
@@ -48,8 +110,7 @@ std::optional<Key> keyFromName(std::string_view name) {
   return std::nullopt;
 }
 
-Input::Input()
-    : held_(size_t(Key::Count)), down_(size_t(Key::Count)), up_(size_t(Key::Count)) {
+Input::Input() : held_(size_t(Key::Count)), down_(size_t(Key::Count)), up_(size_t(Key::Count)) {
   axisKeys_["Horizontal"] = {{Key::A, Key::LeftArrow}, {Key::D, Key::RightArrow}};
   axisKeys_["Vertical"] = {{Key::S, Key::DownArrow}, {Key::W, Key::UpArrow}};
   buttonKeys_["Jump"] = {Key::Space, Key::JoystickButton0};
@@ -121,8 +182,12 @@ bool Input::getButtonUp(std::string_view name) const {
   return false;
 }
 
-bool Input::anyKey() const { return std::find(held_.begin(), held_.end(), true) != held_.end() || !buttonsHeld_.empty(); }
-bool Input::anyKeyDown() const { return std::find(down_.begin(), down_.end(), true) != down_.end() || !buttonsDown_.empty(); }
+bool Input::anyKey() const {
+  return std::find(held_.begin(), held_.end(), true) != held_.end() || !buttonsHeld_.empty();
+}
+bool Input::anyKeyDown() const {
+  return std::find(down_.begin(), down_.end(), true) != down_.end() || !buttonsDown_.empty();
+}
 
 void Input::queue(const InputEvent& e) { queue_.push_back(e); }
 void Input::keyDown(Key k) { queue(keyEvent(InputEvent::Type::KeyDown, k)); }
@@ -218,8 +283,10 @@ void Input::apply(const InputEvent& e) {
         // toward "Mouse X"/"Mouse Y", so a tap on a button never jerks the camera.
         if (e.type != T::PointerDown) mouseDeltaAcc_ += p - mouse_;
         mouse_ = p;
-        if (e.type == T::PointerDown && !held_[size_t(Key::Mouse0)]) held_[size_t(Key::Mouse0)] = down_[size_t(Key::Mouse0)] = true;
-        if (e.type == T::PointerUp && held_[size_t(Key::Mouse0)]) held_[size_t(Key::Mouse0)] = false, up_[size_t(Key::Mouse0)] = true;
+        if (e.type == T::PointerDown && !held_[size_t(Key::Mouse0)])
+          held_[size_t(Key::Mouse0)] = down_[size_t(Key::Mouse0)] = true;
+        if (e.type == T::PointerUp && held_[size_t(Key::Mouse0)])
+          held_[size_t(Key::Mouse0)] = false, up_[size_t(Key::Mouse0)] = true;
       }
       auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.pointer; });
       if (e.type == T::PointerDown) {
@@ -227,7 +294,8 @@ void Input::apply(const InputEvent& e) {
       } else if (it != touches_.end()) {
         it->deltaPosition += p - it->position;
         it->position = p;
-        it->phase = e.type == T::PointerUp ? TouchPhase::Ended : (it->phase == TouchPhase::Began ? TouchPhase::Began : TouchPhase::Moved);
+        it->phase = e.type == T::PointerUp ? TouchPhase::Ended
+                                           : (it->phase == TouchPhase::Began ? TouchPhase::Began : TouchPhase::Moved);
       }
       break;
     }
@@ -246,9 +314,10 @@ void Input::sample(float dt) {
   buttonsDown_.clear();
   buttonsUp_.clear();
   // Fingers that ended last frame are gone; the rest are stationary until they move.
-  touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
-                                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
-                 touches_.end());
+  touches_.erase(
+      std::remove_if(touches_.begin(), touches_.end(),
+                     [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+      touches_.end());
   for (auto& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {0, 0};

@@ -113,10 +113,14 @@ std::string parseLine(std::string_view text, ReplayEvent& e) {
   } else if (kind == "pointer") {
     if ((err = unexpectedField(j, {"pointer", "x", "y", "finger"})).size()) return err;
     std::string phase = v.is_string() ? v.get<std::string>() : "";
-    if (phase == "down") e.input.type = T::PointerDown;
-    else if (phase == "move") e.input.type = T::PointerMove;
-    else if (phase == "up") e.input.type = T::PointerUp;
-    else return "\"pointer\" must be \"down\", \"move\" or \"up\"";
+    if (phase == "down")
+      e.input.type = T::PointerDown;
+    else if (phase == "move")
+      e.input.type = T::PointerMove;
+    else if (phase == "up")
+      e.input.type = T::PointerUp;
+    else
+      return "\"pointer\" must be \"down\", \"move\" or \"up\"";
     auto x = j.find("x"), y = j.find("y");
     if (x == j.end() || y == j.end() || !finiteNumber(*x) || !finiteNumber(*y))
       return "\"pointer\" needs numbers \"x\" and \"y\" (pixels)";
@@ -166,7 +170,9 @@ OrderedJson toJson(const ReplayEvent& e) {
   j["frame"] = e.frame;
   const InputEvent& in = e.input;
   switch (e.kind) {
-    case ReplayEvent::Kind::Click: j["click"] = e.target; return j;
+    case ReplayEvent::Kind::Click:
+      j["click"] = e.target;
+      return j;
     case ReplayEvent::Kind::Call:
       j["call"] = e.target;
       if (!e.value.is_null()) j["arg"] = OrderedJson::parse(e.value.dump());
@@ -175,7 +181,8 @@ OrderedJson toJson(const ReplayEvent& e) {
       j["set"] = e.target;
       j["value"] = OrderedJson::parse(e.value.dump());
       return j;
-    case ReplayEvent::Kind::Input: break;
+    case ReplayEvent::Kind::Input:
+      break;
   }
   switch (in.type) {
     case T::KeyDown:
@@ -200,8 +207,12 @@ OrderedJson toJson(const ReplayEvent& e) {
       j["y"] = tidy(in.vec.y);
       if (in.pointer != 0) j["finger"] = in.pointer;
       break;
-    case T::Scroll: j["scroll"] = {tidy(in.vec.x), tidy(in.vec.y)}; break;
-    case T::Accel: j["accel"] = {tidy(in.vec.x), tidy(in.vec.y), tidy(in.vec.z)}; break;
+    case T::Scroll:
+      j["scroll"] = {tidy(in.vec.x), tidy(in.vec.y)};
+      break;
+    case T::Accel:
+      j["accel"] = {tidy(in.vec.x), tidy(in.vec.y), tidy(in.vec.z)};
+      break;
   }
   return j;
 }

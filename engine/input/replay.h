@@ -17,13 +17,13 @@ namespace eng {
 /// One event of a replay.
 struct ReplayEvent {
   enum class Kind { Input, Click, Call, Set };
-  int frame = 1;           ///< frame number, >= 1
+  int frame = 1;  ///< frame number, >= 1
   Kind kind = Kind::Input;
-  InputEvent input;        ///< the event for Kind::Input
-  std::string target;      ///< UI path (Click) or reflection path (Call, Set)
-  nlohmann::json value;    ///< argument of a Call (null when none) or value of a Set
-  int line = 0;            ///< line in the file it came from (0 when made in code)
-  std::string file;        ///< that file's name, for messages of whoever executes the event
+  InputEvent input;      ///< the event for Kind::Input
+  std::string target;    ///< UI path (Click) or reflection path (Call, Set)
+  nlohmann::json value;  ///< argument of a Call (null when none) or value of a Set
+  int line = 0;          ///< line in the file it came from (0 when made in code)
+  std::string file;      ///< that file's name, for messages of whoever executes the event
 };
 
 /// A parsed replay: events in frame order.

@@ -18,16 +18,16 @@ enum class MinimapCorner { TopLeft, TopRight, BottomLeft, BottomRight };
 /// Corner minimap.
 class Minimap : public Behaviour {
  public:
-  Ref<GameObject> target;              ///< object the map is centred on
+  Ref<GameObject> target;  ///< object the map is centred on
   MinimapCorner corner = MinimapCorner::TopRight;
-  float size = 160;                    ///< pixels per side, 16..1024
-  float margin = 10;                   ///< pixels from the screen edges
-  float range = 200;                   ///< metres shown across the map
-  bool rotateWithTarget = false;       ///< turn the map so the target's heading points up
+  float size = 160;               ///< pixels per side, 16..1024
+  float margin = 10;              ///< pixels from the screen edges
+  float range = 200;              ///< metres shown across the map
+  bool rotateWithTarget = false;  ///< turn the map so the target's heading points up
   Color backgroundColor{0, 0, 0, 0.5f};
-  Asset<Texture> background;           ///< drawn under the markers when set
-  Color targetColor{0.2f, 1, 0.2f, 1}; ///< the target's own dot
-  float targetSize = 10;               ///< pixels
+  Asset<Texture> background;            ///< drawn under the markers when set
+  Color targetColor{0.2f, 1, 0.2f, 1};  ///< the target's own dot
+  float targetSize = 10;                ///< pixels
 
   void setTarget(GameObject* go) { target = go; }
 

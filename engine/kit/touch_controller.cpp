@@ -110,7 +110,9 @@ int TouchController::zone(std::string_view name) const {
   return -1;
 }
 
-bool TouchController::zonePressed(int i) const { return i >= 0 && size_t(i) < state_.size() && state_[size_t(i)].finger >= 0; }
+bool TouchController::zonePressed(int i) const {
+  return i >= 0 && size_t(i) < state_.size() && state_[size_t(i)].finger >= 0;
+}
 bool TouchController::zoneDown(int i) const { return i >= 0 && size_t(i) < state_.size() && state_[size_t(i)].down; }
 bool TouchController::zoneUp(int i) const { return i >= 0 && size_t(i) < state_.size() && state_[size_t(i)].up; }
 
@@ -124,8 +126,10 @@ void TouchController::draw() {
     if (zonePressed(int(i))) c.a = std::min(1.f, c.a * 2);
     Color keep = gui.color;
     gui.color = c;
-    if (!z.texture.path.empty()) gui.drawTexture(r, z.texture);
-    else gui.drawRect(r, {1, 1, 1, 1});
+    if (!z.texture.path.empty())
+      gui.drawTexture(r, z.texture);
+    else
+      gui.drawRect(r, {1, 1, 1, 1});
     gui.color = keep;
     if (!z.name.empty()) gui.label(r, z.name, 16, TextAnchor::MiddleCenter);
   }
@@ -136,10 +140,14 @@ void TouchController::draw() {
   Rect knob{k.x - radius * 0.4f, k.y - radius * 0.4f, radius * 0.8f, radius * 0.8f};
   Color keep = gui.color;
   gui.color = stickColor;
-  if (!stickBase.path.empty()) gui.drawTexture(base, stickBase);
-  else gui.drawRect(base, {1, 1, 1, 1});
-  if (!stickKnob.path.empty()) gui.drawTexture(knob, stickKnob);
-  else gui.drawRect(knob, {1, 1, 1, 1});
+  if (!stickBase.path.empty())
+    gui.drawTexture(base, stickBase);
+  else
+    gui.drawRect(base, {1, 1, 1, 1});
+  if (!stickKnob.path.empty())
+    gui.drawTexture(knob, stickKnob);
+  else
+    gui.drawRect(knob, {1, 1, 1, 1});
   gui.color = keep;
 }
 

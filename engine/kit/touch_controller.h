@@ -34,8 +34,8 @@ class TouchController : public Behaviour {
   float deadZone = 0.1f;           ///< stick travel (0..1) that still reads 0
   float dragSensitivity = 0.1f;    ///< "Mouse X" units per pixel dragged
   std::vector<TouchZone> zones;
-  bool feedInputAxes = true;       ///< also set the Input axes "Horizontal" and "Vertical"
-  bool drawItself = false;         ///< draw from its own onGUI (otherwise a caller runs draw())
+  bool feedInputAxes = true;  ///< also set the Input axes "Horizontal" and "Vertical"
+  bool drawItself = false;    ///< draw from its own onGUI (otherwise a caller runs draw())
   Color stickColor{1, 1, 1, 0.35f};
   Asset<Texture> stickBase;
   Asset<Texture> stickKnob;

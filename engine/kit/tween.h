@@ -17,11 +17,11 @@ enum class TweenLoop { Once, PingPong };
 /// Z-rotation tween.
 class Tween : public Behaviour {
  public:
-  float toAngle = 0;              ///< degrees, local z
-  float speed = 45;               ///< degrees per second, > 0
+  float toAngle = 0;  ///< degrees, local z
+  float speed = 45;   ///< degrees per second, > 0
   Ease ease = Ease::Linear;
   TweenLoop loop = TweenLoop::PingPong;
-  bool useUnscaledTime = true;    ///< run on real time (menus while frozen)
+  bool useUnscaledTime = true;  ///< run on real time (menus while frozen)
 
   /// Adds a tween to `go` that turns its z from the current angle to `angle` at `speed`.
   static Tween& rotateZ(GameObject& go, float angle, float degreesPerSecond);

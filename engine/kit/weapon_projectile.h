@@ -12,12 +12,12 @@ namespace eng {
 /// Straight-flying projectile that delivers "ApplyDamage".
 class WeaponProjectile : public Behaviour {
  public:
-  float speed = 80;              ///< metres per second along its forward axis, >= 0
-  int damage = 10;               ///< sent with "ApplyDamage"
-  float lifetime = 5;            ///< seconds before it removes itself; 0 for never
-  Ref<GameObject> effect;        ///< template spawned at the impact point (optional)
-  float effectLifetime = 3;      ///< seconds before the spawned effect goes; 0 keeps it
-  Ref<GameObject> owner;         ///< the shooter; it and its children are never hit
+  float speed = 80;          ///< metres per second along its forward axis, >= 0
+  int damage = 10;           ///< sent with "ApplyDamage"
+  float lifetime = 5;        ///< seconds before it removes itself; 0 for never
+  Ref<GameObject> effect;    ///< template spawned at the impact point (optional)
+  float effectLifetime = 3;  ///< seconds before the spawned effect goes; 0 keeps it
+  Ref<GameObject> owner;     ///< the shooter; it and its children are never hit
 
   /// Delivers the hit to `other` (what the contact callbacks call); false when it was
   /// ignored (the owner, or a second contact after the first).

@@ -61,7 +61,8 @@ Status NavMesh::build(World& world, uint32_t layerMask, float agentRadius, float
 Status NavMesh::bake(uint32_t layerMask, float agentRadius, float agentHeight, float maxClimb, float maxSlope) {
   auto fail = [](const std::string& what) { return Status(Error{"NavMesh.build: " + what}); };
   if (!(agentRadius > 0) || !(agentHeight > 0))
-    return fail("agent radius and height must be above 0, got " + std::to_string(agentRadius) + " and " + std::to_string(agentHeight));
+    return fail("agent radius and height must be above 0, got " + std::to_string(agentRadius) + " and " +
+                std::to_string(agentHeight));
 
   std::vector<Vec3> verts;
   std::vector<int> idx;

@@ -15,14 +15,14 @@ class NavMesh;
 /// Walker on the World's NavMesh.
 class NavMeshAgent final : public Component {
  public:
-  float speed = 3.5f;             ///< top speed, metres per second
-  float angularSpeed = 120;       ///< turning speed, degrees per second
-  float acceleration = 8;         ///< metres per second squared
-  float stoppingDistance = 0;     ///< metres short of the destination where it halts
-  float radius = 0.5f;            ///< metres, for steering round others
-  float height = 2;               ///< metres
-  float baseOffset = 0;           ///< metres from the mesh up to the object's origin
-  bool updateRotation = true;     ///< turn the object to face its motion
+  float speed = 3.5f;          ///< top speed, metres per second
+  float angularSpeed = 120;    ///< turning speed, degrees per second
+  float acceleration = 8;      ///< metres per second squared
+  float stoppingDistance = 0;  ///< metres short of the destination where it halts
+  float radius = 0.5f;         ///< metres, for steering round others
+  float height = 2;            ///< metres
+  float baseOffset = 0;        ///< metres from the mesh up to the object's origin
+  bool updateRotation = true;  ///< turn the object to face its motion
 
   /// Sets where to go; false when no point of the mesh lies near it.
   bool setDestination(Vec3 target);
@@ -52,10 +52,10 @@ class NavMeshAgent final : public Component {
   friend class NavMesh;
   void applyTarget();
   NavMesh* nav_ = nullptr;
-  int index_ = -1;            ///< crowd slot
-  uint32_t written_ = 0;      ///< transform version after our last move
+  int index_ = -1;        ///< crowd slot
+  uint32_t written_ = 0;  ///< transform version after our last move
   Vec3 destination_{0};
-  Vec3 target_{0};            ///< destination snapped to the mesh
+  Vec3 target_{0};  ///< destination snapped to the mesh
   bool hasDestination_ = false;
   bool stopped_ = false;
   bool arrived_ = false;

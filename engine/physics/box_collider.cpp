@@ -27,8 +27,8 @@ std::unique_ptr<btCollisionShape> BoxCollider::makeShape(Vec3 scale) {
 }
 
 void BoxCollider::describe(Describe<BoxCollider>& d) {
-  d.base<Collider>().property<Vec3>("size", [](const BoxCollider& c) { return c.size(); },
-                                    [](BoxCollider& c, const Vec3& v) { c.setSize(v); });
+  d.base<Collider>().property<Vec3>(
+      "size", [](const BoxCollider& c) { return c.size(); }, [](BoxCollider& c, const Vec3& v) { c.setSize(v); });
 }
 
 ENG_REGISTER(BoxCollider);

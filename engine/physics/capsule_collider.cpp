@@ -70,12 +70,15 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(Vec3 scale) {
 
 void CapsuleCollider::describe(Describe<CapsuleCollider>& d) {
   d.base<Collider>()
-      .property<float>("radius", [](const CapsuleCollider& c) { return c.radius(); },
-                       [](CapsuleCollider& c, const float& v) { c.setRadius(v); })
-      .property<float>("height", [](const CapsuleCollider& c) { return c.height(); },
-                       [](CapsuleCollider& c, const float& v) { c.setHeight(v); })
-      .property<int>("direction", [](const CapsuleCollider& c) { return c.direction(); },
-                     [](CapsuleCollider& c, const int& v) { c.setDirection(v); });
+      .property<float>(
+          "radius", [](const CapsuleCollider& c) { return c.radius(); },
+          [](CapsuleCollider& c, const float& v) { c.setRadius(v); })
+      .property<float>(
+          "height", [](const CapsuleCollider& c) { return c.height(); },
+          [](CapsuleCollider& c, const float& v) { c.setHeight(v); })
+      .property<int>(
+          "direction", [](const CapsuleCollider& c) { return c.direction(); },
+          [](CapsuleCollider& c, const int& v) { c.setDirection(v); });
 }
 
 ENG_REGISTER(CapsuleCollider);

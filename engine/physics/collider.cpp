@@ -120,14 +120,17 @@ Bounds Collider::bounds() const {
 bool Collider::containsPoint(Vec3) const { return false; }
 
 void Collider::describe(Describe<Collider>& d) {
-  d.property<bool>("isTrigger", [](const Collider& c) { return c.isTrigger(); },
-                   [](Collider& c, const bool& v) { c.setIsTrigger(v); })
-      .property<Vec3>("center", [](const Collider& c) { return c.center(); },
-                      [](Collider& c, const Vec3& v) { c.setCenter(v); })
-      .property<float>("friction", [](const Collider& c) { return c.friction(); },
-                       [](Collider& c, const float& v) { c.setFriction(v); })
-      .property<float>("bounciness", [](const Collider& c) { return c.bounciness(); },
-                       [](Collider& c, const float& v) { c.setBounciness(v); });
+  d.property<bool>(
+       "isTrigger", [](const Collider& c) { return c.isTrigger(); },
+       [](Collider& c, const bool& v) { c.setIsTrigger(v); })
+      .property<Vec3>(
+          "center", [](const Collider& c) { return c.center(); }, [](Collider& c, const Vec3& v) { c.setCenter(v); })
+      .property<float>(
+          "friction", [](const Collider& c) { return c.friction(); },
+          [](Collider& c, const float& v) { c.setFriction(v); })
+      .property<float>(
+          "bounciness", [](const Collider& c) { return c.bounciness(); },
+          [](Collider& c, const float& v) { c.setBounciness(v); });
 }
 
 ENG_REGISTER(Collider);

@@ -39,9 +39,9 @@ struct Bounds {
 
 /// One point of a contact, seen from the component that receives it.
 struct ContactPoint {
-  Vec3 point{0};                    ///< world position, metres
-  Vec3 normal{0};                   ///< unit vector from the other collider toward this one
-  float separation = 0;             ///< metres; negative while the two overlap
+  Vec3 point{0};         ///< world position, metres
+  Vec3 normal{0};        ///< unit vector from the other collider toward this one
+  float separation = 0;  ///< metres; negative while the two overlap
   Collider* thisCollider = nullptr;
   Collider* otherCollider = nullptr;
 };
@@ -49,22 +49,22 @@ struct ContactPoint {
 /// A contact between two colliders, as delivered to onCollisionEnter/Stay/Exit. Pointers are
 /// valid for the length of the callback.
 struct Collision {
-  Collider* collider = nullptr;     ///< the other collider
-  GameObject* gameObject = nullptr; ///< the other collider's object
-  Rigidbody* rigidbody = nullptr;   ///< the other collider's body, or nullptr when static
-  Transform* transform = nullptr;   ///< the other body's transform, or the collider's when static
-  Vec3 relativeVelocity{0};         ///< other minus this, metres per second
+  Collider* collider = nullptr;      ///< the other collider
+  GameObject* gameObject = nullptr;  ///< the other collider's object
+  Rigidbody* rigidbody = nullptr;    ///< the other collider's body, or nullptr when static
+  Transform* transform = nullptr;    ///< the other body's transform, or the collider's when static
+  Vec3 relativeVelocity{0};          ///< other minus this, metres per second
   std::vector<ContactPoint> contacts;
 };
 
 /// What a query hit. Pointers are valid until the scene changes; use them at once.
 struct RaycastHit {
-  Vec3 point{0};                  ///< world position of the hit, metres
-  Vec3 normal{0};                 ///< surface normal at the hit
-  float distance = 0;             ///< metres from the query's origin along its direction
+  Vec3 point{0};       ///< world position of the hit, metres
+  Vec3 normal{0};      ///< surface normal at the hit
+  float distance = 0;  ///< metres from the query's origin along its direction
   Collider* collider = nullptr;
-  Rigidbody* rigidbody = nullptr; ///< the collider's body, or nullptr when static
-  Transform* transform = nullptr; ///< the body's transform, or the collider's when static
+  Rigidbody* rigidbody = nullptr;  ///< the collider's body, or nullptr when static
+  Transform* transform = nullptr;  ///< the body's transform, or the collider's when static
 };
 
 }  // namespace eng

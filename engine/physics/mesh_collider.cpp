@@ -68,9 +68,9 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(Vec3 scale) {
     return shape;
   }
   if (s.meshIndices.empty()) return nullptr;
-  auto mesh = std::make_unique<btTriangleIndexVertexArray>(int(s.meshIndices.size() / 3), s.meshIndices.data(),
-                                                            int(3 * sizeof(int)), n, s.meshVerts.data(),
-                                                            int(3 * sizeof(float)));
+  auto mesh =
+      std::make_unique<btTriangleIndexVertexArray>(int(s.meshIndices.size() / 3), s.meshIndices.data(),
+                                                   int(3 * sizeof(int)), n, s.meshVerts.data(), int(3 * sizeof(float)));
   auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
   s.mesh = std::move(mesh);
   return shape;

@@ -92,7 +92,8 @@ void PhysicsImpl::refresh(Proxy& p) {
     ignores |= c->slot().ignoreCount > 0;
     same &= &c->gameObject() == owner;
   };
-  if (single) visit(single);
+  if (single)
+    visit(single);
   else if (list)
     for (Collider* c : *list) visit(c);
   if (p.attached && p.collider) same &= &p.attached->gameObject() == owner;
@@ -116,7 +117,8 @@ bool PhysicsImpl::pairWanted(const Proxy& a, const Proxy& b) const {
         if (f(c)) return true;
     return false;
   };
-  return each(la, sa, [&](Collider* ca) { return each(lb, sb, [&](Collider* cb) { return colliderPairWanted(*ca, *cb); }); });
+  return each(la, sa,
+              [&](Collider* ca) { return each(lb, sb, [&](Collider* cb) { return colliderPairWanted(*ca, *cb); }); });
 }
 
 Collider* PhysicsImpl::colliderAt(const btCollisionObject* o, int childIndex) {
@@ -191,7 +193,8 @@ void Physics::setGravity(Vec3 g) {
 
 void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
   if (a < 0 || a > 31 || b < 0 || b > 31) {
-    logError("Physics.ignoreLayerCollision: layers must be 0-31, got " + std::to_string(a) + " and " + std::to_string(b));
+    logError("Physics.ignoreLayerCollision: layers must be 0-31, got " + std::to_string(a) + " and " +
+             std::to_string(b));
     return;
   }
   if (ignore) {
@@ -524,7 +527,8 @@ bool finitePose(const Transform& t) {
   Vec3 p = t.position();
   Quat q = t.rotation();
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(q.w) && std::isfinite(q.x) &&
-         std::isfinite(q.y) && std::isfinite(q.z) && std::abs(p.x) < 1e7f && std::abs(p.y) < 1e7f && std::abs(p.z) < 1e7f;
+         std::isfinite(q.y) && std::isfinite(q.z) && std::abs(p.x) < 1e7f && std::abs(p.y) < 1e7f &&
+         std::abs(p.z) < 1e7f;
 }
 }  // namespace
 
@@ -539,7 +543,8 @@ void Physics::syncPoses() {
     if (key != s.poseKey) {
       s.poseKey = key;
       if (!finitePose(t)) {
-        logError("Physics: '" + b->gameObject().name + "' was moved to a position that is not a number; the body stays where it was");
+        logError("Physics: '" + b->gameObject().name +
+                 "' was moved to a position that is not a number; the body stays where it was");
         continue;
       }
       btTransform bt = toBt(t.position(), t.rotation());
@@ -584,7 +589,8 @@ void Physics::syncPoses() {
     if (key == s.poseKey && !s.attached) continue;
     if (key != s.poseKey && !finitePose(c->transform())) {
       s.poseKey = key;
-      logError("Physics: '" + c->gameObject().name + "' was moved to a position that is not a number; its collider stays where it was");
+      logError("Physics: '" + c->gameObject().name +
+               "' was moved to a position that is not a number; its collider stays where it was");
       continue;
     }
     if (key != s.poseKey && glm::any(glm::notEqual(c->transform().lossyScale(), s.shapeScale))) {

@@ -1,7 +1,5 @@
 // Contact and trigger callbacks of the physics step: which pairs touch after a step, and the
 // enter, stay and exit calls to the components of both objects.
-#include "engine/physics/physics.h"
-
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -9,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/rigidbody.h"
 
@@ -156,7 +155,8 @@ void Physics::reportContacts() {
   std::vector<PairKey> gone;
   for (auto& [k, st] : pairs_)
     if (st.seen != stepCount_) gone.push_back(k);
-  std::sort(gone.begin(), gone.end(), [](const PairKey& x, const PairKey& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
+  std::sort(gone.begin(), gone.end(),
+            [](const PairKey& x, const PairKey& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
   for (auto& k : gone) {
     ContactEvent e;
     e.kind = Exit;
@@ -184,9 +184,12 @@ void Physics::reportContacts() {
           auto* comp = dynamic_cast<Component*>(Object::lookup(id));
           other = liveCollider(side ? e.a : e.b, this);
           if (!comp || comp->isDestroyed() || !other) continue;
-          if (e.kind == Enter) comp->onTriggerEnter(*other);
-          else if (e.kind == Stay) comp->onTriggerStay(*other);
-          else comp->onTriggerExit(*other);
+          if (e.kind == Enter)
+            comp->onTriggerEnter(*other);
+          else if (e.kind == Stay)
+            comp->onTriggerStay(*other);
+          else
+            comp->onTriggerExit(*other);
         }
         continue;
       }
@@ -205,9 +208,12 @@ void Physics::reportContacts() {
       for (ObjectId id : ids) {
         auto* comp = dynamic_cast<Component*>(Object::lookup(id));
         if (!comp || comp->isDestroyed() || !liveCollider(side ? e.a : e.b, this)) continue;
-        if (e.kind == Enter) comp->onCollisionEnter(col);
-        else if (e.kind == Stay) comp->onCollisionStay(col);
-        else comp->onCollisionExit(col);
+        if (e.kind == Enter)
+          comp->onCollisionEnter(col);
+        else if (e.kind == Stay)
+          comp->onCollisionStay(col);
+        else
+          comp->onCollisionExit(col);
       }
     }
   }

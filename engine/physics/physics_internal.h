@@ -33,9 +33,9 @@ struct Proxy {
   bool trigger = false;
   bool dynamic = false;  ///< a non-kinematic body
   // Refreshed before every step, so that the per-pair tests read no other memory.
-  int layer = -1;        ///< the one layer of all its colliders, or -1 when they differ
-  bool ignores = false;  ///< some collider of it is named by ignoreCollision
-  bool single = true;    ///< every collider sits on the same object as the body
+  int layer = -1;              ///< the one layer of all its colliders, or -1 when they differ
+  bool ignores = false;        ///< some collider of it is named by ignoreCollision
+  bool single = true;          ///< every collider sits on the same object as the body
   uint32_t quiet[2] = {0, 0};  ///< component count + 1 when known to take no contact (0) / trigger (1) callbacks
 };
 

@@ -68,8 +68,10 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     RaycastHit h = makeHit(*c, origin + dir * (length * t), n, length * t);
     if (all) {
       auto it = std::find_if(all->begin(), all->end(), [&](const RaycastHit& e) { return e.collider == c; });
-      if (it == all->end()) all->push_back(h);
-      else if (h.distance < it->distance) *it = h;
+      if (it == all->end())
+        all->push_back(h);
+      else if (h.distance < it->distance)
+        *it = h;
       return m_closestHitFraction;
     }
     if (t < m_closestHitFraction || !found) {
@@ -252,7 +254,8 @@ std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float m
   cb.all = &out;
   if (cb.length <= 0) return out;
   impl_->world.rayTest(toBt(origin), toBt(origin + cb.dir * cb.length), cb);
-  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return out;
 }
 
@@ -289,8 +292,8 @@ bool Physics::sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& 
   return sweep(*impl_, shape, Quat(1, 0, 0, 0), origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
-bool Physics::capsuleCast(Vec3 point1, Vec3 point2, float radius, Vec3 direction, RaycastHit& hit,
-                          float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
+bool Physics::capsuleCast(Vec3 point1, Vec3 point2, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
+                          uint32_t layerMask, QueryTriggers triggers) {
   Vec3 axis = point2 - point1;
   float len = glm::length(axis);
   if (len < 1e-5f) return sphereCast(point1, radius, direction, hit, maxDistance, layerMask, triggers);

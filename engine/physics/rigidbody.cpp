@@ -177,29 +177,43 @@ void Rigidbody::setRotation(Quat q) {
 }
 
 void Rigidbody::movePosition(Vec3 p) {
-  if (isKinematic_) transform().setPosition(p);  // the next step moves the body there
-  else setPosition(p);
+  if (isKinematic_)
+    transform().setPosition(p);  // the next step moves the body there
+  else
+    setPosition(p);
 }
 
 void Rigidbody::moveRotation(Quat q) {
-  if (isKinematic_) transform().setRotation(q);
-  else setRotation(q);
+  if (isKinematic_)
+    transform().setRotation(q);
+  else
+    setRotation(q);
 }
 
 void Rigidbody::addForce(Vec3 f, ForceMode mode) {
   if (isKinematic_ || !finite(f)) return;
   auto& s = *slot_;
   if (!s.body) {
-    if (mode == ForceMode::Impulse) s.pendingVelocity += f / mass_;
-    else if (mode == ForceMode::VelocityChange) s.pendingVelocity += f;
+    if (mode == ForceMode::Impulse)
+      s.pendingVelocity += f / mass_;
+    else if (mode == ForceMode::VelocityChange)
+      s.pendingVelocity += f;
     return;
   }
   btVector3 v = toBt(f);
   switch (mode) {
-    case ForceMode::Force: s.body->applyCentralForce(v); break;
-    case ForceMode::Acceleration: s.body->applyCentralForce(v * mass_); break;
-    case ForceMode::Impulse: s.body->applyCentralImpulse(v); break;
-    case ForceMode::VelocityChange: s.body->applyCentralImpulse(v * mass_); break;
+    case ForceMode::Force:
+      s.body->applyCentralForce(v);
+      break;
+    case ForceMode::Acceleration:
+      s.body->applyCentralForce(v * mass_);
+      break;
+    case ForceMode::Impulse:
+      s.body->applyCentralImpulse(v);
+      break;
+    case ForceMode::VelocityChange:
+      s.body->applyCentralImpulse(v * mass_);
+      break;
   }
   s.body->activate(true);
 }
@@ -213,10 +227,18 @@ void Rigidbody::addForceAtPosition(Vec3 f, Vec3 point, ForceMode mode) {
   btVector3 v = toBt(f);
   btVector3 rel = toBt(point - position());
   switch (mode) {
-    case ForceMode::Force: s.body->applyForce(v, rel); break;
-    case ForceMode::Acceleration: s.body->applyForce(v * mass_, rel); break;
-    case ForceMode::Impulse: s.body->applyImpulse(v, rel); break;
-    case ForceMode::VelocityChange: s.body->applyImpulse(v * mass_, rel); break;
+    case ForceMode::Force:
+      s.body->applyForce(v, rel);
+      break;
+    case ForceMode::Acceleration:
+      s.body->applyForce(v * mass_, rel);
+      break;
+    case ForceMode::Impulse:
+      s.body->applyImpulse(v, rel);
+      break;
+    case ForceMode::VelocityChange:
+      s.body->applyImpulse(v * mass_, rel);
+      break;
   }
   s.body->activate(true);
 }
@@ -226,9 +248,15 @@ void Rigidbody::addTorque(Vec3 t, ForceMode mode) {
   btRigidBody& b = *slot_->body;
   btVector3 v = toBt(t);
   switch (mode) {
-    case ForceMode::Force: b.applyTorque(v); break;
-    case ForceMode::Impulse: b.applyTorqueImpulse(v); break;
-    case ForceMode::Acceleration: b.applyTorque(b.getInvInertiaTensorWorld().inverse() * (v * kDeg2Rad)); break;
+    case ForceMode::Force:
+      b.applyTorque(v);
+      break;
+    case ForceMode::Impulse:
+      b.applyTorqueImpulse(v);
+      break;
+    case ForceMode::Acceleration:
+      b.applyTorque(b.getInvInertiaTensorWorld().inverse() * (v * kDeg2Rad));
+      break;
     case ForceMode::VelocityChange:
       b.setAngularVelocity(b.getAngularVelocity() + v * kDeg2Rad * b.getAngularFactor());
       break;
@@ -247,9 +275,7 @@ void Rigidbody::addExplosionForce(float force, Vec3 center, float radius, float 
   addForce(dir * (force * scale), mode);
 }
 
-bool Rigidbody::isSleeping() const {
-  return slot_->body && slot_->body->getActivationState() == ISLAND_SLEEPING;
-}
+bool Rigidbody::isSleeping() const { return slot_->body && slot_->body->getActivationState() == ISLAND_SLEEPING; }
 
 void Rigidbody::sleep() {
   if (!slot_->body || isKinematic_) return;
@@ -260,28 +286,38 @@ void Rigidbody::sleep() {
 
 void Rigidbody::wakeUp() {
   if (!slot_->body) return;
-  if (isKinematic_ || !canSleep_) slot_->body->forceActivationState(DISABLE_DEACTIVATION);
-  else slot_->body->activate(true);
+  if (isKinematic_ || !canSleep_)
+    slot_->body->forceActivationState(DISABLE_DEACTIVATION);
+  else
+    slot_->body->activate(true);
 }
 
 void Rigidbody::describe(Describe<Rigidbody>& d) {
-  d.property<float>("mass", [](const Rigidbody& r) { return r.mass(); }, [](Rigidbody& r, const float& v) { r.setMass(v); })
-      .property<float>("drag", [](const Rigidbody& r) { return r.drag(); },
-                       [](Rigidbody& r, const float& v) { r.setDrag(v); })
-      .property<float>("angularDrag", [](const Rigidbody& r) { return r.angularDrag(); },
-                       [](Rigidbody& r, const float& v) { r.setAngularDrag(v); })
-      .property<bool>("useGravity", [](const Rigidbody& r) { return r.useGravity(); },
-                      [](Rigidbody& r, const bool& v) { r.setUseGravity(v); })
-      .property<bool>("isKinematic", [](const Rigidbody& r) { return r.isKinematic(); },
-                      [](Rigidbody& r, const bool& v) { r.setIsKinematic(v); })
-      .property<int>("constraints", [](const Rigidbody& r) { return r.constraints(); },
-                     [](Rigidbody& r, const int& v) { r.setConstraints(v); })
-      .property<float>("linearDamping", [](const Rigidbody& r) { return r.linearDamping(); },
-                       [](Rigidbody& r, const float& v) { r.setLinearDamping(v); })
-      .property<float>("angularDamping", [](const Rigidbody& r) { return r.angularDamping(); },
-                       [](Rigidbody& r, const float& v) { r.setAngularDamping(v); })
-      .property<bool>("canSleep", [](const Rigidbody& r) { return r.canSleep(); },
-                      [](Rigidbody& r, const bool& v) { r.setCanSleep(v); })
+  d.property<float>(
+       "mass", [](const Rigidbody& r) { return r.mass(); }, [](Rigidbody& r, const float& v) { r.setMass(v); })
+      .property<float>(
+          "drag", [](const Rigidbody& r) { return r.drag(); }, [](Rigidbody& r, const float& v) { r.setDrag(v); })
+      .property<float>(
+          "angularDrag", [](const Rigidbody& r) { return r.angularDrag(); },
+          [](Rigidbody& r, const float& v) { r.setAngularDrag(v); })
+      .property<bool>(
+          "useGravity", [](const Rigidbody& r) { return r.useGravity(); },
+          [](Rigidbody& r, const bool& v) { r.setUseGravity(v); })
+      .property<bool>(
+          "isKinematic", [](const Rigidbody& r) { return r.isKinematic(); },
+          [](Rigidbody& r, const bool& v) { r.setIsKinematic(v); })
+      .property<int>(
+          "constraints", [](const Rigidbody& r) { return r.constraints(); },
+          [](Rigidbody& r, const int& v) { r.setConstraints(v); })
+      .property<float>(
+          "linearDamping", [](const Rigidbody& r) { return r.linearDamping(); },
+          [](Rigidbody& r, const float& v) { r.setLinearDamping(v); })
+      .property<float>(
+          "angularDamping", [](const Rigidbody& r) { return r.angularDamping(); },
+          [](Rigidbody& r, const float& v) { r.setAngularDamping(v); })
+      .property<bool>(
+          "canSleep", [](const Rigidbody& r) { return r.canSleep(); },
+          [](Rigidbody& r, const bool& v) { r.setCanSleep(v); })
       .method("WakeUp", &Rigidbody::wakeUp)
       .method("Sleep", &Rigidbody::sleep);
 }

@@ -57,7 +57,9 @@ class Rigidbody final : public Component {
   /// RigidbodyConstraints bits (world axes).
   int constraints() const { return constraints_; }
   void setConstraints(int c);
-  bool freezeRotation() const { return (constraints_ & RigidbodyConstraints::FreezeRotation) == RigidbodyConstraints::FreezeRotation; }
+  bool freezeRotation() const {
+    return (constraints_ & RigidbodyConstraints::FreezeRotation) == RigidbodyConstraints::FreezeRotation;
+  }
   void setFreezeRotation(bool on);
   /// Bullet's own damping per second (0-1), on top of drag; 0 by default.
   float linearDamping() const { return linearDamping_; }

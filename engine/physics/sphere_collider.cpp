@@ -40,8 +40,9 @@ std::unique_ptr<btCollisionShape> SphereCollider::makeShape(Vec3 scale) {
 }
 
 void SphereCollider::describe(Describe<SphereCollider>& d) {
-  d.base<Collider>().property<float>("radius", [](const SphereCollider& c) { return c.radius(); },
-                                     [](SphereCollider& c, const float& v) { c.setRadius(v); });
+  d.base<Collider>().property<float>(
+      "radius", [](const SphereCollider& c) { return c.radius(); },
+      [](SphereCollider& c, const float& v) { c.setRadius(v); });
 }
 
 ENG_REGISTER(SphereCollider);

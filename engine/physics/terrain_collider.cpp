@@ -66,9 +66,8 @@ std::unique_ptr<btCollisionShape> TerrainCollider::makeShape(Vec3) {
     logError("TerrainCollider on '" + gameObject().name + "': a grid of " + std::to_string(countX) + " x " +
              std::to_string(countZ) + " samples is larger than " + std::to_string(kMaxSamples) + " a side; cut down");
   if (!heights.empty() && heights.size() != n)
-    logError("TerrainCollider on '" + gameObject().name + "': " + std::to_string(heights.size()) +
-             " heights for a " + std::to_string(cx()) + " x " + std::to_string(cz()) +
-             " grid; missing samples read as 0");
+    logError("TerrainCollider on '" + gameObject().name + "': " + std::to_string(heights.size()) + " heights for a " +
+             std::to_string(cx()) + " x " + std::to_string(cz()) + " grid; missing samples read as 0");
   s.heights.assign(n, 0.f);
   float lo = 0, hi = 0;
   for (int z = 0; z < cz(); ++z)

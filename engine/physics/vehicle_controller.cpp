@@ -134,8 +134,10 @@ void VehicleController::prepareStep() {
   float t = throttle_, b = brake_, s = steer_;
   if (useKeys) {
     Input& in = world().input();
-    float kt = float(in.getKey(Key::W) || in.getKey(Key::UpArrow)) - float(in.getKey(Key::S) || in.getKey(Key::DownArrow));
-    float ks = float(in.getKey(Key::D) || in.getKey(Key::RightArrow)) - float(in.getKey(Key::A) || in.getKey(Key::LeftArrow));
+    float kt =
+        float(in.getKey(Key::W) || in.getKey(Key::UpArrow)) - float(in.getKey(Key::S) || in.getKey(Key::DownArrow));
+    float ks =
+        float(in.getKey(Key::D) || in.getKey(Key::RightArrow)) - float(in.getKey(Key::A) || in.getKey(Key::LeftArrow));
     if (kt != 0) t = kt;
     if (ks != 0) s = ks;
     if (in.getKey(Key::Space)) b = 1;

@@ -26,23 +26,23 @@ class VehicleController final : public Component {
   VehicleController();
   ~VehicleController() override;
 
-  float motorForce = 2000;         ///< newtons per driven wheel at full throttle, >= 0
-  float brakeForce = 80;           ///< brake per wheel at full brake (impulse units), >= 0
-  float maxSteerAngle = 30;        ///< degrees, 0-60
-  float steerSpeed = 120;          ///< degrees per second the front wheels turn toward the input
-  float wheelRadius = 0.4f;        ///< metres
-  float suspensionRestLength = 0.3f;  ///< metres
-  float suspensionStiffness = 20;  ///< per metre of compression, 10 (soft) to 200 (stiff)
-  float suspensionDamping = 2.3f;  ///< relaxation damping
+  float motorForce = 2000;             ///< newtons per driven wheel at full throttle, >= 0
+  float brakeForce = 80;               ///< brake per wheel at full brake (impulse units), >= 0
+  float maxSteerAngle = 30;            ///< degrees, 0-60
+  float steerSpeed = 120;              ///< degrees per second the front wheels turn toward the input
+  float wheelRadius = 0.4f;            ///< metres
+  float suspensionRestLength = 0.3f;   ///< metres
+  float suspensionStiffness = 20;      ///< per metre of compression, 10 (soft) to 200 (stiff)
+  float suspensionDamping = 2.3f;      ///< relaxation damping
   float suspensionCompression = 4.4f;  ///< compression damping
-  float frictionSlip = 2.5f;       ///< tyre grip, 1 (slippery) to 10
-  float rollInfluence = 0.1f;      ///< 0 (no roll) to 1
+  float frictionSlip = 2.5f;           ///< tyre grip, 1 (slippery) to 10
+  float rollInfluence = 0.1f;          ///< 0 (no roll) to 1
   /// Wheel mounting points in the object's local space, metres; the first two steer.
   std::vector<Vec3> wheelPositions{{-0.9f, 0, 1.3f}, {0.9f, 0, 1.3f}, {-0.9f, 0, -1.3f}, {0.9f, 0, -1.3f}};
-  bool driveFront = false;         ///< the steering wheels are driven
-  bool driveRear = true;           ///< the other wheels are driven
-  bool useKeys = true;             ///< read arrows/WASD and Space
-  int groundLayers = -1;           ///< layer mask the wheels stand on
+  bool driveFront = false;  ///< the steering wheels are driven
+  bool driveRear = true;    ///< the other wheels are driven
+  bool useKeys = true;      ///< read arrows/WASD and Space
+  int groundLayers = -1;    ///< layer mask the wheels stand on
   /// Optional visual wheel nodes, one per wheel position, moved to the simulated wheels.
   std::vector<Ref<Transform>> wheels;
 

@@ -281,18 +281,21 @@ struct GlRenderer::Impl {
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(MeshVertex)), m.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(MeshVertex)), m.vertices.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(sizeof(Vec3)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(uint32_t)), m.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
+                 GL_STATIC_DRAW);
     // Per-instance attributes come from the shared instance buffer.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     for (int i = 0; i < 6; ++i) {
       glEnableVertexAttribArray(GLuint(2 + i));
-      glVertexAttribPointer(GLuint(2 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(sizeof(Vec4) * size_t(i)));
+      glVertexAttribPointer(GLuint(2 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(sizeof(Vec4) * size_t(i)));
       glVertexAttribDivisor(GLuint(2 + i), 1);
     }
     glBindVertexArray(0);
@@ -328,12 +331,14 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(sizeof(Vec3)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(sizeof(Vec3) + sizeof(Vec2)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                        reinterpret_cast<void*>(sizeof(Vec3) + sizeof(Vec2)));
   glBindVertexArray(0);
 
   glGenTextures(1, &m.shadowTex);
   glBindTexture(GL_TEXTURE_2D, m.shadowTex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+               nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -433,7 +438,8 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
       }
     }
     Vec3 centre(in.model[3]);
-    float scale = std::max({glm::length(Vec3(in.model[0])), glm::length(Vec3(in.model[1])), glm::length(Vec3(in.model[2]))});
+    float scale =
+        std::max({glm::length(Vec3(in.model[0])), glm::length(Vec3(in.model[1])), glm::length(Vec3(in.model[2]))});
     float bound = r->mesh == Primitive::Heightfield ? 1e9f : kBoundingRadius[size_t(r->mesh)] * scale;
     bool seen = camFrustum.touches(centre, bound);
     if (in.color.a < 1 || r->water) {
@@ -456,7 +462,8 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
     glPolygonOffset(1.5f, 2.f);
     glUseProgram(m.shadowProg);
     glUniformMatrix4fv(glGetUniformLocation(m.shadowProg, "uLightViewProj"), 1, GL_FALSE, &lightViewProj[0][0]);
-    for (int p = 0; p < 6; ++p) m.drawInstances(m.prims[size_t(p)], casters[size_t(p)].data(), casters[size_t(p)].size(), stats_);
+    for (int p = 0; p < 6; ++p)
+      m.drawInstances(m.prims[size_t(p)], casters[size_t(p)].data(), casters[size_t(p)].size(), stats_);
     for (auto& [r, in] : fields)
       if (r->castShadows) m.drawInstances(m.fields[r->id()], &in, 1, stats_);
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -510,7 +517,8 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, m.shadowTex);
   glUniform1i(glGetUniformLocation(mp, "uShadowMap"), 0);
-  for (int p = 0; p < 6; ++p) m.drawInstances(m.prims[size_t(p)], opaque[size_t(p)].data(), opaque[size_t(p)].size(), stats_);
+  for (int p = 0; p < 6; ++p)
+    m.drawInstances(m.prims[size_t(p)], opaque[size_t(p)].data(), opaque[size_t(p)].size(), stats_);
   for (auto& [r, in] : fields) m.drawInstances(m.fields[r->id()], &in, 1, stats_);
 
   // Translucent meshes and water, far to near, without writing depth.
@@ -548,7 +556,8 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
     glUniformMatrix4fv(glGetUniformLocation(m.spriteProg, "uViewProj"), 1, GL_FALSE, &vp[0][0]);
     glBindVertexArray(m.spriteVao);
     glBindBuffer(GL_ARRAY_BUFFER, m.spriteVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.sprites.size() * sizeof(SpriteVertex)), m.sprites.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.sprites.size() * sizeof(SpriteVertex)), m.sprites.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(m.sprites.size()));
     stats_.drawCalls++;
     m.sprites.clear();
@@ -571,7 +580,8 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
     float unit = float(std::min(width, height));
     const struct {
       float t, size, alpha;
-    } parts[] = {{0, 0.5f, 0.5f}, {0, 0.12f, 0.9f}, {0.5f, 0.06f, 0.5f}, {0.9f, 0.1f, 0.4f}, {1.3f, 0.04f, 0.6f}, {1.7f, 0.16f, 0.3f}};
+    } parts[] = {{0, 0.5f, 0.5f},    {0, 0.12f, 0.9f},    {0.5f, 0.06f, 0.5f},
+                 {0.9f, 0.1f, 0.4f}, {1.3f, 0.04f, 0.6f}, {1.7f, 0.16f, 0.3f}};
     for (auto& part : parts) {
       Vec2 q = p + (c - p) * part.t;
       float h = unit * part.size * 0.5f * std::max(k, 0.2f);

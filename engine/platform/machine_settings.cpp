@@ -19,9 +19,12 @@ namespace fs = std::filesystem;
 std::string MachineSettings::defaultPath() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   std::string base;
-  if (xdg && *xdg == '/') base = xdg;
-  else if (const char* home = std::getenv("HOME")) base = std::string(home) + "/.config";
-  else base = ".";
+  if (xdg && *xdg == '/')
+    base = xdg;
+  else if (const char* home = std::getenv("HOME"))
+    base = std::string(home) + "/.config";
+  else
+    base = ".";
   return base + "/robodig/settings.json";
 }
 
@@ -62,10 +65,14 @@ MachineSettings MachineSettings::load(const std::string& path) {
 }
 
 Status MachineSettings::save(const std::string& path) const {
-  nlohmann::json j = {{"fullscreen", fullscreen},   {"windowX", windowX},
-                      {"windowY", windowY},         {"windowWidth", windowWidth},
-                      {"windowHeight", windowHeight}, {"display", display},
-                      {"pauseOnFocusLoss", pauseOnFocusLoss}, {"volume", volume},
+  nlohmann::json j = {{"fullscreen", fullscreen},
+                      {"windowX", windowX},
+                      {"windowY", windowY},
+                      {"windowWidth", windowWidth},
+                      {"windowHeight", windowHeight},
+                      {"display", display},
+                      {"pauseOnFocusLoss", pauseOnFocusLoss},
+                      {"volume", volume},
                       {"frameCap", frameCap}};
   std::string text = j.dump(2) + "\n";
   fs::path file(path);

@@ -12,15 +12,15 @@ namespace eng {
 
 /// The machine settings file.
 struct MachineSettings {
-  bool fullscreen = true;         ///< borderless fullscreen on the window's display
-  int windowX = -1;               ///< windowed position in screen points; -1 centres it
+  bool fullscreen = true;  ///< borderless fullscreen on the window's display
+  int windowX = -1;        ///< windowed position in screen points; -1 centres it
   int windowY = -1;
-  int windowWidth = 1280;         ///< windowed size in screen points, >= 320
-  int windowHeight = 720;         ///< >= 240
-  int display = 0;                ///< display index the window was last on
-  bool pauseOnFocusLoss = true;   ///< mute and pause the game while the window is in the background
-  float volume = 1;               ///< master volume, 0..1
-  int frameCap = 0;               ///< frames per second when the game sets no target; 0: display pace
+  int windowWidth = 1280;        ///< windowed size in screen points, >= 320
+  int windowHeight = 720;        ///< >= 240
+  int display = 0;               ///< display index the window was last on
+  bool pauseOnFocusLoss = true;  ///< mute and pause the game while the window is in the background
+  float volume = 1;              ///< master volume, 0..1
+  int frameCap = 0;              ///< frames per second when the game sets no target; 0: display pace
 
   /// $XDG_CONFIG_HOME/robodig/settings.json, or ~/.config/robodig/settings.json.
   static std::string defaultPath();

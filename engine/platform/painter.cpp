@@ -1,8 +1,8 @@
 #include "engine/platform/painter.h"
 
+#include <backends/imgui_impl_opengl3.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
-#include <backends/imgui_impl_opengl3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -133,13 +133,14 @@ void Painter::quad(const Vec2 (&p)[4], Color c) {
 }
 
 void Painter::imageQuad(const Vec2 (&p)[4], const Texture& t, Color tint) {
-  list_->AddImageQuad(upload(t), {p[0].x, p[0].y}, {p[1].x, p[1].y}, {p[2].x, p[2].y}, {p[3].x, p[3].y}, {0, 0},
-                      {1, 0}, {1, 1}, {0, 1}, col(tint));
+  list_->AddImageQuad(upload(t), {p[0].x, p[0].y}, {p[1].x, p[1].y}, {p[2].x, p[2].y}, {p[3].x, p[3].y}, {0, 0}, {1, 0},
+                      {1, 1}, {0, 1}, col(tint));
 }
 
 void Painter::textAt(Vec2 topLeft, std::string_view s, float px, Color c) {
   if (s.empty() || px <= 0) return;
-  list_->AddText(fontFor(px), px, {std::round(topLeft.x), std::round(topLeft.y)}, col(c), s.data(), s.data() + s.size());
+  list_->AddText(fontFor(px), px, {std::round(topLeft.x), std::round(topLeft.y)}, col(c), s.data(),
+                 s.data() + s.size());
 }
 
 Vec2 Painter::measure(std::string_view s, float px, float wrapWidth) const {

@@ -72,9 +72,12 @@ void cap(PrimitiveMesh& m, float y, float radius, int segments, bool up) {
   }
   for (int s = 0; s < segments; ++s) {
     uint32_t a = base + 1 + uint32_t(s), b = a + 1;
-    Vec3 e = glm::cross(m.vertices[a].position - m.vertices[base].position, m.vertices[b].position - m.vertices[base].position);
-    if (glm::dot(e, n) >= 0) m.indices.insert(m.indices.end(), {base, a, b});
-    else m.indices.insert(m.indices.end(), {base, b, a});
+    Vec3 e = glm::cross(m.vertices[a].position - m.vertices[base].position,
+                        m.vertices[b].position - m.vertices[base].position);
+    if (glm::dot(e, n) >= 0)
+      m.indices.insert(m.indices.end(), {base, a, b});
+    else
+      m.indices.insert(m.indices.end(), {base, b, a});
   }
 }
 
@@ -119,8 +122,8 @@ PrimitiveMesh plane() {
 }  // namespace
 
 const PrimitiveMesh& PrimitiveMesh::get(Primitive p) {
-  static const std::array<PrimitiveMesh, 7> meshes = {box(), sphere(0.5f, 0, 24, 16), sphere(0.5f, 0.5f, 24, 16),
-                                                      cylinder(), cone(), plane(), PrimitiveMesh{}};
+  static const std::array<PrimitiveMesh, 7> meshes = {
+      box(), sphere(0.5f, 0, 24, 16), sphere(0.5f, 0.5f, 24, 16), cylinder(), cone(), plane(), PrimitiveMesh{}};
   return meshes[size_t(p)];
 }
 

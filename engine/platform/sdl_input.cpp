@@ -58,23 +58,42 @@ std::optional<Key> SdlInput::keyOf(SDL_Scancode sc) {
   if (sc == SDL_SCANCODE_0) return Key::Alpha0;
   if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return Key(int(Key::F1) + (sc - SDL_SCANCODE_F1));
   switch (sc) {
-    case SDL_SCANCODE_SPACE: return Key::Space;
-    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return Key::Return;
-    case SDL_SCANCODE_ESCAPE: case SDL_SCANCODE_AC_BACK: return Key::Escape;
-    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-    case SDL_SCANCODE_TAB: return Key::Tab;
-    case SDL_SCANCODE_DELETE: return Key::Delete;
-    case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-    case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-    case SDL_SCANCODE_LCTRL: return Key::LeftControl;
-    case SDL_SCANCODE_RCTRL: return Key::RightControl;
-    case SDL_SCANCODE_LALT: return Key::LeftAlt;
-    case SDL_SCANCODE_RALT: return Key::RightAlt;
-    case SDL_SCANCODE_UP: return Key::UpArrow;
-    case SDL_SCANCODE_DOWN: return Key::DownArrow;
-    case SDL_SCANCODE_LEFT: return Key::LeftArrow;
-    case SDL_SCANCODE_RIGHT: return Key::RightArrow;
-    default: return std::nullopt;
+    case SDL_SCANCODE_SPACE:
+      return Key::Space;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return Key::Return;
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK:
+      return Key::Escape;
+    case SDL_SCANCODE_BACKSPACE:
+      return Key::Backspace;
+    case SDL_SCANCODE_TAB:
+      return Key::Tab;
+    case SDL_SCANCODE_DELETE:
+      return Key::Delete;
+    case SDL_SCANCODE_LSHIFT:
+      return Key::LeftShift;
+    case SDL_SCANCODE_RSHIFT:
+      return Key::RightShift;
+    case SDL_SCANCODE_LCTRL:
+      return Key::LeftControl;
+    case SDL_SCANCODE_RCTRL:
+      return Key::RightControl;
+    case SDL_SCANCODE_LALT:
+      return Key::LeftAlt;
+    case SDL_SCANCODE_RALT:
+      return Key::RightAlt;
+    case SDL_SCANCODE_UP:
+      return Key::UpArrow;
+    case SDL_SCANCODE_DOWN:
+      return Key::DownArrow;
+    case SDL_SCANCODE_LEFT:
+      return Key::LeftArrow;
+    case SDL_SCANCODE_RIGHT:
+      return Key::RightArrow;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -93,17 +112,28 @@ float stick(Sint16 v) {
 
 std::optional<Key> padKey(Uint8 b) {
   switch (b) {
-    case SDL_CONTROLLER_BUTTON_B: return Key::LeftShift;
-    case SDL_CONTROLLER_BUTTON_Y: return Key::Tab;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::Q;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::E;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Alpha1;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Alpha2;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Alpha3;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::R;
-    case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
-    case SDL_CONTROLLER_BUTTON_START: return Key::Return;
-    default: return std::nullopt;
+    case SDL_CONTROLLER_BUTTON_B:
+      return Key::LeftShift;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return Key::Tab;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return Key::Q;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return Key::E;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return Key::Alpha1;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return Key::Alpha2;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return Key::Alpha3;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return Key::R;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return Key::Escape;
+    case SDL_CONTROLLER_BUTTON_START:
+      return Key::Return;
+    default:
+      return std::nullopt;
   }
 }
 }  // namespace
@@ -126,7 +156,9 @@ bool SdlInput::feed(const SDL_Event& e, Input& in) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) return true;
-      Key k = e.button.button == SDL_BUTTON_LEFT ? Key::Mouse0 : e.button.button == SDL_BUTTON_RIGHT ? Key::Mouse1 : Key::Mouse2;
+      Key k = e.button.button == SDL_BUTTON_LEFT    ? Key::Mouse0
+              : e.button.button == SDL_BUTTON_RIGHT ? Key::Mouse1
+                                                    : Key::Mouse2;
       Vec2 p = toPixels(float(e.button.x), float(e.button.y));
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
       if (down) {
@@ -194,17 +226,26 @@ bool SdlInput::feed(const SDL_Event& e, Input& in) {
     case SDL_CONTROLLERAXISMOTION: {
       float v = stick(e.caxis.value);
       switch (e.caxis.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: in.setAxis("Horizontal", v); break;
-        case SDL_CONTROLLER_AXIS_LEFTY: in.setAxis("Vertical", -v); break;
-        case SDL_CONTROLLER_AXIS_RIGHTX: in.setAxis("Mouse X", v); break;
-        case SDL_CONTROLLER_AXIS_RIGHTY: in.setAxis("Mouse Y", -v); break;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+          in.setAxis("Horizontal", v);
+          break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+          in.setAxis("Vertical", -v);
+          break;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+          in.setAxis("Mouse X", v);
+          break;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+          in.setAxis("Mouse Y", -v);
+          break;
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
           bool on = v > 0.5f;
           if (on != triggerFire_) on ? in.buttonDown("Fire") : in.buttonUp("Fire");
           triggerFire_ = on;
           break;
         }
-        default: break;
+        default:
+          break;
       }
       return true;
     }
@@ -212,9 +253,12 @@ bool SdlInput::feed(const SDL_Event& e, Input& in) {
     case SDL_CONTROLLERBUTTONUP: {
       bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
       Uint8 b = e.cbutton.button;
-      if (b == SDL_CONTROLLER_BUTTON_A) down ? in.buttonDown("Jump") : in.buttonUp("Jump");
-      else if (b == SDL_CONTROLLER_BUTTON_X) down ? in.buttonDown("Fire") : in.buttonUp("Fire");
-      else if (auto k = padKey(b)) down ? in.keyDown(*k) : in.keyUp(*k);
+      if (b == SDL_CONTROLLER_BUTTON_A)
+        down ? in.buttonDown("Jump") : in.buttonUp("Jump");
+      else if (b == SDL_CONTROLLER_BUTTON_X)
+        down ? in.buttonDown("Fire") : in.buttonUp("Fire");
+      else if (auto k = padKey(b))
+        down ? in.keyDown(*k) : in.keyUp(*k);
       return true;
     }
     default:

@@ -1,6 +1,6 @@
 // Turns SDL events into the feeding calls of eng::Input: keyboard, mouse (also as finger 0),
-// touch (the first finger down is also the mouse: finger 0 and Mouse0), the wheel, gamepads and the accelerometer. Pointer positions are
-// drawable pixels with the origin at the bottom-left. The program calls feed() for every event
+// touch (the first finger down is also the mouse: finger 0 and Mouse0), the wheel, gamepads and the accelerometer.
+// Pointer positions are drawable pixels with the origin at the bottom-left. The program calls feed() for every event
 // and frame() once per frame before the World steps.
 //
 // Gamepad: left stick "Horizontal"/"Vertical", right stick "Mouse X"/"Mouse Y", south button

@@ -85,7 +85,8 @@ SdlMixer::Pcm& SdlMixer::pcmFor(const AudioClip& clip, float pitch) {
     slot->stereo[i * 2] = l;
     slot->stereo[i * 2 + 1] = r;
   }
-  slot->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(slot->stereo.data()), Uint32(slot->stereo.size() * sizeof(int16_t)));
+  slot->chunk =
+      Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(slot->stereo.data()), Uint32(slot->stereo.size() * sizeof(int16_t)));
   return *slot;
 }
 

@@ -47,9 +47,9 @@ class SdlMixer : public Mixer {
   bool allPaused_ = false;
   float master_ = 1;
   std::map<std::pair<const void*, int>, std::unique_ptr<Pcm>> cache_;  // (samples, pitch x 100)
-  std::map<int, float> volume_;       // by SDL channel
-  std::set<int> pausedAlone_;         // channels paused one by one
-  std::map<int, Mix_Chunk*> offsetChunks_;  // chunks that start inside a clip, by channel
+  std::map<int, float> volume_;                                        // by SDL channel
+  std::set<int> pausedAlone_;                                          // channels paused one by one
+  std::map<int, Mix_Chunk*> offsetChunks_;                             // chunks that start inside a clip, by channel
 };
 
 }  // namespace eng

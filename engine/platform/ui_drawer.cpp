@@ -90,13 +90,16 @@ void UiDrawer::draw(World& world) {
         continue;
       }
       if (item.color.a <= 0) continue;
-      bool partial = item.fillAmount < 1 && (item.fillMethod == FillMethod::Horizontal || item.fillMethod == FillMethod::Vertical);
+      bool partial =
+          item.fillAmount < 1 && (item.fillMethod == FillMethod::Horizontal || item.fillMethod == FillMethod::Vertical);
       Rect r = partial ? item.fillRect : item.rect;
       if (partial && item.fillAmount <= 0) continue;
       Vec2 q[4];
       corners(r, item.rotation, q);
-      if (const Texture* t = texture(item.texture)) painter_.imageQuad(q, *t, item.color);
-      else painter_.quad(q, item.color);
+      if (const Texture* t = texture(item.texture))
+        painter_.imageQuad(q, *t, item.color);
+      else
+        painter_.quad(q, item.color);
     }
   }
   auto* gui = world.findModule<Gui>();
@@ -118,7 +121,8 @@ void UiDrawer::draw(World& world) {
       case GuiCommand::Kind::Box:
       case GuiCommand::Kind::Button: {
         bool button = c.kind == GuiCommand::Kind::Button;
-        Color fill = button ? Color{0.16f, 0.2f, 0.28f, 0.85f * c.color.a} : Color{0.08f, 0.08f, 0.1f, 0.7f * c.color.a};
+        Color fill =
+            button ? Color{0.16f, 0.2f, 0.28f, 0.85f * c.color.a} : Color{0.08f, 0.08f, 0.1f, 0.7f * c.color.a};
         painter_.rect(c.rect, fill, 4);
         painter_.rectOutline(c.rect, Color{1, 1, 1, 0.35f * c.color.a}, 1, 4);
         std::vector<TextRun> runs = c.runs;

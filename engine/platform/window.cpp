@@ -32,14 +32,16 @@ Result<std::unique_ptr<Window>> Window::open(const WindowOptions& o) {
   w->window_ = SDL_CreateWindow(o.title.c_str(), x, y, std::max(o.width, 320), std::max(o.height, 240), flags);
   if (!w->window_) return Error{std::string("the window could not be created (") + SDL_GetError() + ")"};
   w->context_ = SDL_GL_CreateContext(w->window_);
-  if (!w->context_)
-    return Error{std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")"};
+  if (!w->context_) return Error{std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")"};
   SDL_GL_MakeCurrent(w->window_, w->context_);
-  if (epoxy_gl_version() < 33) return Error{"OpenGL 3.3 is needed; the driver offers " + std::to_string(epoxy_gl_version())};
+  if (epoxy_gl_version() < 33)
+    return Error{"OpenGL 3.3 is needed; the driver offers " + std::to_string(epoxy_gl_version())};
   w->fullscreen_ = o.fullscreen;
   if (o.vsync) {
-    if (SDL_GL_SetSwapInterval(-1) == 0) w->swapMode_ = "adaptive";
-    else if (SDL_GL_SetSwapInterval(1) == 0) w->swapMode_ = "vsync";
+    if (SDL_GL_SetSwapInterval(-1) == 0)
+      w->swapMode_ = "adaptive";
+    else if (SDL_GL_SetSwapInterval(1) == 0)
+      w->swapMode_ = "vsync";
   } else {
     SDL_GL_SetSwapInterval(0);
   }
@@ -84,7 +86,9 @@ int Window::height() const {
 
 float Window::uiScale() const { return std::max(float(drawableHeight()) / 720.f, 0.5f); }
 
-bool Window::minimized() const { return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0; }
+bool Window::minimized() const {
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
 
 bool Window::focused() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 

@@ -15,10 +15,10 @@ namespace eng {
 /// How to open the window.
 struct WindowOptions {
   std::string title = "RoboDig";
-  bool fullscreen = true;  ///< borderless fullscreen on the desktop's resolution
-  int x = -1, y = -1;      ///< windowed position in screen points; -1 centres
+  bool fullscreen = true;          ///< borderless fullscreen on the desktop's resolution
+  int x = -1, y = -1;              ///< windowed position in screen points; -1 centres
   int width = 1280, height = 720;  ///< windowed size in screen points
-  bool vsync = true;       ///< adaptive vsync, falling back to plain vsync
+  bool vsync = true;               ///< adaptive vsync, falling back to plain vsync
 };
 
 /// One SDL window with its GL context.

@@ -100,8 +100,8 @@ void Camera::describe(Describe<Camera>& d) {
       .field("farClipPlane", &Camera::farClipPlane)
       .field("depth", &Camera::depth)
       .field("backgroundColor", &Camera::backgroundColor)
-      .property<bool>("enabled", [](const Camera& c) { return c.enabled(); },
-                      [](Camera& c, const bool& on) { c.setEnabled(on); });
+      .property<bool>(
+          "enabled", [](const Camera& c) { return c.enabled(); }, [](Camera& c, const bool& on) { c.setEnabled(on); });
 }
 
 ENG_REGISTER(Camera);

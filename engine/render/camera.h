@@ -21,10 +21,10 @@ struct Ray {
 /// A perspective camera; it looks along its object's forward (+z), x right, y up.
 class Camera : public Component {
  public:
-  float fieldOfView = 60;        ///< vertical field of view, degrees, (0, 180)
-  float nearClipPlane = 0.3f;    ///< metres, > 0
-  float farClipPlane = 1000;     ///< metres, > nearClipPlane
-  float depth = 0;               ///< draw order; the enabled camera of highest depth renders
+  float fieldOfView = 60;                        ///< vertical field of view, degrees, (0, 180)
+  float nearClipPlane = 0.3f;                    ///< metres, > 0
+  float farClipPlane = 1000;                     ///< metres, > nearClipPlane
+  float depth = 0;                               ///< draw order; the enabled camera of highest depth renders
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1};  ///< clear colour under the sky gradient
 
   /// The enabled camera on an active object tagged "MainCamera" (the first one), or null.

@@ -11,8 +11,9 @@ void LensFlare::describe(Describe<LensFlare>& d) {
       .field("color", &LensFlare::color)
       .field("fadeSpeed", &LensFlare::fadeSpeed)
       .field("directional", &LensFlare::directional)
-      .property<bool>("enabled", [](const LensFlare& l) { return l.enabled(); },
-                      [](LensFlare& l, const bool& on) { l.setEnabled(on); });
+      .property<bool>(
+          "enabled", [](const LensFlare& l) { return l.enabled(); },
+          [](LensFlare& l, const bool& on) { l.setEnabled(on); });
 }
 
 ENG_REGISTER(LensFlare);

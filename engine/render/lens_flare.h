@@ -12,10 +12,10 @@ namespace eng {
 /// Additive flare sprites at the object's screen point.
 class LensFlare : public Component {
  public:
-  float brightness = 1;           ///< strength of the flare, >= 0 (0 hides it; 1 is normal)
-  Color color = Color::white();   ///< tint of the sprites
-  float fadeSpeed = 3;            ///< how fast it fades in and out, 1/seconds
-  bool directional = true;        ///< true: the flare sits infinitely far along the object's -forward
+  float brightness = 1;          ///< strength of the flare, >= 0 (0 hides it; 1 is normal)
+  Color color = Color::white();  ///< tint of the sprites
+  float fadeSpeed = 3;           ///< how fast it fades in and out, 1/seconds
+  bool directional = true;       ///< true: the flare sits infinitely far along the object's -forward
 
   /// Current visibility in [0, 1], eased toward 1 while on screen and toward 0 otherwise.
   float visibility = 0;

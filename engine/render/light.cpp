@@ -12,15 +12,16 @@ Light* Light::mainLight(const World& world) {
 }
 
 void Light::describe(Describe<Light>& d) {
-  describeEnum<LightType>({{LightType::Directional, "Directional"}, {LightType::Point, "Point"}, {LightType::Spot, "Spot"}});
+  describeEnum<LightType>(
+      {{LightType::Directional, "Directional"}, {LightType::Point, "Point"}, {LightType::Spot, "Spot"}});
   d.field("type", &Light::type)
       .field("color", &Light::color)
       .field("intensity", &Light::intensity)
       .field("range", &Light::range)
       .field("spotAngle", &Light::spotAngle)
       .field("shadows", &Light::shadows)
-      .property<bool>("enabled", [](const Light& l) { return l.enabled(); },
-                      [](Light& l, const bool& on) { l.setEnabled(on); });
+      .property<bool>(
+          "enabled", [](const Light& l) { return l.enabled(); }, [](Light& l, const bool& on) { l.setEnabled(on); });
 }
 
 ENG_REGISTER(Light);

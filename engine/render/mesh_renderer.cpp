@@ -38,8 +38,9 @@ void MeshRenderer::describe(Describe<MeshRenderer>& d) {
             m.heights = h;
             m.markHeightsChanged();
           })
-      .property<bool>("enabled", [](const MeshRenderer& m) { return m.enabled(); },
-                      [](MeshRenderer& m, const bool& on) { m.setEnabled(on); });
+      .property<bool>(
+          "enabled", [](const MeshRenderer& m) { return m.enabled(); },
+          [](MeshRenderer& m, const bool& on) { m.setEnabled(on); });
 }
 
 ENG_REGISTER(MeshRenderer);

@@ -20,14 +20,14 @@ enum class Primitive { Box, Sphere, Capsule, Cylinder, Cone, Plane, Heightfield 
 /// A coloured primitive drawn at its object.
 class MeshRenderer : public Component {
  public:
-  Primitive mesh = Primitive::Box;   ///< which shared primitive
-  Color color = Color::white();      ///< base colour; its alpha multiplies `alpha`
-  Color emissive = Color::black();   ///< light the surface gives off by itself, added unlit
-  float alpha = 1;                   ///< opacity in [0, 1]; below 1 draws blended after opaque
-  bool water = false;                ///< drawn as a translucent, gently shimmering water surface
-  bool castShadows = true;           ///< casts a shadow from the main light
-  int heightfieldResolution = 0;     ///< samples per side of `heights` (Heightfield only), >= 2
-  std::vector<float> heights;        ///< row-major heights in metres before the object's y scale
+  Primitive mesh = Primitive::Box;  ///< which shared primitive
+  Color color = Color::white();     ///< base colour; its alpha multiplies `alpha`
+  Color emissive = Color::black();  ///< light the surface gives off by itself, added unlit
+  float alpha = 1;                  ///< opacity in [0, 1]; below 1 draws blended after opaque
+  bool water = false;               ///< drawn as a translucent, gently shimmering water surface
+  bool castShadows = true;          ///< casts a shadow from the main light
+  int heightfieldResolution = 0;    ///< samples per side of `heights` (Heightfield only), >= 2
+  std::vector<float> heights;       ///< row-major heights in metres before the object's y scale
 
   /// Height of the heightfield at local (x, z) in [-0.5, 0.5], bilinear; 0 without samples.
   float heightAt(float x, float z) const;

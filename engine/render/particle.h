@@ -8,11 +8,11 @@ namespace eng {
 
 /// A billboard in world space.
 struct Particle {
-  Vec3 position{0};   ///< metres, world space
-  Vec3 velocity{0};   ///< metres per second
-  float age = 0;      ///< seconds since it was born
-  float lifetime = 1; ///< seconds it lives
-  float size = 1;     ///< metres across
+  Vec3 position{0};    ///< metres, world space
+  Vec3 velocity{0};    ///< metres per second
+  float age = 0;       ///< seconds since it was born
+  float lifetime = 1;  ///< seconds it lives
+  float size = 1;      ///< metres across
   Color color = Color::white();
   /// Colour with alpha fading out over the last third of its life.
   Color drawColor() const {

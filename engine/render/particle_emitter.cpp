@@ -54,8 +54,9 @@ void ParticleEmitter::describe(Describe<ParticleEmitter>& d) {
       .field("rndVelocity", &ParticleEmitter::rndVelocity)
       .field("color", &ParticleEmitter::color)
       .field("maxParticles", &ParticleEmitter::maxParticles)
-      .property<bool>("enabled", [](const ParticleEmitter& p) { return p.enabled(); },
-                      [](ParticleEmitter& p, const bool& on) { p.setEnabled(on); })
+      .property<bool>(
+          "enabled", [](const ParticleEmitter& p) { return p.enabled(); },
+          [](ParticleEmitter& p, const bool& on) { p.setEnabled(on); })
       .method("Emit", &ParticleEmitter::emitNow)
       .method("ClearParticles", &ParticleEmitter::clearParticles);
 }

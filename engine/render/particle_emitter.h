@@ -15,18 +15,18 @@ namespace eng {
 /// A legacy CPU particle emitter.
 class ParticleEmitter : public Component {
  public:
-  bool emit = true;               ///< emits continuously while true
-  float minEmission = 10;         ///< particles per second, lower bound, >= 0
-  float maxEmission = 10;         ///< particles per second, upper bound, >= minEmission
-  float minSize = 0.1f;           ///< metres
-  float maxSize = 0.1f;           ///< metres
-  float minEnergy = 3;            ///< lifetime, seconds
-  float maxEnergy = 3;            ///< lifetime, seconds
-  Vec3 worldVelocity{0};          ///< start velocity in world space, metres per second
-  Vec3 localVelocity{0};          ///< start velocity in the object's space, metres per second
-  Vec3 rndVelocity{0};            ///< random extra velocity per axis, +- metres per second
-  Color color = Color::white();   ///< colour of the particles
-  int maxParticles = 500;         ///< alive particles are capped here
+  bool emit = true;              ///< emits continuously while true
+  float minEmission = 10;        ///< particles per second, lower bound, >= 0
+  float maxEmission = 10;        ///< particles per second, upper bound, >= minEmission
+  float minSize = 0.1f;          ///< metres
+  float maxSize = 0.1f;          ///< metres
+  float minEnergy = 3;           ///< lifetime, seconds
+  float maxEnergy = 3;           ///< lifetime, seconds
+  Vec3 worldVelocity{0};         ///< start velocity in world space, metres per second
+  Vec3 localVelocity{0};         ///< start velocity in the object's space, metres per second
+  Vec3 rndVelocity{0};           ///< random extra velocity per axis, +- metres per second
+  Color color = Color::white();  ///< colour of the particles
+  int maxParticles = 500;        ///< alive particles are capped here
 
   /// Emits `count` particles now.
   void emitNow(int count);

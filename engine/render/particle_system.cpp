@@ -71,8 +71,9 @@ void ParticleSystem::describe(Describe<ParticleSystem>& d) {
       .field("playOnAwake", &ParticleSystem::playOnAwake)
       .field("loop", &ParticleSystem::loop)
       .field("duration", &ParticleSystem::duration)
-      .property<bool>("enabled", [](const ParticleSystem& p) { return p.enabled(); },
-                      [](ParticleSystem& p, const bool& on) { p.setEnabled(on); })
+      .property<bool>(
+          "enabled", [](const ParticleSystem& p) { return p.enabled(); },
+          [](ParticleSystem& p, const bool& on) { p.setEnabled(on); })
       .method("Play", &ParticleSystem::play)
       .method("Stop", &ParticleSystem::stop)
       .method("Emit", &ParticleSystem::emit);

@@ -15,18 +15,18 @@ namespace eng {
 /// A CPU particle effect.
 class ParticleSystem : public Component {
  public:
-  bool emission = true;         ///< emission on/off (particles alive keep living when off)
-  float rate = 10;              ///< particles per second while emitting, >= 0
-  float lifetime = 1;           ///< seconds a particle lives, > 0
-  float speed = 2;              ///< start speed along the object's forward, metres per second
-  float spread = 0.3f;          ///< random sideways share of the start velocity, 0..1
-  float size = 0.3f;            ///< metres across
-  Color color = Color::white(); ///< start colour
-  float gravity = 0;            ///< metres per second squared pulling down
-  int maxParticles = 500;       ///< alive particles are capped here
-  bool playOnAwake = true;      ///< starts playing when it first becomes active
-  bool loop = true;             ///< false: emits for `duration` seconds, then stops
-  float duration = 1;           ///< seconds of emission when not looping
+  bool emission = true;          ///< emission on/off (particles alive keep living when off)
+  float rate = 10;               ///< particles per second while emitting, >= 0
+  float lifetime = 1;            ///< seconds a particle lives, > 0
+  float speed = 2;               ///< start speed along the object's forward, metres per second
+  float spread = 0.3f;           ///< random sideways share of the start velocity, 0..1
+  float size = 0.3f;             ///< metres across
+  Color color = Color::white();  ///< start colour
+  float gravity = 0;             ///< metres per second squared pulling down
+  int maxParticles = 500;        ///< alive particles are capped here
+  bool playOnAwake = true;       ///< starts playing when it first becomes active
+  bool loop = true;              ///< false: emits for `duration` seconds, then stops
+  float duration = 1;            ///< seconds of emission when not looping
 
   void play();
   /// Stops emitting; particles already alive finish their life.

@@ -17,8 +17,8 @@ class Texture {
  public:
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> pixels;  ///< width * height * 4 bytes
-  std::string path;             ///< asset path it was loaded from
+  std::vector<uint8_t> pixels;     ///< width * height * 4 bytes
+  std::string path;                ///< asset path it was loaded from
   mutable uint32_t gpuHandle = 0;  ///< the platform's texture name, 0 until uploaded
 
   /// Decodes a PNG file; the error names the file and what went wrong.

@@ -47,25 +47,38 @@ State& state() { return processState<State>(); }
 
 const char* positionName(BannerPosition p) {
   switch (p) {
-    case BannerPosition::Top: return "Top";
-    case BannerPosition::Bottom: return "Bottom";
-    case BannerPosition::TopLeft: return "TopLeft";
-    case BannerPosition::TopRight: return "TopRight";
-    case BannerPosition::BottomLeft: return "BottomLeft";
-    case BannerPosition::BottomRight: return "BottomRight";
-    case BannerPosition::Center: return "Center";
+    case BannerPosition::Top:
+      return "Top";
+    case BannerPosition::Bottom:
+      return "Bottom";
+    case BannerPosition::TopLeft:
+      return "TopLeft";
+    case BannerPosition::TopRight:
+      return "TopRight";
+    case BannerPosition::BottomLeft:
+      return "BottomLeft";
+    case BannerPosition::BottomRight:
+      return "BottomRight";
+    case BannerPosition::Center:
+      return "Center";
   }
   return "?";
 }
 
 const char* sizeName(BannerSize s) {
   switch (s) {
-    case BannerSize::Banner: return "Banner";
-    case BannerSize::LargeBanner: return "LargeBanner";
-    case BannerSize::MediumRectangle: return "MediumRectangle";
-    case BannerSize::FullBanner: return "FullBanner";
-    case BannerSize::Leaderboard: return "Leaderboard";
-    case BannerSize::AdaptiveFullWidth: return "AdaptiveFullWidth";
+    case BannerSize::Banner:
+      return "Banner";
+    case BannerSize::LargeBanner:
+      return "LargeBanner";
+    case BannerSize::MediumRectangle:
+      return "MediumRectangle";
+    case BannerSize::FullBanner:
+      return "FullBanner";
+    case BannerSize::Leaderboard:
+      return "Leaderboard";
+    case BannerSize::AdaptiveFullWidth:
+      return "AdaptiveFullWidth";
   }
   return "?";
 }

@@ -67,9 +67,12 @@ Status Browser::check(std::string_view url) {
       return Error{std::string("the address holds the character ") + ch};
   }
   size_t rest = 0;
-  if (lowerStartsWith(url, "https://")) rest = 8;
-  else if (lowerStartsWith(url, "http://")) rest = 7;
-  else return Error{"only http and https addresses are opened"};
+  if (lowerStartsWith(url, "https://"))
+    rest = 8;
+  else if (lowerStartsWith(url, "http://"))
+    rest = 7;
+  else
+    return Error{"only http and https addresses are opened"};
   std::string_view tail = url.substr(rest);
   size_t end = tail.find_first_of("/?#");
   std::string_view authority = tail.substr(0, end);

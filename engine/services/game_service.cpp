@@ -1,20 +1,21 @@
 #include "engine/services/game_service.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/core/process.h"
-#include "engine/services/player_prefs.h"
 #include "engine/services/call_log.h"
+#include "engine/services/player_prefs.h"
 #include "engine/services/service_pump.h"
 
 namespace eng {
@@ -51,7 +52,8 @@ Result<std::vector<LeaderboardEntry>> readFile(const std::string& path) {
     const Json& e = list[i];
     if (!e.is_object() || !e.contains("leaderboard") || !e["leaderboard"].is_string() || !e.contains("score") ||
         !e["score"].is_number_integer())
-      return Error{path + "/entries/" + std::to_string(i) + ": expected {\"leaderboard\": text, \"score\": whole number}"};
+      return Error{path + "/entries/" + std::to_string(i) +
+                   ": expected {\"leaderboard\": text, \"score\": whole number}"};
     out.push_back({e["leaderboard"].get<std::string>(), e["score"].get<int64_t>(), e.value("time", int64_t(0))});
   }
   return out;
@@ -74,7 +76,8 @@ Status append(const std::string& id, int64_t score) {
     if (::rename(path.c_str(), aside.c_str()) != 0) return Error{sysError("cannot set aside", path)};
     logError("GameService: " + old.error() + "; kept as " + aside + " and started a new leaderboard");
   }
-  int64_t now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  int64_t now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   entries.push_back({id, score, now});
   if (entries.size() > GameService::kMaxEntries)
     entries.erase(entries.begin(), entries.begin() + long(entries.size() - GameService::kMaxEntries));

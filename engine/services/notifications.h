@@ -20,11 +20,11 @@ struct Notification {
   float repeatInterval = 0;  ///< seconds between showings; 0 for a one-shot notification
   std::string title;
   std::string message;
-  Color color{1, 1, 1, 1};   ///< background colour of the card
+  Color color{1, 1, 1, 1};  ///< background colour of the card
   bool sound = true;
   bool vibrate = true;
   bool lights = true;
-  std::string bigIcon;       ///< name of a large icon; empty for none
+  std::string bigIcon;  ///< name of a large icon; empty for none
   NotificationTiming timing = NotificationTiming::Inexact;
 };
 

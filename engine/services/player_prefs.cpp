@@ -139,8 +139,9 @@ Result<Store> decode(const std::string& text) {
   if (auto ints = data->find("ints"); ints != data->end()) {
     if (!ints->is_object()) return Error{"\"data.ints\" is not an object"};
     for (auto& [k, val] : ints->items()) {
-      bool fits = val.is_number_unsigned() ? val.get<uint64_t>() <= uint64_t(INT32_MAX)
-                  : val.is_number_integer() && val.get<int64_t>() >= INT32_MIN && val.get<int64_t>() <= INT32_MAX;
+      bool fits = val.is_number_unsigned()
+                      ? val.get<uint64_t>() <= uint64_t(INT32_MAX)
+                      : val.is_number_integer() && val.get<int64_t>() >= INT32_MIN && val.get<int64_t>() <= INT32_MAX;
       if (!fits) return Error{fmt("\"data.ints.{}\" is not a 32-bit integer", k)};
       s.ints[k] = int(val.get<int64_t>());
     }
@@ -208,11 +209,13 @@ bool setAside(const std::string& path) {
 std::optional<Store> tryLoad(const std::string& path) {
   std::string text, why;
   switch (readFile(path, text, why)) {
-    case ReadOutcome::Missing: return std::nullopt;
+    case ReadOutcome::Missing:
+      return std::nullopt;
     case ReadOutcome::Failed:
       logError(fmt("PlayerPrefs: cannot read {}: {}", path, why));
       return std::nullopt;
-    case ReadOutcome::Read: break;
+    case ReadOutcome::Read:
+      break;
   }
   auto store = decode(text);
   if (store.ok()) return std::move(store.value());
@@ -320,9 +323,12 @@ std::optional<SaveError> syncFolder(const std::string& dir) {
 std::optional<SaveError> backUpCurrent(const std::string& main) {
   std::string text, why;
   switch (readFile(main, text, why)) {
-    case ReadOutcome::Missing: return std::nullopt;
-    case ReadOutcome::Failed: return SaveError{fmt("cannot read the current {} to back it up: {}", main, why)};
-    case ReadOutcome::Read: break;
+    case ReadOutcome::Missing:
+      return std::nullopt;
+    case ReadOutcome::Failed:
+      return SaveError{fmt("cannot read the current {} to back it up: {}", main, why)};
+    case ReadOutcome::Read:
+      break;
   }
   if (auto ok = decode(text); !ok.ok()) {
     logError(fmt("PlayerPrefs: {} is damaged ({}); it is not used", main, ok.error()));

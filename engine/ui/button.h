@@ -14,11 +14,11 @@ namespace eng {
 /// UI button.
 class Button : public Component {
  public:
-  bool interactable = true;                      ///< false makes the button inert
-  UiEvent onClick;                               ///< runs on every click
-  Color normalColor{1, 1, 1, 1};                 ///< tint of the image at rest
-  Color pressedColor{0.78f, 0.78f, 0.78f, 1};    ///< tint while held
-  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};///< tint while inert
+  bool interactable = true;                        ///< false makes the button inert
+  UiEvent onClick;                                 ///< runs on every click
+  Color normalColor{1, 1, 1, 1};                   ///< tint of the image at rest
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1};      ///< tint while held
+  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};  ///< tint while inert
 
   /// Interactable here and in every group above.
   bool isInteractable() const;

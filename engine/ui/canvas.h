@@ -13,9 +13,9 @@ namespace eng {
 /// UI root.
 class Canvas : public Component {
  public:
-  Vec2 referenceResolution{0, 0};  ///< pixels the layout was made for; zero keeps one unit per pixel
-  float matchWidthOrHeight = 0.5f; ///< 0 scales with the width, 1 with the height, between blends them
-  int sortingOrder = 0;            ///< canvases with higher numbers draw in front
+  Vec2 referenceResolution{0, 0};   ///< pixels the layout was made for; zero keeps one unit per pixel
+  float matchWidthOrHeight = 0.5f;  ///< 0 scales with the width, 1 with the height, between blends them
+  int sortingOrder = 0;             ///< canvases with higher numbers draw in front
 
   /// Pixels per canvas unit for the current screen.
   float scaleFactor() const;

@@ -12,9 +12,9 @@ namespace eng {
 /// Group switches for a UI branch.
 class CanvasGroup : public Component {
  public:
-  float alpha = 1;             ///< opacity multiplied into the branch, 0..1
-  bool interactable = true;    ///< false makes the branch's buttons and sliders inert
-  bool blocksRaycasts = true;  ///< false lets the pointer through the branch
+  float alpha = 1;                  ///< opacity multiplied into the branch, 0..1
+  bool interactable = true;         ///< false makes the branch's buttons and sliders inert
+  bool blocksRaycasts = true;       ///< false lets the pointer through the branch
   bool ignoreParentGroups = false;  ///< true starts afresh instead of combining with the groups above
 
   static void describe(Describe<CanvasGroup>& d);

@@ -21,15 +21,15 @@ namespace eng {
 struct GuiCommand {
   enum class Kind { Texture, Rect, Label, Box, Button };
   Kind kind = Kind::Texture;
-  Rect rect;                 ///< pixels, origin top-left
-  std::string texture;       ///< asset path (Texture)
+  Rect rect;                             ///< pixels, origin top-left
+  std::string texture;                   ///< asset path (Texture)
   std::shared_ptr<Texture> textureData;  ///< the loaded texture, when the caller had one
-  std::string text;          ///< as given, tags included (Label, Box, Button)
-  std::vector<TextRun> runs; ///< the text split by its rich-text tags
-  Color color;               ///< Gui::color at the call (times the rect colour for Rect); greyed when disabled
+  std::string text;                      ///< as given, tags included (Label, Box, Button)
+  std::vector<TextRun> runs;             ///< the text split by its rich-text tags
+  Color color;  ///< Gui::color at the call (times the rect colour for Rect); greyed when disabled
   int fontSize = 14;
   TextAnchor alignment = TextAnchor::UpperLeft;
-  bool enabled = true;       ///< Gui::enabled at the call
+  bool enabled = true;  ///< Gui::enabled at the call
 };
 
 /// Overlay module of a World.
@@ -38,9 +38,9 @@ class Gui : public WorldModule {
   explicit Gui(World& world);
   static Gui& of(World& world) { return world.module<Gui>(); }
 
-  Color color{1, 1, 1, 1};   ///< tint of everything drawn next; reset each frame
-  bool enabled = true;       ///< false greys out and disables the controls drawn next; reset each frame
-  int fontSize = 14;         ///< pixels, for labels drawn next; reset each frame
+  Color color{1, 1, 1, 1};  ///< tint of everything drawn next; reset each frame
+  bool enabled = true;      ///< false greys out and disables the controls drawn next; reset each frame
+  int fontSize = 14;        ///< pixels, for labels drawn next; reset each frame
   TextAnchor alignment = TextAnchor::UpperLeft;  ///< placement of label text; reset each frame
 
   void drawTexture(Rect rect, std::string_view texture);

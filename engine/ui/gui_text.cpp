@@ -18,8 +18,10 @@ Rect GUIText::screenRect() const {
   std::string plain = RichText::plain(text);
   size_t longest = 0, lines = 1, cur = 0;
   for (char c : plain) {
-    if (c == '\n') ++lines, cur = 0;
-    else longest = std::max(longest, ++cur);
+    if (c == '\n')
+      ++lines, cur = 0;
+    else
+      longest = std::max(longest, ++cur);
   }
   float size = float(std::max(fontSize, 1));
   float bw = float(longest) * size * 0.6f, bh = float(lines) * size * 1.25f;

@@ -16,8 +16,8 @@ namespace eng {
 class GUIText : public Component {
  public:
   std::string text;
-  Vec2 pixelOffset{0, 0};           ///< pixels from the object's screen point, y up
-  int fontSize = 14;                ///< pixels, 1..300
+  Vec2 pixelOffset{0, 0};  ///< pixels from the object's screen point, y up
+  int fontSize = 14;       ///< pixels, 1..300
   Color color{1, 1, 1, 1};
   TextAnchor anchor = TextAnchor::UpperLeft;  ///< part of the text placed on the point
 

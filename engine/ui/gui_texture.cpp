@@ -25,7 +25,9 @@ void GUITexture::onGUI() {
 }
 
 void GUITexture::describe(Describe<GUITexture>& d) {
-  d.field("texture", &GUITexture::texture).field("color", &GUITexture::color).field("pixelInset", &GUITexture::pixelInset);
+  d.field("texture", &GUITexture::texture)
+      .field("color", &GUITexture::color)
+      .field("pixelInset", &GUITexture::pixelInset);
 }
 
 ENG_REGISTER(GUITexture);

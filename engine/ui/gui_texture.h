@@ -15,9 +15,9 @@ namespace eng {
 /// Overlay image.
 class GUITexture : public Component {
  public:
-  Asset<Texture> texture;        ///< the image drawn
-  Color color{1, 1, 1, 1};       ///< tint; alpha 0 draws nothing
-  Rect pixelInset{0, 0, 64, 64}; ///< pixels from the object's screen point: x, y (up), width, height
+  Asset<Texture> texture;         ///< the image drawn
+  Color color{1, 1, 1, 1};        ///< tint; alpha 0 draws nothing
+  Rect pixelInset{0, 0, 64, 64};  ///< pixels from the object's screen point: x, y (up), width, height
 
   /// The rectangle drawn, in pixels with the origin top-left.
   Rect screenRect() const;

@@ -17,12 +17,12 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 /// UI rectangle with a colour, a texture and a fill amount.
 class Image : public Component {
  public:
-  Color color{1, 1, 1, 1};       ///< tint (and opacity) of the rectangle
-  Asset<Texture> sprite;         ///< texture ("textures/hud/bar.png"); none for a plain colour
-  float fillAmount = 1;          ///< drawn fraction, 0..1 (values outside are clamped when drawn)
+  Color color{1, 1, 1, 1};  ///< tint (and opacity) of the rectangle
+  Asset<Texture> sprite;    ///< texture ("textures/hud/bar.png"); none for a plain colour
+  float fillAmount = 1;     ///< drawn fraction, 0..1 (values outside are clamped when drawn)
   FillMethod fillMethod = FillMethod::Horizontal;
-  int fillOrigin = 0;            ///< 0 fills from the left (bottom for vertical), 1 from the right (top)
-  bool raycastTarget = true;     ///< catches the pointer
+  int fillOrigin = 0;         ///< 0 fills from the left (bottom for vertical), 1 from the right (top)
+  bool raycastTarget = true;  ///< catches the pointer
 
   /// The fill amount as drawn, 0..1.
   float drawnFill() const { return clamp01(fillAmount); }

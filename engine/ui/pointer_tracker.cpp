@@ -9,10 +9,14 @@ std::vector<PointerEvent> PointerTracker::poll(const Input& input, float screenH
     Vec2 p{t.position.x, screenHeight - t.position.y};
     bool known = down_.count(t.fingerId) > 0;
     bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-    if (!known) out.push_back({PointerEvent::Type::Down, t.fingerId, p});
-    else if (down_[t.fingerId] != p) out.push_back({PointerEvent::Type::Move, t.fingerId, p});
-    if (ended) out.push_back({PointerEvent::Type::Up, t.fingerId, p});
-    else seen[t.fingerId] = p;
+    if (!known)
+      out.push_back({PointerEvent::Type::Down, t.fingerId, p});
+    else if (down_[t.fingerId] != p)
+      out.push_back({PointerEvent::Type::Move, t.fingerId, p});
+    if (ended)
+      out.push_back({PointerEvent::Type::Up, t.fingerId, p});
+    else
+      seen[t.fingerId] = p;
   }
   // A finger that vanished without an end (focus lost) is released where it was.
   for (auto& [id, p] : down_)

@@ -17,8 +17,8 @@ class Canvas;
 struct UiFrame {
   Vec2 offset{0};
   Vec2 scale{1};
-  Vec2 size{0};       ///< canvas units
-  float rotation = 0; ///< degrees about z, summed down the hierarchy (drawing only)
+  Vec2 size{0};        ///< canvas units
+  float rotation = 0;  ///< degrees about z, summed down the hierarchy (drawing only)
 
   /// The child's frame inside this one (a child without a RectTransform fills its parent).
   UiFrame child(const GameObject& child) const;
@@ -31,11 +31,11 @@ struct UiFrame {
 /// Layout of one UI element.
 class RectTransform : public Component {
  public:
-  Vec2 anchorMin{0.5f, 0.5f};      ///< lower-left anchor as a fraction of the parent rectangle, 0..1
-  Vec2 anchorMax{0.5f, 0.5f};      ///< upper-right anchor, 0..1
-  Vec2 pivot{0.5f, 0.5f};          ///< point the element is placed and scaled about, fraction of its size
-  Vec2 anchoredPosition{0, 0};     ///< canvas units from the anchor point to the pivot, y up
-  Vec2 sizeDelta{100, 100};        ///< canvas units added to the anchor span (the size when anchors meet)
+  Vec2 anchorMin{0.5f, 0.5f};   ///< lower-left anchor as a fraction of the parent rectangle, 0..1
+  Vec2 anchorMax{0.5f, 0.5f};   ///< upper-right anchor, 0..1
+  Vec2 pivot{0.5f, 0.5f};       ///< point the element is placed and scaled about, fraction of its size
+  Vec2 anchoredPosition{0, 0};  ///< canvas units from the anchor point to the pivot, y up
+  Vec2 sizeDelta{100, 100};     ///< canvas units added to the anchor span (the size when anchors meet)
 
   /// This element's frame, found by walking up to its canvas.
   UiFrame frame() const;

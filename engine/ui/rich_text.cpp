@@ -40,18 +40,24 @@ std::optional<Tag> readTag(std::string_view text, size_t pos) {
   if (!body.empty() && body.front() == '/') {
     t.closing = true;
     body.remove_prefix(1);
-    if (body == "color") t.kind = TagKind::Color;
-    else if (body == "b") t.kind = TagKind::Bold;
-    else if (body == "i") t.kind = TagKind::Italic;
-    else if (body == "size") t.kind = TagKind::Size;
-    else return std::nullopt;
+    if (body == "color")
+      t.kind = TagKind::Color;
+    else if (body == "b")
+      t.kind = TagKind::Bold;
+    else if (body == "i")
+      t.kind = TagKind::Italic;
+    else if (body == "size")
+      t.kind = TagKind::Size;
+    else
+      return std::nullopt;
     return t;
   }
   if (body == "b") return t.kind = TagKind::Bold, t;
   if (body == "i") return t.kind = TagKind::Italic, t;
   if (body.substr(0, 6) == "color=") {
     std::string_view v = body.substr(6);
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+      v = v.substr(1, v.size() - 2);
     if (!RichText::parseColor(v, t.color)) return std::nullopt;
     t.kind = TagKind::Color;
     return t;
@@ -116,10 +122,10 @@ bool RichText::parseColor(std::string_view s, Color& out) {
     Color c;
   };
   static const Named names[] = {
-      {"red", {1, 0, 0, 1}},      {"green", {0, 0.5f, 0, 1}}, {"lime", {0, 1, 0, 1}},      {"blue", {0, 0, 1, 1}},
-      {"white", {1, 1, 1, 1}},    {"black", {0, 0, 0, 1}},    {"yellow", {1, 1, 0, 1}},    {"cyan", {0, 1, 1, 1}},
-      {"magenta", {1, 0, 1, 1}},  {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
-      {"orange", {1, 0.65f, 0, 1}},
+      {"red", {1, 0, 0, 1}},           {"green", {0, 0.5f, 0, 1}},      {"lime", {0, 1, 0, 1}},
+      {"blue", {0, 0, 1, 1}},          {"white", {1, 1, 1, 1}},         {"black", {0, 0, 0, 1}},
+      {"yellow", {1, 1, 0, 1}},        {"cyan", {0, 1, 1, 1}},          {"magenta", {1, 0, 1, 1}},
+      {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"orange", {1, 0.65f, 0, 1}},
   };
   if (s.empty()) return false;
   if (s.front() != '#') {
@@ -169,7 +175,8 @@ std::vector<TextRun> RichText::parse(std::string_view text, Color base) {
 
 std::string RichText::plain(std::string_view text) {
   std::string out;
-  walk(text, Color{}, [&](std::string_view piece, const Style&) { out += piece; }, [] {});
+  walk(
+      text, Color{}, [&](std::string_view piece, const Style&) { out += piece; }, [] {});
   return out;
 }
 

@@ -14,12 +14,18 @@ namespace {
 
 Vec2 bannerSize(BannerSize s, float w, float h) {
   switch (s) {
-    case BannerSize::Banner: return {320, 50};
-    case BannerSize::LargeBanner: return {320, 100};
-    case BannerSize::MediumRectangle: return {300, 250};
-    case BannerSize::FullBanner: return {468, 60};
-    case BannerSize::Leaderboard: return {728, 90};
-    case BannerSize::AdaptiveFullWidth: return {w, std::clamp(std::round(h * 0.08f), 50.f, 90.f)};
+    case BannerSize::Banner:
+      return {320, 50};
+    case BannerSize::LargeBanner:
+      return {320, 100};
+    case BannerSize::MediumRectangle:
+      return {300, 250};
+    case BannerSize::FullBanner:
+      return {468, 60};
+    case BannerSize::Leaderboard:
+      return {728, 90};
+    case BannerSize::AdaptiveFullWidth:
+      return {w, std::clamp(std::round(h * 0.08f), 50.f, 90.f)};
   }
   return {320, 50};
 }
@@ -29,13 +35,20 @@ Rect bannerRect(float w, float h) {
   s.x = std::min(s.x, w);
   float cx = (w - s.x) * 0.5f, right = w - s.x, bottom = h - s.y;
   switch (Ads::bannerPosition()) {
-    case BannerPosition::Top: return {cx, 0, s.x, s.y};
-    case BannerPosition::Bottom: return {cx, bottom, s.x, s.y};
-    case BannerPosition::TopLeft: return {0, 0, s.x, s.y};
-    case BannerPosition::TopRight: return {right, 0, s.x, s.y};
-    case BannerPosition::BottomLeft: return {0, bottom, s.x, s.y};
-    case BannerPosition::BottomRight: return {right, bottom, s.x, s.y};
-    case BannerPosition::Center: return {cx, (h - s.y) * 0.5f, s.x, s.y};
+    case BannerPosition::Top:
+      return {cx, 0, s.x, s.y};
+    case BannerPosition::Bottom:
+      return {cx, bottom, s.x, s.y};
+    case BannerPosition::TopLeft:
+      return {0, 0, s.x, s.y};
+    case BannerPosition::TopRight:
+      return {right, 0, s.x, s.y};
+    case BannerPosition::BottomLeft:
+      return {0, bottom, s.x, s.y};
+    case BannerPosition::BottomRight:
+      return {right, bottom, s.x, s.y};
+    case BannerPosition::Center:
+      return {cx, (h - s.y) * 0.5f, s.x, s.y};
   }
   return {cx, bottom, s.x, s.y};
 }
@@ -69,7 +82,8 @@ void ServiceOverlay::draw(Gui& gui) {
     std::string title = kind == AdKind::RewardedVideo ? "Rewarded video" : "Advertisement";
     gui.label({card.x, card.y + 20, card.width, 40}, title, 28, TextAnchor::MiddleCenter);
     gui.label({card.x, card.y + card.height * 0.5f - 20, card.width, 40},
-              kind == AdKind::RewardedVideo ? "Reward in " + std::to_string(left) + " s" : "Closes in " + std::to_string(left) + " s",
+              kind == AdKind::RewardedVideo ? "Reward in " + std::to_string(left) + " s"
+                                            : "Closes in " + std::to_string(left) + " s",
               20, TextAnchor::MiddleCenter);
     if (gui.button({card.x + card.width - 130, card.y + card.height - 60, 110, 40}, "Close")) Ads::closeShowing();
   }

@@ -47,10 +47,18 @@ void Slider::setFromPointer(Vec2 p) {
   Rect r = rt->screenRect();
   float t = 0;
   switch (direction) {
-    case SliderDirection::LeftToRight: t = r.width > 0 ? (p.x - r.x) / r.width : 0; break;
-    case SliderDirection::RightToLeft: t = r.width > 0 ? 1 - (p.x - r.x) / r.width : 0; break;
-    case SliderDirection::BottomToTop: t = r.height > 0 ? (r.y + r.height - p.y) / r.height : 0; break;
-    case SliderDirection::TopToBottom: t = r.height > 0 ? (p.y - r.y) / r.height : 0; break;
+    case SliderDirection::LeftToRight:
+      t = r.width > 0 ? (p.x - r.x) / r.width : 0;
+      break;
+    case SliderDirection::RightToLeft:
+      t = r.width > 0 ? 1 - (p.x - r.x) / r.width : 0;
+      break;
+    case SliderDirection::BottomToTop:
+      t = r.height > 0 ? (r.y + r.height - p.y) / r.height : 0;
+      break;
+    case SliderDirection::TopToBottom:
+      t = r.height > 0 ? (p.y - r.y) / r.height : 0;
+      break;
   }
   setNormalizedValue(t);
 }
@@ -80,7 +88,8 @@ void Slider::describe(Describe<Slider>& d) {
       .field("handleRect", &Slider::handleRect)
       .field("onValueChanged", &Slider::onValueChanged)
       // Loading a value sets it quietly: a scene file describes a state, not a change.
-      .property<float>("value", [](const Slider& s) { return s.value_; }, [](Slider& s, const float& v) { s.value_ = v; })
+      .property<float>(
+          "value", [](const Slider& s) { return s.value_; }, [](Slider& s, const float& v) { s.value_ = v; })
       .method("SetValue", &Slider::setValue);
 }
 

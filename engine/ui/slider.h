@@ -19,12 +19,12 @@ class Slider : public Component {
  public:
   float minValue = 0;
   float maxValue = 1;
-  bool wholeNumbers = false;         ///< round the value to whole numbers
-  bool interactable = true;          ///< false: the pointer cannot move it
+  bool wholeNumbers = false;  ///< round the value to whole numbers
+  bool interactable = true;   ///< false: the pointer cannot move it
   SliderDirection direction = SliderDirection::LeftToRight;
-  Ref<RectTransform> fillRect;       ///< stretched from the start to the value
-  Ref<RectTransform> handleRect;     ///< placed at the value
-  UiEvent onValueChanged;            ///< runs with the new value on every change
+  Ref<RectTransform> fillRect;    ///< stretched from the start to the value
+  Ref<RectTransform> handleRect;  ///< placed at the value
+  UiEvent onValueChanged;         ///< runs with the new value on every change
 
   float value() const { return value_; }
   /// Clamps, rounds, updates the visuals and fires onValueChanged if the value changed.

@@ -15,12 +15,12 @@ namespace eng {
 /// UI text.
 class Text : public Component {
  public:
-  std::string text;                          ///< the text, with tags when richText is on
-  int fontSize = 14;                         ///< points in canvas units, 1..300
-  Color color{0.196f, 0.196f, 0.196f, 1};    ///< colour outside any colour tag
+  std::string text;                        ///< the text, with tags when richText is on
+  int fontSize = 14;                       ///< points in canvas units, 1..300
+  Color color{0.196f, 0.196f, 0.196f, 1};  ///< colour outside any colour tag
   TextAnchor alignment = TextAnchor::UpperLeft;
-  bool richText = true;                      ///< parse tags; off shows them as written
-  bool raycastTarget = true;                 ///< catches the pointer (and passes it to the button it sits on)
+  bool richText = true;       ///< parse tags; off shows them as written
+  bool raycastTarget = true;  ///< catches the pointer (and passes it to the button it sits on)
 
   /// The text split into styled runs.
   std::vector<TextRun> runs() const;

@@ -62,7 +62,8 @@ UiFrame frameOf(const GameObject& go) {
   return f;
 }
 
-void walk(GameObject& go, const UiFrame& frame, float alpha, bool interactable, bool blocks, std::vector<UiElement>& out) {
+void walk(GameObject& go, const UiFrame& frame, float alpha, bool interactable, bool blocks,
+          std::vector<UiElement>& out) {
   if (!go.activeSelf() || go.isDestroyed()) return;
   for (auto* g : go.getAll<CanvasGroup>()) {
     if (!g->enabled()) continue;
@@ -86,7 +87,8 @@ std::vector<UiElement> Ui::layout() const {
   std::vector<Canvas*> roots;
   for (Canvas* c : world_.findObjectsOfType<Canvas>()) {
     bool nested = false;
-    for (Transform* t = c->transform().parent(); t && !nested; t = t->parent()) nested = t->gameObject().get<Canvas>() != nullptr;
+    for (Transform* t = c->transform().parent(); t && !nested; t = t->parent())
+      nested = t->gameObject().get<Canvas>() != nullptr;
     if (!nested) roots.push_back(c);
   }
   std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
@@ -154,8 +156,12 @@ void Ui::onFrameStart() {
       case PointerEvent::Type::Down:
         if (!covered) pointerDownAt(e.position, e.finger);
         break;
-      case PointerEvent::Type::Move: pointerMoveAt(e.position, e.finger); break;
-      case PointerEvent::Type::Up: pointerUpAt(e.position, e.finger); break;
+      case PointerEvent::Type::Move:
+        pointerMoveAt(e.position, e.finger);
+        break;
+      case PointerEvent::Type::Up:
+        pointerUpAt(e.position, e.finger);
+        break;
     }
   }
 }

@@ -21,20 +21,20 @@ namespace eng {
 struct UiDrawItem {
   enum class Kind { Image, Text };
   Kind kind = Kind::Image;
-  ObjectId source = 0;       ///< the element's GameObject
-  Rect rect;                 ///< the element's rectangle
-  Color color;               ///< tint with every group alpha applied
-  float rotation = 0;        ///< degrees about z (counter-clockwise), about the rect's centre
+  ObjectId source = 0;  ///< the element's GameObject
+  Rect rect;            ///< the element's rectangle
+  Color color;          ///< tint with every group alpha applied
+  float rotation = 0;   ///< degrees about z (counter-clockwise), about the rect's centre
   // Image
-  std::string texture;       ///< asset path; empty for a plain colour
+  std::string texture;                   ///< asset path; empty for a plain colour
   std::shared_ptr<Texture> textureData;  ///< the loaded texture, if any
-  float fillAmount = 1;      ///< 0..1
+  float fillAmount = 1;                  ///< 0..1
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = 0;
-  Rect fillRect;             ///< the filled part for horizontal and vertical fills
+  Rect fillRect;  ///< the filled part for horizontal and vertical fills
   // Text
-  std::vector<TextRun> runs; ///< colours carry the group alpha too
-  float fontSize = 0;        ///< pixels (canvas size times scale)
+  std::vector<TextRun> runs;  ///< colours carry the group alpha too
+  float fontSize = 0;         ///< pixels (canvas size times scale)
   TextAnchor alignment = TextAnchor::UpperLeft;
 };
 

@@ -18,11 +18,16 @@ const bool kBindingArgNames = [] {
 
 Arg UiBinding::fixedArg() const {
   switch (argKind) {
-    case BindingArgKind::None: return std::monostate{};
-    case BindingArgKind::Int: return intArg;
-    case BindingArgKind::Float: return floatArg;
-    case BindingArgKind::String: return stringArg;
-    case BindingArgKind::Bool: return boolArg;
+    case BindingArgKind::None:
+      return std::monostate{};
+    case BindingArgKind::Int:
+      return intArg;
+    case BindingArgKind::Float:
+      return floatArg;
+    case BindingArgKind::String:
+      return stringArg;
+    case BindingArgKind::Bool:
+      return boolArg;
   }
   return std::monostate{};
 }
@@ -56,8 +61,10 @@ bool callBinding(const UiBinding& b, const std::string& where, std::optional<flo
   if (b.component == "GameObject") {
     if (b.method != "SetActive") return fail("names a method a GameObject does not have");
     bool on = false;
-    if (auto* v = std::get_if<bool>(&arg)) on = *v;
-    else if (auto* i = std::get_if<int>(&arg)) on = *i != 0;
+    if (auto* v = std::get_if<bool>(&arg))
+      on = *v;
+    else if (auto* i = std::get_if<int>(&arg))
+      on = *i != 0;
     go->setActive(on);
     return true;
   }

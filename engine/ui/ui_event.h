@@ -18,9 +18,9 @@ enum class BindingArgKind { None, Int, Float, String, Bool };
 
 /// One designer binding: calls `method` on the `component` of `target`.
 struct UiBinding {
-  Ref<GameObject> target;                      ///< object whose component is called
-  std::string component;                       ///< registered type name; "GameObject" for the object itself (SetActive)
-  std::string method;                          ///< described method name
+  Ref<GameObject> target;  ///< object whose component is called
+  std::string component;   ///< registered type name; "GameObject" for the object itself (SetActive)
+  std::string method;      ///< described method name
   BindingArgKind argKind = BindingArgKind::None;  ///< which of the fixed arguments below is passed
   int intArg = 0;
   float floatArg = 0;
@@ -38,7 +38,9 @@ class UiEvent {
   std::vector<UiBinding> bindings;
 
   /// Adds a code listener; it runs after the bindings, in the order added.
-  void addListener(std::function<void()> fn) { listeners_.push_back([f = std::move(fn)](float) { f(); }); }
+  void addListener(std::function<void()> fn) {
+    listeners_.push_back([f = std::move(fn)](float) { f(); });
+  }
   /// Adds a listener that receives the event's value (a slider's new value; 0 for clicks).
   void addValueListener(std::function<void(float)> fn) { listeners_.push_back(std::move(fn)); }
   void removeAllListeners() { listeners_.clear(); }
@@ -63,7 +65,9 @@ struct Codec<UiEvent> {
   static Status read(const Json& v, UiEvent& out, ReadContext& ctx, const std::string& ptr) {
     return Codec<std::vector<UiBinding>>::read(v, out.bindings, ctx, ptr);
   }
-  static Json write(const UiEvent& v, WriteContext& ctx) { return Codec<std::vector<UiBinding>>::write(v.bindings, ctx); }
+  static Json write(const UiEvent& v, WriteContext& ctx) {
+    return Codec<std::vector<UiBinding>>::write(v.bindings, ctx);
+  }
   static void copy(UiEvent& d, const UiEvent& s, const CopyContext& ctx) {
     Codec<std::vector<UiBinding>>::copy(d.bindings, s.bindings, ctx);
   }

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "engine/render/texture.h"
@@ -43,8 +43,8 @@ class Program : public ::testing::Test {
   }
   // Saves and settings go to this test's folder, never to the real ones.
   Outcome run(const std::string& args, const std::string& prefix = "") const {
-    std::string cmd = "cd " + dir_ + " && XDG_DATA_HOME=" + dir_ + "/data XDG_CONFIG_HOME=" + dir_ + "/config " + prefix +
-                      " " ROBODIG_BINARY " " + args + " 2>&1";
+    std::string cmd = "cd " + dir_ + " && XDG_DATA_HOME=" + dir_ + "/data XDG_CONFIG_HOME=" + dir_ + "/config " +
+                      prefix + " " ROBODIG_BINARY " " + args + " 2>&1";
     Outcome r;
     FILE* p = ::popen(cmd.c_str(), "r");
     char buf[4096];
@@ -155,7 +155,7 @@ TEST_F(Program, RecordedReplayPlaysBackToTheSameTrace) {
 TEST_F(Program, ScreenshotOfTheDemoSceneUnderXvfb) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   Outcome r = run("--windowed --no-sound --scene demo --screenshot shot.png --at-frame 10",
-              "xvfb-run -a -s '-screen 0 1280x720x24'");
+                  "xvfb-run -a -s '-screen 0 1280x720x24'");
   ASSERT_EQ(r.code, 0) << r.out;
   auto img = eng::Texture::loadFile(path("shot.png"));
   ASSERT_TRUE(img) << img.error();

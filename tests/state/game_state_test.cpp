@@ -7,9 +7,9 @@
 
 #include "engine/core/round_trip.h"
 #include "engine/services/player_prefs.h"
-#include "game/game_settings.h"
 #include "game/process_state.h"
 #include "state/game_manager.h"
+#include "state/game_settings.h"
 #include "state/global_engine.h"
 #include "state/preferences.h"
 #include "tests/state/saved_store.h"

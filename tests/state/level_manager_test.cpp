@@ -23,8 +23,8 @@ namespace {
 using test::LevelRig;
 using test::LevelSpec;
 
-const std::vector<LevelSpec> kSixLevels = {
-    {3, false, 90}, {4, true, 120}, {5, true, 60}, {6, false, 150}, {6, true, 180}, {8, true, 240}};
+const std::vector<LevelSpec> kSixLevels = {{3, false, 90},  {4, true, 120}, {5, true, 60},
+                                           {6, false, 150}, {6, true, 180}, {8, true, 240}};
 
 class Level : public test::SavedStore {
  protected:
@@ -210,9 +210,9 @@ TEST_F(Level, TimeBonusShownUntruncatedAndPaidTruncated) {
     int paid;
   };
   const Case cases[] = {
-      {false, 90, -1, "270", 3000 + 270},     // untimed: the designer's time is the bonus
-      {true, 60, 42, "126", 3000 + 126},      // timed: the time left
-      {false, 90.5f, -1, "271.5", 3000 + 270},  // shown as is, paid on whole seconds
+      {false, 90, -1, "270", 3000 + 270},            // untimed: the designer's time is the bonus
+      {true, 60, 42, "126", 3000 + 126},             // timed: the time left
+      {false, 90.5f, -1, "271.5", 3000 + 270},       // shown as is, paid on whole seconds
       {false, 100000, -1, "300000", 3000 + 300000},  // a long level's bonus is never "3e+05"
   };
   for (const Case& c : cases) {

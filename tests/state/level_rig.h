@@ -30,7 +30,9 @@ struct LevelRig {
     g.setActive(active);
     return g;
   }
-  eng::Text* text(const std::string& name, eng::GameObject* parent) { return make(name, parent).addComponent<eng::Text>(); }
+  eng::Text* text(const std::string& name, eng::GameObject* parent) {
+    return make(name, parent).addComponent<eng::Text>();
+  }
 
   /// A silent clip one second long.
   static eng::Asset<eng::AudioClip> clip(const std::string& name) {

@@ -30,9 +30,12 @@ TEST(Program, HeadlessRunStartsLevelTwoAndTheTraceShowsTheResultPanel) {
   fs::create_directories(dir / "save");
   {
     std::ofstream replay(dir / "win.jsonl");
-    replay << R"({"frame": 3, "click": "Canvas/InstructionPanel/CloseButton"})" << "\n"
-           << R"({"frame": 10, "set": "LevelManager.Objectives", "value": 0})" << "\n"
-           << R"({"frame": 11, "call": "LevelManager.OnLevelCheck"})" << "\n";
+    replay << R"({"frame": 3, "click": "Canvas/InstructionPanel/CloseButton"})"
+           << "\n"
+           << R"({"frame": 10, "set": "LevelManager.Objectives", "value": 0})"
+           << "\n"
+           << R"({"frame": 11, "call": "LevelManager.OnLevelCheck"})"
+           << "\n";
   }
   std::string cmd = std::string(ROBODIG_BINARY) + " --headless --fresh --no-sound --scene 3 --level 2 --pref level=2" +
                     " --frames 200 --save-dir " + (dir / "save").string() + " --replay " +

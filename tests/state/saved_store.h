@@ -13,9 +13,8 @@ namespace game::test {
 class SavedStore : public eng::test::World {
  protected:
   SavedStore() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("robodig-state-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() / ("robodig-state-" + std::to_string(::getpid()) + "-" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     eng::PlayerPrefs::setDirectory(dir_.string());

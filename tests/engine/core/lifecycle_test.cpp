@@ -84,15 +84,17 @@ TEST_F(Lifecycle, OneFrameRunsTheStepsInOrder) {
                              "m:animate", "r:late", "m:late", "m:beginGUI", "r:gui", "m:endGUI", "m:endOfFrame"}));
   r.onUpdate = [&](Rec& self) { world.destroy(self.gameObject()); };
   world.step(0.02f);
-  EXPECT_EQ(take(), (Strings{"m:frameStart", "r:fixed", "m:fixedStep", "r:update", "m:update", "sequence",
-                             "m:animate", "r:late", "m:late", "m:beginGUI", "r:gui", "m:endGUI", "r:disable",
-                             "r:destroy", "m:endOfFrame"}));
+  EXPECT_EQ(take(),
+            (Strings{"m:frameStart", "r:fixed", "m:fixedStep", "r:update", "m:update", "sequence", "m:animate",
+                     "r:late", "m:late", "m:beginGUI", "r:gui", "m:endGUI", "r:disable", "r:destroy", "m:endOfFrame"}));
 }
 
 TEST_F(Lifecycle, InputEdgesHoldForTheWholeFrame) {
   struct Reader : Behaviour {
     std::string seen;
-    void see() { seen += world().input().getKeyDown(Key::Space) ? "D" : (world().input().getKey(Key::Space) ? "h" : "."); }
+    void see() {
+      seen += world().input().getKeyDown(Key::Space) ? "D" : (world().input().getKey(Key::Space) ? "h" : ".");
+    }
     void fixedUpdate() override { see(); }
     void update() override { see(); }
     void lateUpdate() override { see(); }

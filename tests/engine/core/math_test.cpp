@@ -1,9 +1,10 @@
+#include "engine/core/math.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 
-#include "engine/core/math.h"
 #include "engine/core/world.h"
 
 namespace {
@@ -24,11 +25,11 @@ TEST(Euler, AxesFollowTheLeftHandedFrame) {
   struct Case {
     Vec3 euler, in, out;
   } cases[] = {
-      {{0, 90, 0}, vforward(), vright()},       // yaw +90 turns forward into right
+      {{0, 90, 0}, vforward(), vright()},  // yaw +90 turns forward into right
       {{0, -90, 0}, vforward(), -vright()},
-      {{90, 0, 0}, vforward(), -vup()},         // positive pitch lowers the nose
+      {{90, 0, 0}, vforward(), -vup()},  // positive pitch lowers the nose
       {{-30, 0, 0}, vforward(), {0, 0.5f, std::sqrt(3.f) / 2}},
-      {{0, 0, 90}, vright(), vup()},            // roll about forward
+      {{0, 0, 90}, vright(), vup()},  // roll about forward
       {{0, 180, 0}, vforward(), -vforward()},
   };
   for (auto& c : cases) expectNear(euler(c.euler) * c.in, c.out);
@@ -41,8 +42,8 @@ TEST(Euler, RollThenPitchThenYaw) {
 }
 
 TEST(Euler, RoundTripsNearTheWrap) {
-  const Vec3 cases[] = {{0, 0, 0},       {359.9f, 0, 0},  {0, 359.95f, 0}, {0, 0, 359.99f}, {0.05f, 359.9f, 0.01f},
-                        {10, 350, 5},    {80, 100, 200},  {300, 45, 359},  {271, 1, 359},   {45, 179.9f, 180.1f}};
+  const Vec3 cases[] = {{0, 0, 0},    {359.9f, 0, 0}, {0, 359.95f, 0}, {0, 0, 359.99f}, {0.05f, 359.9f, 0.01f},
+                        {10, 350, 5}, {80, 100, 200}, {300, 45, 359},  {271, 1, 359},   {45, 179.9f, 180.1f}};
   for (Vec3 e : cases) {
     Vec3 back = eulerAngles(euler(e));
     for (int i = 0; i < 3; ++i) {
@@ -55,7 +56,8 @@ TEST(Euler, RoundTripsNearTheWrap) {
 
 TEST(Euler, EveryRotationReadsBackInRange) {
   // Pitch beyond 90 comes back as another triple for the same rotation.
-  for (Vec3 e : {Vec3{120, 10, 20}, Vec3{-100, 0, 0}, Vec3{90, 30, 0}, Vec3{-90, 200, 0}, Vec3{-0.0001f, -0.0001f, 0}}) {
+  for (Vec3 e :
+       {Vec3{120, 10, 20}, Vec3{-100, 0, 0}, Vec3{90, 30, 0}, Vec3{-90, 200, 0}, Vec3{-0.0001f, -0.0001f, 0}}) {
     Vec3 back = eulerAngles(euler(e));
     for (int i = 0; i < 3; ++i) {
       EXPECT_GE(back[i], 0.f) << e.x << "," << e.y << "," << e.z;

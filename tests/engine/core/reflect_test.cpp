@@ -1,7 +1,8 @@
+#include "engine/core/reflect.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/process.h"
-#include "engine/core/reflect.h"
 #include "engine/core/reflection_path.h"
 #include "engine/core/round_trip.h"
 #include "tests/support/world_fixture.h"
@@ -180,7 +181,8 @@ TEST_F(Reflection, ReadErrorsNameThePointerAndTheExpectation) {
   } cases[] = {
       {{{"hp", "lots"}}, "/components/0/hp: expected a whole number, got a string"},
       {{{"hp", 2.5}}, "/components/0/hp: expected a whole number, got a number"},
-      {{{"hp", 3000000000}}, "/components/0/hp: expected a whole number from -2147483648 to 2147483647, got 3000000000"},
+      {{{"hp", 3000000000}},
+       "/components/0/hp: expected a whole number from -2147483648 to 2147483647, got 3000000000"},
       {{{"hp", -1e12}}, "/components/0/hp: expected a whole number from -2147483648 to 2147483647"},
       {{{"tint", "#-1ffff"}}, "/components/0/tint: expected a colour"},
       {{{"speed", true}}, "/components/0/speed: expected a number, got a boolean"},
@@ -193,7 +195,8 @@ TEST_F(Reflection, ReadErrorsNameThePointerAndTheExpectation) {
       {{{"Levels", 3}}, "/components/0/Levels: expected a list, got a whole number"},
       {{{"flags", {1}}}, "/components/0/flags/0: expected true or false, got a whole number"},
       {{{"target", "nobody"}}, "/components/0/target: no active object 'nobody'"},
-      {{{"buddy", "rock"}}, "/components/0/buddy: the reference \"rock\" does not name a component of the expected type"},
+      {{{"buddy", "rock"}},
+       "/components/0/buddy: the reference \"rock\" does not name a component of the expected type"},
       {{{"sound", "clips/boom.wav"}}, "/components/0/sound: no loader for the asset 'clips/boom.wav'"},
       {{{"colour", 1}}, "/components/0/colour: unknown field \"colour\" of Vehicle"},
   };
@@ -279,7 +282,8 @@ TEST_F(Reflection, EveryRegisteredComponentRoundTrips) {
 struct Lossy : Behaviour {
   int stored = 0;
   static void describe(Describe<Lossy>& d) {
-    d.property<int>("half", [](const Lossy& l) { return l.stored; }, [](Lossy& l, const int& v) { l.stored = v / 2; });
+    d.property<int>(
+        "half", [](const Lossy& l) { return l.stored; }, [](Lossy& l, const int& v) { l.stored = v / 2; });
   }
 };
 

@@ -1,6 +1,7 @@
+#include "engine/core/reflection_path.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/core/reflection_path.h"
 #include "tests/support/world_fixture.h"
 
 namespace {
@@ -130,9 +131,11 @@ TEST_F(PathTest, CallsMethodsAndMessages) {
     Json arg;
     std::string error;
   } cases[] = {
-      {"Director.Explode", nullptr, "call Director.Explode: Director has no method 'Explode' (methods: OnLevelCheck, Give)"},
+      {"Director.Explode", nullptr,
+       "call Director.Explode: Director has no method 'Explode' (methods: OnLevelCheck, Give)"},
       {"Director.Give", "lots", "call Director.Give: Give takes float, got a string"},
-      {"Director.Give", Json::array({1}), "call Director.Give: the argument must be a bool, number or string, got a list"},
+      {"Director.Give", Json::array({1}),
+       "call Director.Give: the argument must be a bool, number or string, got a list"},
       {"Director.Levels.Give", nullptr, "call Director.Levels.Give: expected Type.Method"},
       {"Player:Poke", nullptr, "call Player:Poke: no component of 'Player' has a method 'Poke' taking this argument"},
       {"Ghost:Poke", nullptr, "call Ghost:Poke: no active object 'Ghost'"},

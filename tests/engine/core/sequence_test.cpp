@@ -124,8 +124,7 @@ TEST_F(Sequences, SeveralRunAtOnceAndStopAllEndsThem) {
   r.stopSequence(c);
   EXPECT_FALSE(c.running());
   step(3);
-  EXPECT_EQ(without(r.events, "a:begin"),
-            (std::vector<std::string>{"b:begin@0", "c:begin@0", "a:end@3", "b:end@3"}));
+  EXPECT_EQ(without(r.events, "a:begin"), (std::vector<std::string>{"b:begin@0", "c:begin@0", "a:end@3", "b:end@3"}));
   r.startSequence(r.waitFor(0.05, "d"));
   r.startSequence(r.frames(5));
   r.stopAllSequences();

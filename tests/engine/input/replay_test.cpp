@@ -165,7 +165,8 @@ TEST_F(ReplayWorld, ThePlayerFeedsEachFrameItsEventsAndHandsOnTheRest) {
   std::vector<int> jumpDown, jumpHeld;
   for (int i = 0; i < 5; ++i) {
     int next = world.time().frameCount + 1;
-    player.beforeFrame(next, world.input(), [&](const ReplayEvent& e) { handled.push_back(std::to_string(next) + " " + e.target); });
+    player.beforeFrame(next, world.input(),
+                       [&](const ReplayEvent& e) { handled.push_back(std::to_string(next) + " " + e.target); });
     step();
     if (world.input().getButtonDown("Jump")) jumpDown.push_back(world.time().frameCount);
     if (world.input().getButton("Jump")) jumpHeld.push_back(world.time().frameCount);

@@ -1,10 +1,11 @@
+#include "engine/kit/weapon_projectile.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/kit/weapon_projectile.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
-#include "engine/physics/box_collider.h"
 #include "tests/support/world_fixture.h"
 
 namespace {

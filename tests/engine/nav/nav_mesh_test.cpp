@@ -1,6 +1,7 @@
+#include "engine/nav/nav_mesh.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
@@ -18,9 +19,7 @@ class Nav : public test::World {
     block("Floor", {0, -0.5f, 0}, {30, 1, 30});
     block("Wall", {0, 1, 0}, {1, 2, 10});
   }
-  void block(const char* name, Vec3 at, Vec3 size) {
-    make(name, at).addComponent<BoxCollider>()->setSize(size);
-  }
+  void block(const char* name, Vec3 at, Vec3 size) { make(name, at).addComponent<BoxCollider>()->setSize(size); }
   NavMeshAgent& walker(Vec3 at) {
     GameObject& g = make("Walker", at);
     g.layer = 5;

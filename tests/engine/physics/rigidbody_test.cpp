@@ -106,7 +106,7 @@ TEST_F(Body, ExplosionPushesAwayWithLinearFallOffAndLift) {
   step(1);
   for (auto* s : {&nearBall, &farBall})
     s->attachedRigidbody()->addExplosionForce(100, {0, 0, 0}, 10, 0, ForceMode::VelocityChange);
-  EXPECT_NEAR(nearBall.attachedRigidbody()->velocity().x, 50.f, 1e-3f);  // half way: half the push
+  EXPECT_NEAR(nearBall.attachedRigidbody()->velocity().x, 50.f, 1e-3f);           // half way: half the push
   EXPECT_NEAR(glm::length(farBall.attachedRigidbody()->velocity()), 0.f, 1e-6f);  // outside the radius
   nearBall.attachedRigidbody()->setVelocity(Vec3(0));
   nearBall.attachedRigidbody()->addExplosionForce(100, {0, 0, 0}, 10, 5, ForceMode::VelocityChange);
@@ -258,8 +258,10 @@ TEST_F(Body, SameSceneTwiceGivesIdenticalPositions) {
     for (int i = 0; i < 60; ++i) {
       GameObject& b = w.create("B");
       b.transform().setPosition({rnd.range(-5.f, 5.f), rnd.range(1.f, 20.f), rnd.range(-5.f, 5.f)});
-      if (i % 2) b.addComponent<BoxCollider>();
-      else b.addComponent<SphereCollider>();
+      if (i % 2)
+        b.addComponent<BoxCollider>();
+      else
+        b.addComponent<SphereCollider>();
       b.addComponent<Rigidbody>();
       bodies.push_back(&b);
     }

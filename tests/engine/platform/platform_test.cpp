@@ -53,7 +53,8 @@ TEST(PrimitiveMesh, TrianglesFaceOutAndSizesMatchTheirDocumentation) {
     ASSERT_EQ(m->indices.size() % 3, 0u);
     int wrong = 0;
     for (size_t i = 0; i < m->indices.size(); i += 3) {
-      const MeshVertex &a = m->vertices[m->indices[i]], &b = m->vertices[m->indices[i + 1]], &c = m->vertices[m->indices[i + 2]];
+      const MeshVertex &a = m->vertices[m->indices[i]], &b = m->vertices[m->indices[i + 1]],
+                       &c = m->vertices[m->indices[i + 2]];
       Vec3 e = glm::cross(b.position - a.position, c.position - a.position);
       if (glm::length(e) < 1e-7f) continue;  // collapsed at a pole
       if (glm::dot(e, a.normal + b.normal + c.normal) <= 0) wrong++;
@@ -96,8 +97,8 @@ TEST_F(Settings, MachineSettingsRoundTripAndSurviveBadFiles) {
 
   std::ofstream(path) << R"({"fullscreen": "no", "windowWidth": 10, "volume": 7})";
   MachineSettings odd = MachineSettings::load(path);
-  EXPECT_TRUE(odd.fullscreen);           // wrong kind: default kept
-  EXPECT_EQ(odd.windowWidth, 320);       // clamped to the smallest window
+  EXPECT_TRUE(odd.fullscreen);      // wrong kind: default kept
+  EXPECT_EQ(odd.windowWidth, 320);  // clamped to the smallest window
   EXPECT_FLOAT_EQ(odd.volume, 1);
 
   // A folder where the file should be: the save fails with a message and changes nothing.
@@ -112,10 +113,12 @@ TEST(SdlInput, KeysPointerAndTilt) {
   struct Case {
     SDL_Scancode sc;
     std::optional<Key> key;
-  } cases[] = {{SDL_SCANCODE_A, Key::A},         {SDL_SCANCODE_Z, Key::Z},           {SDL_SCANCODE_1, Key::Alpha1},
-               {SDL_SCANCODE_0, Key::Alpha0},    {SDL_SCANCODE_F12, Key::F12},       {SDL_SCANCODE_LSHIFT, Key::LeftShift},
-               {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_AC_BACK, Key::Escape}, {SDL_SCANCODE_SPACE, Key::Space},
-               {SDL_SCANCODE_UP, Key::UpArrow},  {SDL_SCANCODE_KP_5, std::nullopt}};
+  } cases[] = {{SDL_SCANCODE_A, Key::A},           {SDL_SCANCODE_Z, Key::Z},
+               {SDL_SCANCODE_1, Key::Alpha1},      {SDL_SCANCODE_0, Key::Alpha0},
+               {SDL_SCANCODE_F12, Key::F12},       {SDL_SCANCODE_LSHIFT, Key::LeftShift},
+               {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_AC_BACK, Key::Escape},
+               {SDL_SCANCODE_SPACE, Key::Space},   {SDL_SCANCODE_UP, Key::UpArrow},
+               {SDL_SCANCODE_KP_5, std::nullopt}};
   for (auto& c : cases) EXPECT_EQ(SdlInput::keyOf(c.sc), c.key) << int(c.sc);
 
   Vec3 flat = SdlInput::arrowTilt(false, false, false, false);

@@ -34,12 +34,11 @@ TEST_F(ProjectionTest, WorldToScreenMatchesHandComputedPixels) {
   struct Case {
     Vec3 camPos, camEuler, point, expected;
   } cases[] = {
-      {{0, 0, 0}, {0, 0, 0}, {0, 0, 5}, {100, 50, 5}},
-      {{0, 0, 0}, {0, 0, 0}, {1, 0.5f, 2}, {125, 62.5f, 2}},
-      {{0, 0, 0}, {0, 0, 0}, {-4, -2, 2}, {0, 0, 2}},            // bottom-left corner
-      {{0, 0, 0}, {0, 90, 0}, {2, 0, 0}, {100, 50, 2}},           // yaw 90 looks along +x
-      {{0, 0, 0}, {0, 90, 0}, {2, 0, -1}, {125, 50, 2}},          // -z is to the right
-      {{0, 1, -10}, {0, 0, 0}, {0, 1, -12}, {100, 50, -2}},       // behind: z negative
+      {{0, 0, 0}, {0, 0, 0}, {0, 0, 5}, {100, 50, 5}},      {{0, 0, 0}, {0, 0, 0}, {1, 0.5f, 2}, {125, 62.5f, 2}},
+      {{0, 0, 0}, {0, 0, 0}, {-4, -2, 2}, {0, 0, 2}},        // bottom-left corner
+      {{0, 0, 0}, {0, 90, 0}, {2, 0, 0}, {100, 50, 2}},      // yaw 90 looks along +x
+      {{0, 0, 0}, {0, 90, 0}, {2, 0, -1}, {125, 50, 2}},     // -z is to the right
+      {{0, 1, -10}, {0, 0, 0}, {0, 1, -12}, {100, 50, -2}},  // behind: z negative
   };
   for (auto& c : cases) {
     Camera& camera = cam(c.camPos, c.camEuler);
@@ -247,7 +246,8 @@ TEST_F(CameraTest, DescribedFieldsRoundTrip) {
   EXPECT_FALSE(go.getAll<MeshRenderer>()[1]->enabled());
   EXPECT_NEAR(mr->heightAt(0, 0), 1.5f, 1e-5f);
   EXPECT_NEAR(mr->heightAt(0.5f, 0.5f), 3, 1e-5f);
-  for (const char* name : {"Camera", "MeshRenderer", "Light", "LensFlare", "ParticleSystem", "ParticleEmitter", "Animation"})
+  for (const char* name :
+       {"Camera", "MeshRenderer", "Light", "LensFlare", "ParticleSystem", "ParticleEmitter", "Animation"})
     EXPECT_NE(Registry::find(name), nullptr) << name;
 }
 

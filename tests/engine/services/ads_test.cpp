@@ -1,10 +1,11 @@
+#include "engine/services/ads.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/behaviour.h"
-#include "engine/services/ads.h"
 #include "engine/services/application.h"
-#include "engine/services/service_pump.h"
 #include "engine/services/player_prefs.h"
+#include "engine/services/service_pump.h"
 #include "tests/engine/services/save_folder_fixture.h"
 
 namespace {

@@ -1,7 +1,8 @@
+#include "engine/services/browser.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/services/application.h"
-#include "engine/services/browser.h"
 #include "tests/support/world_fixture.h"
 
 namespace {

@@ -1,10 +1,11 @@
+#include "engine/services/game_service.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "engine/services/game_service.h"
 #include "engine/services/service_pump.h"
 #include "tests/engine/services/save_folder_fixture.h"
 

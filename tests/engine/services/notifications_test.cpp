@@ -1,6 +1,7 @@
+#include "engine/services/notifications.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/services/notifications.h"
 #include "engine/services/service_pump.h"
 #include "tests/support/world_fixture.h"
 

@@ -117,9 +117,17 @@ TEST_F(Prefs, ADamagedStoreIsSetAsideAndTheBackupUsed) {
   };
   const std::vector<Case> cases = {
       {"truncated", [](std::string s) { return s.substr(0, s.size() / 2); }},
-      {"flipped digit", [](std::string s) { s[s.find("\"level\": 2") + 9] = '7'; return s; }},
+      {"flipped digit",
+       [](std::string s) {
+         s[s.find("\"level\": 2") + 9] = '7';
+         return s;
+       }},
       {"empty", [](std::string) { return std::string(); }},
-      {"wrong version", [](std::string s) { s.replace(s.find("\"version\": 1"), 12, "\"version\": 9"); return s; }},
+      {"wrong version",
+       [](std::string s) {
+         s.replace(s.find("\"version\": 1"), 12, "\"version\": 9");
+         return s;
+       }},
       {"not a preferences file", [](std::string) { return std::string("[1, 2, 3]"); }},
       {"binary garbage", [](std::string) { return std::string("\x00\xff\x13", 3); }},
   };

@@ -19,8 +19,10 @@ TEST_F(Pointer, BindingsReachTheMethodWithTheirArgument) {
     const char* method;
     eng::BindingArgKind kind;
   };
-  const Case cases[] = {{"Hit", eng::BindingArgKind::None},        {"TakeInt", eng::BindingArgKind::Int},
-                        {"TakeFloat", eng::BindingArgKind::Float}, {"TakeString", eng::BindingArgKind::String},
+  const Case cases[] = {{"Hit", eng::BindingArgKind::None},
+                        {"TakeInt", eng::BindingArgKind::Int},
+                        {"TakeFloat", eng::BindingArgKind::Float},
+                        {"TakeString", eng::BindingArgKind::String},
                         {"TakeBool", eng::BindingArgKind::Bool}};
   for (const Case& c : cases) {
     eng::UiBinding bind = this->bind(p, c.method);
@@ -37,7 +39,8 @@ TEST_F(Pointer, BindingsReachTheMethodWithTheirArgument) {
     EXPECT_EQ(p.calls.size(), 5u) << "code listeners run after the bindings";
   });
   EXPECT_TRUE(ui().click("Canvas/Button"));
-  EXPECT_EQ(p.calls, (std::vector<std::string>{"Hit", "TakeInt 3", "TakeFloat 2.500000", "TakeString later", "TakeBool true"}));
+  EXPECT_EQ(p.calls,
+            (std::vector<std::string>{"Hit", "TakeInt 3", "TakeFloat 2.500000", "TakeString later", "TakeBool true"}));
   EXPECT_EQ(listened, 1);
 }
 
@@ -133,7 +136,8 @@ TEST_F(Pointer, AClickNeedsPressAndReleaseOnTheSameElement) {
   ui().pointerDownAt({100, 720 - 100});
   EXPECT_TRUE(ui().isPressed(a.gameObject()));
   EXPECT_EQ(ui().pointerUpAt({400, 720 - 100}), 0u);
-  EXPECT_EQ(p.calls, (std::vector<std::string>{"TakeString down", "TakeString up"})) << "the release goes to the pressed element";
+  EXPECT_EQ(p.calls, (std::vector<std::string>{"TakeString down", "TakeString up"}))
+      << "the release goes to the pressed element";
 
   // Through Input: a finger that goes down and up within one frame is a click.
   p.calls.clear();

@@ -1,4 +1,4 @@
-#include "game/game_settings.h"
+#include "state/game_settings.h"
 
 #include <memory>
 

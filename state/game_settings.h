@@ -14,9 +14,9 @@ namespace game {
 /// Settings of the shipped game (not of the machine); read once per process.
 struct GameSettings {
   std::string leaderboardID = "robodig.coins.total";  ///< opaque id of the coin leaderboard
-  std::string developerPage;               ///< http(s) address of the developer's store page
-  std::string storePage;                   ///< http(s) address of this game's own store page
-  std::vector<std::string> privacyPages;   ///< http(s) addresses of the privacy notices (1 to 3)
+  std::string developerPage;                          ///< http(s) address of the developer's store page
+  std::string storePage;                              ///< http(s) address of this game's own store page
+  std::vector<std::string> privacyPages;              ///< http(s) addresses of the privacy notices (1 to 3)
 
   /// The settings of assets/settings.json under the current asset root, read on first use.
   /// A missing or broken file logs an error naming the file and the bad place, and the
