@@ -12,6 +12,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/controls.h"
 #include "app/trace.h"
 #include "engine/audio/audio.h"
 #include "engine/core/file_io.h"
@@ -149,6 +150,8 @@ int run(const Options& o) {
 
   if (o.validate) {
     auto errors = validateAssets();
+    Input scratch;
+    if (Status c = ::app::applyControls(scratch, nullptr); !c) errors.push_back(c.error());
     for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
     if (!errors.empty()) {
       std::fprintf(stderr, "validate: %zu error(s) in %s\n", errors.size(), assets.c_str());
@@ -236,6 +239,10 @@ int run(const Options& o) {
   }
 
   World world(o.seed.value_or(12345));
+  if (Status c = ::app::applyControls(world.input(), settings.bindings); !c) {
+    std::fprintf(stderr, "robodig: %s\n", c.error().c_str());
+    return 2;
+  }
   int sceneListener = SceneManager::addLoadedListener([&](World&, const SceneInfo& s) {
     if (trace) trace->write("scene", {{"index", s.index}, {"name", s.name}});
   });

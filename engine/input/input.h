@@ -184,6 +184,9 @@ class Input {
   /// Rebinds the keys of an axis or button (settings).
   void bindAxis(const std::string& name, AxisKeys keys) { axisKeys_[name] = std::move(keys); }
   void bindButton(const std::string& name, std::vector<Key> keys) { buttonKeys_[name] = std::move(keys); }
+  /// The keys of every virtual axis and button (see InputBindings for them as data).
+  const std::map<std::string, AxisKeys, std::less<>>& axisBindings() const { return axisKeys_; }
+  const std::map<std::string, std::vector<Key>, std::less<>>& buttonBindings() const { return buttonKeys_; }
 
  private:
   static Key mouseKey(int b) { return b == 0 ? Key::Mouse0 : b == 1 ? Key::Mouse1 : Key::Mouse2; }

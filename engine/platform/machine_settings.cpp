@@ -57,6 +57,12 @@ MachineSettings MachineSettings::load(const std::string& path) {
   get("pauseOnFocusLoss", s.pauseOnFocusLoss);
   get("volume", s.volume);
   get("frameCap", s.frameCap);
+  if (auto b = j.find("bindings"); b != j.end()) {
+    if (b->is_object())
+      s.bindings = *b;
+    else
+      logError("settings: " + path + ": \"bindings\" is not an object; using the game's controls");
+  }
   s.windowWidth = std::max(s.windowWidth, 320);
   s.windowHeight = std::max(s.windowHeight, 240);
   s.volume = std::clamp(s.volume, 0.f, 1.f);
@@ -74,6 +80,7 @@ Status MachineSettings::save(const std::string& path) const {
                       {"pauseOnFocusLoss", pauseOnFocusLoss},
                       {"volume", volume},
                       {"frameCap", frameCap}};
+  if (bindings.is_object()) j["bindings"] = bindings;
   std::string text = j.dump(2) + "\n";
   fs::path file(path);
   std::error_code ec;

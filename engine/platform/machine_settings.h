@@ -1,9 +1,10 @@
 // Settings of this machine rather than of the player's progress: the window (fullscreen or
-// its windowed place and size), pausing on focus loss, sound volume. Kept apart from the
+// its windowed place and size), pausing on focus loss, sound volume, the player's controls. Kept apart from the
 // saved game in $XDG_CONFIG_HOME/robodig/settings.json; the program loads it at start and
 // writes it (atomically) when the window changes and at exit.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/result.h"
@@ -21,6 +22,7 @@ struct MachineSettings {
   bool pauseOnFocusLoss = true;  ///< mute and pause the game while the window is in the background
   float volume = 1;              ///< master volume, 0..1
   int frameCap = 0;              ///< frames per second when the game sets no target; 0: display pace
+  nlohmann::json bindings;       ///< the player's own controls over assets/input.json (InputBindings form); null: none
 
   /// $XDG_CONFIG_HOME/robodig/settings.json, or ~/.config/robodig/settings.json.
   static std::string defaultPath();
