@@ -62,7 +62,8 @@ class World {
   GameObject* instantiate(const GameObject& tmpl, Vec3 position, Quat rotation);
   GameObject* instantiate(const GameObject& tmpl, Transform* parent);
   /// Destroys at the end of this frame, or after `delay` seconds of game time. While a
-  /// destroy is pending, later requests for the same object do not move it.
+  /// destroy is pending, a later request never puts it off; one that falls due sooner
+  /// brings it forward.
   void destroy(GameObject& go, float delay = 0);
   void destroy(Component& c, float delay = 0);
   void destroyImmediate(GameObject& go);
@@ -193,6 +194,7 @@ class World {
   RunningSequence* findSequence(uint64_t id);
   void reapSequences();
   void processDestroys(bool all);
+  void requestDestroy(ObjectId id, double due);
   void destroyNow(GameObject& go);
   void destroyComponentNow(Component& c);
   void collect(GameObject& go, std::vector<GameObject*>& out);

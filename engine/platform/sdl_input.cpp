@@ -228,9 +228,11 @@ bool SdlInput::feed(const SDL_Event& e, Input& in) {
       switch (e.caxis.axis) {
         case SDL_CONTROLLER_AXIS_LEFTX:
           in.setAxis("Horizontal", v);
+          in.setAxis("Pad LeftX", v);
           break;
         case SDL_CONTROLLER_AXIS_LEFTY:
           in.setAxis("Vertical", -v);
+          in.setAxis("Pad LeftY", -v);
           break;
         case SDL_CONTROLLER_AXIS_RIGHTX:
           in.setAxis("Mouse X", v);
@@ -238,7 +240,11 @@ bool SdlInput::feed(const SDL_Event& e, Input& in) {
         case SDL_CONTROLLER_AXIS_RIGHTY:
           in.setAxis("Mouse Y", -v);
           break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+          in.setAxis("Pad LeftTrigger", v);
+          break;
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
+          in.setAxis("Pad RightTrigger", v);
           bool on = v > 0.5f;
           if (on != triggerFire_) on ? in.buttonDown("Fire") : in.buttonUp("Fire");
           triggerFire_ = on;
@@ -253,6 +259,11 @@ bool SdlInput::feed(const SDL_Event& e, Input& in) {
     case SDL_CONTROLLERBUTTONUP: {
       bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
       Uint8 b = e.cbutton.button;
+      // The four face buttons are also keys, so bindings in assets/input.json can name them.
+      if (b <= SDL_CONTROLLER_BUTTON_Y) {
+        Key face = Key(int(Key::JoystickButton0) + int(b));
+        down ? in.keyDown(face) : in.keyUp(face);
+      }
       if (b == SDL_CONTROLLER_BUTTON_A)
         down ? in.buttonDown("Jump") : in.buttonUp("Jump");
       else if (b == SDL_CONTROLLER_BUTTON_X)

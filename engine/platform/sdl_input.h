@@ -3,8 +3,10 @@
 // Pointer positions are drawable pixels with the origin at the bottom-left. The program calls feed() for every event
 // and frame() once per frame before the World steps.
 //
-// Gamepad: left stick "Horizontal"/"Vertical", right stick "Mouse X"/"Mouse Y", south button
-// "Jump", west button or right trigger "Fire"; east = LeftShift, north = Tab, left shoulder =
+// Gamepad: left stick "Horizontal"/"Vertical" (also alone as "Pad LeftX"/"Pad LeftY"), right
+// stick "Mouse X"/"Mouse Y", triggers "Pad LeftTrigger"/"Pad RightTrigger" (0..1), south button
+// "Jump", west button or right trigger "Fire"; the face buttons south, east, west, north are
+// also the keys JoystickButton0..3; east = LeftShift, north = Tab, left shoulder =
 // Q, right shoulder = E, d-pad up/left/right = Alpha1/Alpha2/Alpha3 (camera views), d-pad
 // down = R, back = Escape, start = Return. Tilt comes from an SDL accelerometer or a gamepad
 // sensor; without either, the arrow keys tilt the device.

@@ -248,10 +248,10 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
   EXPECT_EQ(world.objectCount(), 0u);
 }
 
-TEST_F(Lifecycle, DelayedDestroyKeepsTheFirstRequest) {
+TEST_F(Lifecycle, DelayedDestroyIsNeverPutOffButMayBeBroughtForward) {
   struct Case {
     float first, second, gone;  // seconds of game time until the object is gone
-  } cases[] = {{0.5f, 0.f, 0.5f}, {0.f, 5.f, 0.f}, {0.2f, 1.f, 0.2f}};
+  } cases[] = {{0.5f, 0.f, 0.f}, {0.f, 5.f, 0.f}, {0.2f, 1.f, 0.2f}, {5.f, 0.3f, 0.3f}};
   for (auto& c : cases) {
     auto& g = make("g");
     Ref<GameObject> r(&g);

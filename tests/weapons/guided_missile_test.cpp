@@ -1,0 +1,186 @@
+// Guided missiles: acquisition inside the cone and the range only, the target tags, homing,
+// dropping a target that leaves the cone and searching for a new one, the fuse.
+#include <gtest/gtest.h>
+
+#include "engine/physics/rigidbody.h"
+#include "tests/support/world_fixture.h"
+#include "weapons/damage.h"
+#include "weapons/mover_guide_missile.h"
+#include "weapons/mover_my_missile.h"
+
+namespace {
+
+using eng::Vec3;
+
+class GuidedMissile : public eng::test::World {
+ protected:
+  // A still missile at the origin looking along +z (no body: it does not move).
+  template <class M>
+  M& missile(Vec3 at = {0, 0, 0}) {
+    eng::GameObject& g = make("missile", at);
+    M* m = g.addComponent<M>();
+    m->Noise = Vec3(0);
+    return *m;
+  }
+  eng::GameObject& tagged(const std::string& name, const std::string& tag, Vec3 at) {
+    eng::GameObject& g = make(name, at);
+    g.tag = tag;
+    return g;
+  }
+};
+
+struct AcquireCase {
+  const char* what;
+  Vec3 at;
+  const char* tag;
+  bool acquired;
+};
+
+class Acquisition : public GuidedMissile, public ::testing::WithParamInterface<AcquireCase> {};
+
+TEST_P(Acquisition, OnlyInsideTheConeAndTheRange) {
+  const AcquireCase& c = GetParam();
+  auto& m = missile<game::MoverMYMissile>();
+  m.Seeker = true;
+  eng::GameObject& t = tagged("target", c.tag, c.at);
+  step(m.DurationLock + 2);
+  EXPECT_EQ(m.Target.get() == &t, c.acquired) << c.what;
+  EXPECT_EQ(m.locked, c.acquired) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Acquisition,
+                         ::testing::Values(AcquireCase{"ahead, in range", {0, 0, 50}, "Enemy", true},
+                                           AcquireCase{"45 degrees off the nose", {30, 0, 30}, "Enemy", true},
+                                           AcquireCase{
+                                               "70 degrees off the nose (cosine 0.34)", {47, 0, 17}, "Enemy", false},
+                                           AcquireCase{"behind", {0, 0, -20}, "Enemy", false},
+                                           AcquireCase{"ahead but beyond 70 m", {0, 0, 75}, "Enemy", false},
+                                           AcquireCase{"ahead, not a target tag", {0, 0, 30}, "Untagged", false}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(GuidedMissile, SearchWaitsItsFramesThenTakesTheNearest) {
+  auto& m = missile<game::MoverMYMissile>();
+  m.Seeker = true;
+  tagged("far", "Enemy", {0, 0, 60});
+  eng::GameObject& near = tagged("near", "Enemy", {5, 0, 30});
+  step(m.DurationLock + 1);
+  EXPECT_FALSE(m.Target);
+  step();
+  EXPECT_EQ(m.Target.get(), &near);
+}
+
+TEST_F(GuidedMissile, PlayerTagHomesOnTheFormThatCarriesIt) {
+  // The robot is named "Player" but untagged while the jet carries the tag.
+  tagged("Player", "Untagged", {0, 0, 20});
+  eng::GameObject& jet = tagged("Jet", "Player", {0, 0, 40});
+  auto& m = missile<game::MoverMYMissile>();
+  m.Seeker = true;
+  m.TargetTag = {"Player"};
+  step(m.DurationLock + 2);
+  EXPECT_EQ(m.Target.get(), &jet);
+}
+
+TEST_F(GuidedMissile, EnemyMissileTakesTheActivePlayerAtCreation) {
+  eng::GameObject& robot = make("Player", {0, 0, 10});
+  robot.setActive(false);
+  eng::GameObject& jet = make("Player", {0, 0, 50});
+  auto& m = missile<game::MoverGuideMissile>();
+  EXPECT_EQ(m.Target.get(), &jet);
+}
+
+TEST_F(GuidedMissile, EnemyMissileWithoutPlayerFliesStraightUntilTheFuse) {
+  eng::GameObject& g = make("missile");
+  auto* rb = g.addComponent<eng::Rigidbody>();
+  rb->setUseGravity(false);
+  g.addComponent<game::Damage>();
+  auto* m = g.addComponent<game::MoverGuideMissile>();
+  m->Noise = Vec3(0);
+  m->Speed = m->SpeedMax = 2000;  // 40 m/s
+  EXPECT_FALSE(m->Target);
+  eng::Ref<eng::GameObject> ref(&g);
+  stepSeconds(4.4f);
+  ASSERT_TRUE(ref);
+  EXPECT_NEAR(g.transform().position().x, 0, 1e-3);
+  EXPECT_GT(g.transform().position().z, 100);
+  stepSeconds(0.2f);
+  EXPECT_FALSE(ref) << "detonates 4.5 s after creation";
+}
+
+TEST_F(GuidedMissile, TurnsTowardItsTarget) {
+  eng::GameObject& t = tagged("target", "Enemy", {40, 0, 40});
+  auto& m = missile<game::MoverMYMissile>();
+  m.Target = &t;
+  auto cosToTarget = [&] { return eng::dot(eng::normalized(t.transform().position()), m.transform().forward()); };
+  float before = cosToTarget();
+  step(30);
+  EXPECT_GT(cosToTarget(), before + 0.2f);
+  EXPECT_EQ(m.Target.get(), &t);
+}
+
+TEST_F(GuidedMissile, TargetLeavingTheConeIsDroppedAndTheSearchFindsAnother) {
+  eng::GameObject& missileObj = make("missile");
+  auto* rb = missileObj.addComponent<eng::Rigidbody>();
+  rb->setUseGravity(false);
+  auto* m = missileObj.addComponent<game::MoverGuideMissile>();
+  m->Noise = Vec3(0);
+  m->Speed = m->SpeedMax = 0;
+  m->Seeker = true;
+  m->Damping = 0;  // does not turn: the cone test alone decides
+  eng::GameObject& behind = tagged("behind", "Enemy", {0, 0, -30});
+  m->Target = &behind;
+  rb->setAngularVelocity({0, 90, 0});
+  step();
+  EXPECT_FALSE(m->Target);
+  EXPECT_FALSE(m->locked);
+  EXPECT_NEAR(eng::magnitude(rb->angularVelocity()), 0, 1e-4) << "the enemy missile stops turning";
+  eng::GameObject& ahead = tagged("ahead", "Enemy", {0, 0, 40});
+  step(m->DurationLock + 2);
+  EXPECT_EQ(m->Target.get(), &ahead);
+}
+
+TEST_F(GuidedMissile, FuseEndsItHalfASecondEarlyThroughItsDamage) {
+  eng::GameObject& effect = make("boom");
+  eng::GameObject& g = make("missile");
+  g.setActive(false);  // fields first, as a template's copy has them
+  auto* d = g.addComponent<game::Damage>();
+  d->Effect = &effect;
+  g.addComponent<game::MoverMYMissile>()->LifeTime = 2;
+  g.setActive(true);
+  eng::Ref<eng::GameObject> ref(&g);
+  stepSeconds(1.45f);
+  EXPECT_TRUE(ref);
+  stepSeconds(0.1f);
+  EXPECT_FALSE(ref);
+  EXPECT_TRUE(world.find("boom(Clone)")) << "ends with its effect";
+}
+
+TEST_F(GuidedMissile, WithoutDamageItIsRemovedAtItsLifetime) {
+  eng::GameObject& g = make("missile");
+  g.setActive(false);
+  g.addComponent<game::MoverMYMissile>()->LifeTime = 2;
+  g.setActive(true);
+  eng::Ref<eng::GameObject> ref(&g);
+  stepSeconds(1.9f);
+  EXPECT_TRUE(ref);
+  stepSeconds(0.2f);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(GuidedMissile, SpeedRisesToItsCapAndPropelsAlongTheNose) {
+  eng::GameObject& g = make("missile");
+  auto* rb = g.addComponent<eng::Rigidbody>();
+  rb->setUseGravity(false);
+  auto* m = g.addComponent<game::MoverMYMissile>();
+  m->Noise = Vec3(0);
+  m->Speed = 78.5f;
+  m->SpeedMax = 80;
+  m->SpeedMult = 1;
+  stepSeconds(1.0f);
+  EXPECT_NEAR(m->Speed, 79.5f, 0.05f);
+  stepSeconds(1.0f);
+  EXPECT_GE(m->Speed, 80.f);
+  EXPECT_LT(m->Speed, 80.03f) << "stops at the first value at or above the cap";
+  EXPECT_NEAR(rb->velocity().z, m->Speed * 0.02f, 0.05f);
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#include "vehicles/set_fly_flag.h"
+
+#include "engine/core/world.h"
+
+namespace game {
+
+ENG_REGISTER(SetFlyFlag);
+
+void SetFlyFlag::describe(eng::Describe<SetFlyFlag>& d) {
+  d.field("mplayer", &SetFlyFlag::mplayer)
+      .field("myTransform", &SetFlyFlag::myTransform)
+      .field("activeFlag", &SetFlyFlag::activeFlag)
+      .field("activeFlag1", &SetFlyFlag::activeFlag1)
+      .field("f16_carrier", &SetFlyFlag::f16_carrier);
+}
+
+void SetFlyFlag::awake() {
+  if (!mplayer)
+    if (eng::GameObject* p = world().find("Player")) mplayer = &p->transform();
+  myTransform = &transform();
+}
+
+void SetFlyFlag::update() {
+  eng::Transform* p = mplayer.get();
+  if (p && eng::distance(p->position(), transform().position()) < 700) activeFlag = true;
+  if (activeFlag && !activeFlag1) {
+    for (size_t i = 0; i < f16_carrier.size(); ++i) {
+      eng::Ref<eng::GameObject> jet = f16_carrier[i];
+      auto launch = [](eng::Ref<eng::GameObject> j, float delay) -> eng::Sequence {
+        co_await eng::wait(delay);
+        if (eng::GameObject* g = j.get()) eng::sendMessage(*g, "SetStart");
+      };
+      startSequence(launch(jet, 4.f * float(i)));
+    }
+    activeFlag1 = true;
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,96 @@
+#include "weapons/homing_mover.h"
+
+#include <limits>
+
+#include "engine/core/world.h"
+#include "engine/physics/rigidbody.h"
+#include "weapons/damage.h"
+
+namespace game {
+
+ENG_REGISTER(HomingMover);
+
+void HomingMover::describe(eng::Describe<HomingMover>& d) {
+  d.base<WeaponBase>()
+      .field("Damping", &HomingMover::Damping)
+      .field("Speed", &HomingMover::Speed)
+      .field("SpeedMax", &HomingMover::SpeedMax)
+      .field("SpeedMult", &HomingMover::SpeedMult)
+      .field("Noise", &HomingMover::Noise)
+      .field("TargetLockDirection", &HomingMover::TargetLockDirection)
+      .field("DistanceLock", &HomingMover::DistanceLock)
+      .field("DurationLock", &HomingMover::DurationLock)
+      .field("Seeker", &HomingMover::Seeker)
+      .field("LifeTime", &HomingMover::LifeTime)
+      .field("locked", &HomingMover::locked)
+      .field("timetorock", &HomingMover::timetorock)
+      .field("timeCount", &HomingMover::timeCount);
+}
+
+void HomingMover::awake() {
+  timeCount = world().time().time;
+  world().destroy(gameObject(), LifeTime);
+}
+
+void HomingMover::fixedUpdate() {
+  eng::Rigidbody* rb = gameObject().get<eng::Rigidbody>();
+  if (!rb) return;
+  const float dt = world().time().fixedDeltaTime;
+  eng::Random& rnd = world().random();
+  eng::Vec3 v = transform().forward() * Speed * dt;
+  v += eng::Vec3(rnd.range(-Noise.x, Noise.x), rnd.range(-Noise.y, Noise.y), rnd.range(-Noise.z, Noise.z));
+  rb->setVelocity(v);
+  if (Speed < SpeedMax) Speed += SpeedMult * dt;
+}
+
+void HomingMover::update() {
+  const float now = world().time().time;
+  if (now >= timeCount + LifeTime - 0.5f) {
+    // The fuse: the impact component ends the missile with its effect (and blast).
+    if (Damage* dmg = gameObject().get<Damage>()) {
+      dmg->Active();
+      return;
+    }
+  }
+  if (eng::GameObject* t = Target.get()) {
+    eng::Transform& tr = transform();
+    eng::Vec3 aim = aimPoint(*t);
+    eng::Quat want = eng::lookRotation(aim - tr.position());
+    tr.setRotation(eng::slerp(tr.rotation(), want, world().time().deltaTime * Damping));
+    eng::Vec3 toCone = eng::normalized(conePoint(*t) - tr.position());
+    if (eng::dot(toCone, tr.forward()) < TargetLockDirection) {
+      Target = nullptr;
+      targetLost();
+    }
+  }
+  if (Seeker) search();
+  if (!Target) locked = false;
+}
+
+void HomingMover::search() {
+  if (timetorock <= DurationLock) {
+    timetorock++;
+    return;
+  }
+  if (locked || Target) return;
+  float best = 2147483648.f;
+  const eng::Vec3 pos = transform().position();
+  const eng::Vec3 fwd = transform().forward();
+  for (const std::string& tag : TargetTag) {
+    for (eng::GameObject* go : world().findAllWithTag(tag)) {
+      if (!go || go->isDestroyed() || go == &gameObject()) continue;
+      eng::Vec3 to = go->transform().position() - pos;
+      float d = eng::magnitude(to);
+      float c = eng::dot(eng::normalized(to), fwd);
+      if (c >= TargetLockDirection && d < float(DistanceLock)) {
+        locked = true;
+        if (d < best) {
+          Target = go;
+          best = d;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace game

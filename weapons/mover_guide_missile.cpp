@@ -1,0 +1,25 @@
+#include "weapons/mover_guide_missile.h"
+
+#include "engine/core/world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace game {
+
+ENG_REGISTER(MoverGuideMissile);
+
+void MoverGuideMissile::describe(eng::Describe<MoverGuideMissile>& d) { d.base<HomingMover>(); }
+
+void MoverGuideMissile::awake() {
+  HomingMover::awake();
+  Target = world().find("Player");
+}
+
+eng::Vec3 MoverGuideMissile::aimPoint(const eng::GameObject& target) const {
+  return target.transform().position() + eng::Vec3(0, 2, 0);
+}
+
+void MoverGuideMissile::targetLost() {
+  if (eng::Rigidbody* rb = gameObject().get<eng::Rigidbody>()) rb->setAngularVelocity(eng::Vec3(0));
+}
+
+}  // namespace game
