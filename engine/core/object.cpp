@@ -12,11 +12,11 @@ struct Table {
   std::vector<Slot> slots{Slot{}};  // slot 0 is never used
   std::vector<uint32_t> free;
 };
-// Never destroyed: objects held by other function-level statics (the prefab cache's world)
-// retire at exit, after a static table made later than them would already be gone.
+// Never destroyed: objects held by other statics (the prefab cache) are destroyed at exit,
+// after a function-local table would already be gone.
 Table& table() {
-  static Table& t = *new Table;
-  return t;
+  static Table* t = new Table();
+  return *t;
 }
 }  // namespace
 
