@@ -2,7 +2,8 @@
 // controls that PlayerControl reads itself: extra tilt from the mouse (the pointer's offset
 // from the screen centre) and from the gamepad's left stick, thrust from the "Thrust" axis
 // (W/S) and the right trigger, a sideways push from "Jet Side", and the two fire buttons
-// "Jet Gun" and "Jet Missile" (bound in assets/input.json). PlayerControl asks it every step.
+// "Jet Gun" and "Jet Missile" (bound in assets/input.json), and the touch controller's fire
+// zones "GUN" and "MSL". PlayerControl asks it every step.
 #pragma once
 
 #include "engine/core/behaviour.h"

@@ -9,7 +9,7 @@ namespace game {
 
 ENG_REGISTER(JetLevelStart);
 
-void JetLevelStart::describe(eng::Describe<JetLevelStart> &d) {
+void JetLevelStart::describe(eng::Describe<JetLevelStart>& d) {
   d.field("jet", &JetLevelStart::jet)
       .field("jetCamera", &JetLevelStart::jetCamera)
       .field("cameraDistance", &JetLevelStart::cameraDistance)
@@ -19,39 +19,45 @@ void JetLevelStart::describe(eng::Describe<JetLevelStart> &d) {
 }
 
 namespace {
-void hide(const eng::Ref<eng::GameObject> &go) {
+void hide(const eng::Ref<eng::GameObject>& go) {
   if (go) go->setActive(false);
 }
 }  // namespace
 
+void JetLevelStart::awake() {
+  // The ground forms and their camera go before the rest of the level wakes, so that what
+  // looks for the player or the main camera at creation finds the jet's.
+  if (LevelManager* lm = world().findObjectOfType<LevelManager>()) hide(lm->PlayerMain);
+}
+
 void JetLevelStart::start() {
-  if (LevelManager *lm = world().findObjectOfType<LevelManager>()) {
+  if (LevelManager* lm = world().findObjectOfType<LevelManager>()) {
     hide(lm->PlayerMain);
     hide(lm->Car);
     hide(lm->CarCamera);
     hide(lm->CarButtons);
     hide(lm->swapBtn);
     int n = lm->current();
-    if (eng::GameObject *j = jet.get(); j && n >= 1 && n <= int(lm->Levels.size()))
-      if (eng::Transform *spawn = lm->Levels[size_t(n - 1)].SpawnPoint.get()) {
+    if (eng::GameObject* j = jet.get(); j && n >= 1 && n <= int(lm->Levels.size()))
+      if (eng::Transform* spawn = lm->Levels[size_t(n - 1)].SpawnPoint.get()) {
         j->transform().setPosition(spawn->position());
         j->transform().setRotation(spawn->rotation());
-        if (auto *rb = j->get<eng::Rigidbody>()) {
+        if (auto* rb = j->get<eng::Rigidbody>()) {
           rb->setPosition(spawn->position());
           rb->setRotation(spawn->rotation());
           rb->setVelocity(eng::Vec3(0));
         }
         // The attitude model holds the attitude it took at creation; the spawn
         // point's counts.
-        if (auto *pc = j->get<PlayerControl>()) pc->euler = spawn->eulerAngles();
+        if (auto* pc = j->get<PlayerControl>()) pc->euler = spawn->eulerAngles();
       }
   }
-  for (auto &go : hideObjects) hide(go);
-  for (auto &go : showObjects)
+  for (auto& go : hideObjects) hide(go);
+  for (auto& go : showObjects)
     if (go) go->setActive(true);
-  if (eng::GameObject *j = jet.get())
-    if (eng::GameObject *cam = jetCamera.get()) {
-      eng::Transform &jt = j->transform();
+  if (eng::GameObject* j = jet.get())
+    if (eng::GameObject* cam = jetCamera.get()) {
+      eng::Transform& jt = j->transform();
       cam->transform().setPosition(jt.position() - jt.forward() * cameraDistance + eng::Vec3(0, cameraHeight, 0));
       cam->transform().lookAt(jt.position() + jt.forward() * 10.f);
     }

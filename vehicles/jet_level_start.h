@@ -23,6 +23,7 @@ class JetLevelStart : public eng::Behaviour {
   std::vector<eng::Ref<eng::GameObject>> hideObjects;  ///< scene pieces of the ground levels to hide
   std::vector<eng::Ref<eng::GameObject>> showObjects;  ///< the jet's controls and HUD to show
 
+  void awake() override;
   void start() override;
   static void describe(eng::Describe<JetLevelStart>& d);
 };

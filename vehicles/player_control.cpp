@@ -22,7 +22,7 @@ namespace game {
 
 ENG_REGISTER(PlayerControl);
 
-void PlayerControl::describe(eng::Describe<PlayerControl> &d) {
+void PlayerControl::describe(eng::Describe<PlayerControl>& d) {
   d.field("turnSpeed", &PlayerControl::turnSpeed)
       .field("maxTurnLean", &PlayerControl::maxTurnLean)
       .field("maxTilt", &PlayerControl::maxTilt)
@@ -57,19 +57,19 @@ void PlayerControl::awake() {
   if (!b_WeaponLauncher) {
     // The bullet launcher sits at "Player/weapon/Bullet" in the jet's
     // hierarchy.
-    eng::Transform *root = transform().root();
-    eng::Transform *t = root->gameObject().name == "Player" ? root->find("weapon/Bullet") : nullptr;
+    eng::Transform* root = transform().root();
+    eng::Transform* t = root->gameObject().name == "Player" ? root->find("weapon/Bullet") : nullptr;
     if (!t) t = transform().find("weapon/Bullet");
     if (t) b_WeaponLauncher = t->gameObject().get<WeaponLauncher>();
   }
   initAccel = world().input().acceleration();
-  if (eng::Transform *smoke = transform().find("Smoke")) pEmitter = smoke->gameObject().get<eng::ParticleEmitter>();
+  if (eng::Transform* smoke = transform().find("Smoke")) pEmitter = smoke->gameObject().get<eng::ParticleEmitter>();
   jetInput = gameObject().get<JetInput>();
 }
 
 eng::Vec3 PlayerControl::tiltReading() const {
-  eng::Vec3 a = const_cast<PlayerControl *>(this)->world().input().acceleration();
-  if (const JetInput *j = jetInput.get()) a += j->extraTilt();
+  eng::Vec3 a = const_cast<PlayerControl*>(this)->world().input().acceleration();
+  if (const JetInput* j = jetInput.get()) a += j->extraTilt();
   return a;
 }
 
@@ -78,22 +78,22 @@ void PlayerControl::EnableShootBullet() { isShootBullet = true; }
 void PlayerControl::DisableShootBullet() {
   isShootBullet = false;
   for (size_t i = 0; i < muzzles.size() && i < 2; ++i)
-    if (eng::ParticleSystem *p = muzzles[i].get()) p->emission = false;
+    if (eng::ParticleSystem* p = muzzles[i].get()) p->emission = false;
 }
 
 void PlayerControl::EnableShootMissile() { isShootMissile = true; }
 
 void PlayerControl::DisableShootMissile() {
   isShootMissile = false;
-  if (eng::ParticleSystem *p = missileshootParticle.get()) p->emission = false;
+  if (eng::ParticleSystem* p = missileshootParticle.get()) p->emission = false;
 }
 
 void PlayerControl::fixedUpdate() {
-  const eng::Input &in = world().input();
+  const eng::Input& in = world().input();
   if (in.getKeyDown(eng::Key::Space)) isShootBullet = true;
   if (in.getKeyUp(eng::Key::Space)) DisableShootBullet();
 
-  eng::Transform &tr = transform();
+  eng::Transform& tr = transform();
   eng::Vec3 p = tr.position();
   if (p.z > 1000 || p.z < -1000 || p.x > 1000 || p.x < -1000) {
     p.z = eng::clamp(p.z, -1000, 1000);
@@ -102,11 +102,11 @@ void PlayerControl::fixedUpdate() {
   }
 
   const float dt = world().time().fixedDeltaTime;
-  eng::Rigidbody *rb = gameObject().get<eng::Rigidbody>();
-  eng::TouchController *touch = touchCtrl.get();
+  eng::Rigidbody* rb = gameObject().get<eng::Rigidbody>();
+  eng::TouchController* touch = touchCtrl.get();
   float v = touch ? touch->getAxis("Vertical") : 0.f;
   float m = touch ? touch->getAxis("Mouse X") : 0.f;
-  if (const JetInput *j = jetInput.get()) {
+  if (const JetInput* j = jetInput.get()) {
     if (v == 0) v = j->thrust();
     if (m == 0) m = j->side();
   }
@@ -131,24 +131,24 @@ void PlayerControl::fixedUpdate() {
 
 void PlayerControl::update() {
   if (isShootBullet) {
-    if (WeaponLauncher *w = b_WeaponLauncher.get()) w->Shoot();
+    if (WeaponLauncher* w = b_WeaponLauncher.get()) w->Shoot();
   } else if (isShootMissile) {
-    if (WeaponLauncher *w = m_WeaponLauncher.get()) w->Shoot();
+    if (WeaponLauncher* w = m_WeaponLauncher.get()) w->Shoot();
   }
 }
 
-void PlayerControl::onCollisionEnter(const eng::Collision &c) {
+void PlayerControl::onCollisionEnter(const eng::Collision& c) {
   if (crashed || !c.gameObject) return;
-  const eng::GameObject &other = *c.gameObject;
-  PlayerHealthManager *health = gameObject().get<PlayerHealthManager>();
+  const eng::GameObject& other = *c.gameObject;
+  PlayerHealthManager* health = gameObject().get<PlayerHealthManager>();
   if (other.name == "bullet_enemy(Clone)" || other.name == "bullet_enemy air(Clone)") {
     eng::log("Collide With Bullet");
     if (health) health->OnDamage();
-    if (HittedGUI *h = hittedGUI.get()) h->HittedBullet();
+    if (HittedGUI* h = hittedGUI.get()) h->HittedBullet();
   } else if (other.name == "bullet_minirocket(Clone)") {
     eng::log("Collide With MiniRocket");
     if (health) health->OnDamage();
-    if (CameraShake *s = camShake.get()) s->shake = 0.6f;
+    if (CameraShake* s = camShake.get()) s->shake = 0.6f;
   } else if (other.tag == "buildings") {
     eng::log("Collide With Building");
     if (health) health->OnDamage();
@@ -161,16 +161,16 @@ void PlayerControl::afterContact() {
   if (health <= 0) {
     eng::log("Plane Crash");
     crashed = true;
-    eng::GameObject *wreck = nullptr;
-    if (eng::GameObject *tmpl = deadObj.get())
+    eng::GameObject* wreck = nullptr;
+    if (eng::GameObject* tmpl = deadObj.get())
       wreck = world().instantiate(*tmpl, transform().position(), transform().rotation());
-    if (eng::GameObject *cam = world().findWithTag("Jet"))
-      if (auto *follow = cam->get<CameraSmoothFollow>()) follow->Target = wreck ? &wreck->transform() : nullptr;
+    if (eng::GameObject* cam = world().findWithTag("Jet"))
+      if (auto* follow = cam->get<CameraSmoothFollow>()) follow->Target = wreck ? &wreck->transform() : nullptr;
     world().destroy(gameObject());
     return;
   }
   // Full health is the level's starting health, 1.
-  eng::ParticleEmitter *smoke = pEmitter.get();
+  eng::ParticleEmitter* smoke = pEmitter.get();
   if (!smoke) return;
   if (health < 1.f / 6.f) {
     smoke->emit = true;
