@@ -119,7 +119,9 @@ TEST_P(Firing, OnlyInFrontAndInRange) {
     step();
   }
   EXPECT_EQ(shots() > 0, c.fires) << c.what;
-  if (eng::distance(c.player, {0, 100, 0}) > ai->DistanceAttack) EXPECT_GT(flight->MoveSpeed, move) << "speeds up";
+  if (eng::distance(c.player, {0, 100, 0}) > ai->DistanceAttack) {
+    EXPECT_GT(flight->MoveSpeed, move) << "speeds up";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Firing,

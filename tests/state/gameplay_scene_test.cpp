@@ -54,7 +54,7 @@ void expectNoNulls(const eng::Json& j, const std::string& where) {
 
 TEST_F(Gameplay, EveryLevelStartsFromTheSceneWithEverythingItNeeds) {
   LevelManager& first = load(1);
-  ASSERT_EQ(first.Levels.size(), 6u);
+  ASSERT_EQ(first.Levels.size(), 8u);  // six ground levels, then the two flying ones
   int timed = 0;
   for (const Level_Data& L : first.Levels) {
     timed += L.isTimeBased;
@@ -66,14 +66,21 @@ TEST_F(Gameplay, EveryLevelStartsFromTheSceneWithEverythingItNeeds) {
   eng::WriteContext ctx;
   expectNoNulls(eng::writeFields(*eng::Registry::of(first), &first, ctx), "LevelManager");
 
-  for (int n = 1; n <= 6; ++n) {
+  for (int n = 1; n <= 8; ++n) {
     SCOPED_TRACE(n);
     LevelManager& lm = load(n);
     EXPECT_EQ(lm.current(), n);
     EXPECT_TRUE(lm.Levels[size_t(n - 1)].LevelObject->activeSelf());
     EXPECT_TRUE(shown("Canvas/InstructionPanel"));
     EXPECT_EQ(shown("Canvas/Timer"), lm.Levels[size_t(n - 1)].isTimeBased);
-    EXPECT_EQ(world.find("PlayerRig/Tank") != nullptr, n >= 2) << "levels 2 and up start in the excavator";
+    if (n <= 6) {
+      EXPECT_EQ(world.find("PlayerRig/Tank") != nullptr, n >= 2) << "levels 2 and up start in the excavator";
+    } else {
+      EXPECT_EQ(world.find("PlayerRig"), nullptr) << "the flying levels put the ground forms away";
+      ASSERT_NE(world.find("Player"), nullptr);
+      EXPECT_EQ(world.find("Player")->tag, "Player") << "the jet is the player";
+      EXPECT_NE(world.findWithTag("Jet"), nullptr) << "the chase camera";
+    }
   }
 }
 
@@ -126,11 +133,11 @@ TEST_F(Gameplay, ButtonsPlayPauseAndLeaveThroughTheLevelManager) {
 }
 
 TEST_F(Gameplay, NextLevelOnTheLastLevelDoesNothing) {
-  LevelManager& lm = load(6);
+  LevelManager& lm = load(8);
   lm.NextLevel();
   step();
   EXPECT_EQ(&manager(), &lm);
-  EXPECT_EQ(GameManager::Instance().CurrentLevel, 6);
+  EXPECT_EQ(GameManager::Instance().CurrentLevel, 8);
   EXPECT_FALSE(shown("Canvas/LoadingScreen"));
 }
 
