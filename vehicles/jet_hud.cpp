@@ -1,8 +1,10 @@
 #include "vehicles/jet_hud.h"
 
 #include "engine/core/world.h"
+#include "engine/kit/touch_controller.h"
 #include "engine/services/screen.h"
 #include "engine/ui/gui.h"
+#include "state/level_manager.h"
 #include "vehicles/player_control.h"
 #include "weapons/ammo_display.h"
 #include "weapons/weapon_launcher.h"
@@ -33,6 +35,14 @@ std::string JetHud::lockLine() const {
   const WeaponLauncher* w = pc ? pc->m_WeaponLauncher.get() : nullptr;
   if (!w || !w->Seeker) return "";
   return w->target ? "LOCKED" : "NO LOCK";
+}
+
+void JetHud::start() { levels = world().findObjectOfType<LevelManager>(); }
+
+void JetHud::update() {
+  const LevelManager* lm = levels.get();
+  if (jet && !(lm && lm->decided())) return;
+  if (auto* touch = gameObject().get<eng::TouchController>(); touch && touch->enabled()) touch->setEnabled(false);
 }
 
 void JetHud::onGUI() {

@@ -1,7 +1,7 @@
 // The player jet: tilt to yaw, bank and pitch against the hold at level start, thrust and its
 // half-strength brake, the 2000 x 2000 square and the 200 m ceiling, damage from enemy bullets,
 // mini rockets and buildings with the smoke it brings, and the crash at zero health (one wreck,
-// the "Jet" camera follows it, the jet is gone).
+// the "Jet" camera follows it, the jet is gone and its touch controls with it).
 #include "vehicles/player_control.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/kit/touch_controller.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_emitter.h"
@@ -18,6 +19,7 @@
 #include "tests/support/world_fixture.h"
 #include "vehicles/camera_shake.h"
 #include "vehicles/camera_smooth_follow.h"
+#include "vehicles/jet_hud.h"
 #include "vehicles/jet_input.h"
 
 namespace {
@@ -234,6 +236,11 @@ TEST_F(PlayerJet, CrashAtZeroHealthLeavesOneWreckThatTheJetCameraFollows) {
   auto* follow = cam.addComponent<game::CameraSmoothFollow>();
   follow->Target = &pc->transform();
   eng::GameObject* jetObj = &pc->gameObject();
+  eng::GameObject& controls = make("JetControls");
+  auto* touch = controls.addComponent<eng::TouchController>();
+  controls.addComponent<game::JetHud>()->jet = pc;
+  step();
+  EXPECT_TRUE(touch->enabled());
 
   health() = 0.015f;
   touchedBy("bullet_enemy(Clone)");
@@ -253,6 +260,8 @@ TEST_F(PlayerJet, CrashAtZeroHealthLeavesOneWreckThatTheJetCameraFollows) {
   bool jetAlive = false;
   for (eng::GameObject* g : world.liveObjects()) jetAlive |= g == jetObj;
   EXPECT_FALSE(jetAlive) << "the jet is removed";
+  step();
+  EXPECT_FALSE(touch->enabled()) << "the touch controls go with the jet, clear of the result panel";
   const float before = eng::distance(cam.transform().position(), wrecks[0]->transform().position());
   stepSeconds(2);
   EXPECT_LT(eng::distance(cam.transform().position(), wrecks[0]->transform().position()), before)
