@@ -32,6 +32,8 @@ void Rigidbody::onDisable() {
 
 void Rigidbody::applySettings() {
   auto& s = *slot_;
+  s.kinematic = isKinematic_;
+  s.dragged = drag_ > 0 || angularDrag_ > 0 || constraints_ != 0;
   if (!s.body) return;
   btRigidBody& b = *s.body;
   int flags = b.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
@@ -72,6 +74,16 @@ void Rigidbody::applySettings() {
 void Rigidbody::setMass(float m) {
   mass_ = std::max(1e-4f, m);
   applySettings();
+}
+
+void Rigidbody::setDrag(float d) {
+  drag_ = d < 0 ? 0 : d;
+  slot_->dragged = drag_ > 0 || angularDrag_ > 0 || constraints_ != 0;
+}
+
+void Rigidbody::setAngularDrag(float d) {
+  angularDrag_ = d < 0 ? 0 : d;
+  slot_->dragged = drag_ > 0 || angularDrag_ > 0 || constraints_ != 0;
 }
 
 void Rigidbody::setUseGravity(bool on) {

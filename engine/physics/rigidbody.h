@@ -45,10 +45,10 @@ class Rigidbody final : public Component {
   void setMass(float m);
   /// Our linear drag, 1/seconds: every step v <- v * max(0, 1 - drag * dt).
   float drag() const { return drag_; }
-  void setDrag(float d) { drag_ = d < 0 ? 0 : d; }
+  void setDrag(float d);
   /// Our angular drag, 1/seconds, same formula on the angular velocity.
   float angularDrag() const { return angularDrag_; }
-  void setAngularDrag(float d) { angularDrag_ = d < 0 ? 0 : d; }
+  void setAngularDrag(float d);
   bool useGravity() const { return useGravity_; }
   void setUseGravity(bool on);
   /// A kinematic body is moved only by its Transform (or movePosition) and pushes others.
