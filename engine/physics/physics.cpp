@@ -25,6 +25,11 @@ Proxy* proxyOf(const btCollisionObject* o) { return o ? static_cast<Proxy*>(o->g
 int layerOf(int flags) { return ((flags >> flag::LayerShift) & 63) - 1; }
 }  // namespace
 
+btCollisionShape& emptyShape() {
+  static btEmptyShape empty;
+  return empty;
+}
+
 int flagsOf(const Proxy& p, bool noShape) {
   int f = flag::Ours;
   if (p.body || p.attached) f |= flag::HasBody;
@@ -375,7 +380,7 @@ void Physics::addBody(Rigidbody& b) {
   auto& s = b.slot();
   if (s.physics) return;
   s.physics = this;
-  btRigidBody::btRigidBodyConstructionInfo info(b.mass(), nullptr, &s.empty, btVector3(0, 0, 0));
+  btRigidBody::btRigidBodyConstructionInfo info(b.mass(), nullptr, &detail::emptyShape(), btVector3(0, 0, 0));
   s.body = std::unique_ptr<btRigidBody, detail::PooledBody>(impl_->pool.make(info), {&impl_->pool});
   s.owner = &b;
   s.transform = &b.transform();
@@ -451,7 +456,7 @@ void PhysicsImpl::detach(Collider& c) {
     bs.colliders.erase(std::remove(bs.colliders.begin(), bs.colliders.end(), &c), bs.colliders.end());
     // The compound still points at this shape: take the body out until it is rebuilt.
     if (bs.inWorld) world.removeRigidBody(bs.body.get());
-    bs.body->setCollisionShape(&bs.empty);
+    bs.body->setCollisionShape(&emptyShape());
     bs.compound.reset();
     bs.inWorld = false;
     bs.dirty = true;
@@ -552,7 +557,7 @@ void PhysicsImpl::rebuild(Rigidbody& b) {
   // is kept.
   s.direct = false;
   s.compound.reset();
-  btCollisionShape* shape = &s.empty;
+  btCollisionShape* shape = &emptyShape();
   if (s.colliders.size() == 1) {
     btTransform t = local(*s.colliders[0]);
     if (t.getOrigin().length2() < 1e-12f && std::abs(std::abs(t.getRotation().w()) - 1) < 1e-7f) {

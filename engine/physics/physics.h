@@ -91,6 +91,7 @@ class Physics final : public WorldModule {
   int order() const override { return -100; }
 
   /// The World this service belongs to.
+  /// The World this service belongs to.
   World& world() { return world_; }
 
  private:

@@ -55,6 +55,8 @@ inline constexpr int NoShape = 1 << 5;  ///< a body without solid colliders: que
 inline constexpr int LayerShift = 8;    ///< layer + 1 in bits 8-13; 0 when the colliders differ
 }  // namespace flag
 int flagsOf(const Proxy& p, bool noShape);
+/// The shape of a body without solid colliders (one for all: it holds nothing).
+btCollisionShape& emptyShape();
 
 /// Broadphase groups: the pair cache only holds pairs in which one side may move and the
 /// other may be touched by it (statics and kinematics are never paired with each other).
@@ -116,11 +118,19 @@ struct PooledBody {
 
 struct ColliderSlot {
   Physics* physics = nullptr;  ///< set while registered
-  // Declared before the shape that points into them, so they outlive it.
-  std::vector<float> meshVerts;
-  std::vector<int> meshIndices;
-  std::vector<float> heights;
-  std::unique_ptr<btStridingMeshInterface> mesh;
+  /// Geometry a mesh or terrain shape points into (only those colliders have it).
+  struct MeshData {
+    std::vector<float> verts;
+    std::vector<int> indices;
+    std::vector<float> heights;
+    std::unique_ptr<btStridingMeshInterface> mesh;
+  };
+  MeshData& meshData() {
+    if (!data) data = std::make_unique<MeshData>();
+    return *data;
+  }
+  // Declared before the shape that points into it, so it outlives it.
+  std::unique_ptr<MeshData> data;
   std::shared_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;  ///< standalone: static solid or any trigger
   Proxy proxy;
@@ -140,7 +150,6 @@ struct BodySlot {
   Transform* transform = nullptr;  ///< the owner's, cached for the per-step loops
   std::unique_ptr<btRigidBody, PooledBody> body;
   std::unique_ptr<btCompoundShape> compound;
-  btEmptyShape empty;
   std::vector<Collider*> colliders;  ///< compound children, in child order
   std::vector<Collider*> triggers;   ///< standalone triggers riding on this body
   Proxy proxy;
