@@ -11,7 +11,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/reflect.h"
 #include "engine/scene/asset_database.h"
-#include "engine/scene/json_tree.h"
+#include "engine/core/json_tree.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_manager.h"
 

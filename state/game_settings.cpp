@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/file_io.h"
+#include "engine/core/json_tree.h"
 #include "engine/core/log.h"
 #include "engine/core/process.h"
 #include "engine/scene/scene_loader.h"
@@ -29,7 +30,7 @@ void GameSettings::describe(eng::Describe<GameSettings>& d) {
 eng::Result<GameSettings> GameSettings::load(const std::string& file) {
   eng::Result<std::string> text = eng::readTextFile(file);
   if (!text) return eng::Error{file + ": cannot be opened"};
-  auto parsed = eng::SceneLoader::parse(text.value(), file);  // names the line and column
+  auto parsed = eng::parseJson(std::move(text.value()), file);  // names the line and column
   if (!parsed) return eng::Error{parsed.error()};
   const eng::Json& j = parsed.value();
   if (!j.is_object()) return eng::Error{file + ": expected an object of settings at the top"};

@@ -539,8 +539,7 @@ void World::step(float realDt) {
   time_.unscaledDeltaTime = realDt;
   time_.realtimeSinceStartup = float(unscaledTime_);
 
-  // 1. input
-  input_.sample(realDt);
+  // 1. input: the Input module samples the queued events first (its order is the lowest)
   for (auto* m : std::vector<WorldModule*>(moduleOrder_)) m->onFrameStart();
 
   // 2. fixed steps

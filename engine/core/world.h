@@ -26,9 +26,10 @@
 #include "engine/core/math.h"
 #include "engine/core/sequence.h"
 #include "engine/core/time.h"
-#include "engine/input/input.h"
 
 namespace eng {
+
+class Input;
 
 /// An engine service attached to one World and called at fixed points of the frame.
 class WorldModule {
@@ -113,7 +114,9 @@ class World {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Random& random() { return random_; }
-  Input& input() { return input_; }
+  /// The player's input for this World: the Input module (engine/input), made on first use.
+  /// Defined in engine/input/input.cpp; include engine/input/input.h to use it.
+  Input& input();
 
   // ---- modules ----
   template <class M>
@@ -237,7 +240,6 @@ class World {
   double gameTime_ = 0, unscaledTime_ = 0, fixedTime_ = 0, accumulator_ = 0;
   float frameTime_ = 1.f / 60.f;
   Random random_;
-  Input input_;
 };
 
 }  // namespace eng

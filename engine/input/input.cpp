@@ -120,6 +120,14 @@ Input::Input() : held_(size_t(Key::Count)), down_(size_t(Key::Count)), up_(size_
   buttonKeys_["Cancel"] = {Key::Escape};
 }
 
+Input::Input(World& world) : Input() { world_ = &world; }
+
+void Input::onFrameStart() {
+  if (world_) sample(world_->time().unscaledDeltaTime);
+}
+
+Input& World::input() { return module<Input>(); }
+
 float Input::keyAxis(std::string_view name) const {
   auto it = axisKeys_.find(name);
   if (it == axisKeys_.end()) return 0;

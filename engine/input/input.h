@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/world.h"
 
 namespace eng {
 
@@ -118,10 +120,15 @@ struct InputEvent {
   int pointer = 0;   ///< finger id
 };
 
-/// Per-World input state.
-class Input {
+/// Per-World input state: a WorldModule (world.input()) that samples before every other module.
+class Input : public WorldModule {
  public:
+  /// An input state of its own (a device test); World::input() makes the World's one.
   Input();
+  explicit Input(World& world);
+
+  void onFrameStart() override;
+  int order() const override { return std::numeric_limits<int>::min(); }
 
   // ---- reading ----
   /// Virtual axis in [-1, 1] ("Horizontal", "Vertical"): keys move it toward their target at
@@ -205,6 +212,7 @@ class Input {
   Vec3 accel_{0, 0, -1};
   std::vector<Touch> touches_;
   std::function<void(const InputEvent&)> listener_;
+  World* world_ = nullptr;
 };
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/file_io.h"
+#include "engine/core/json_tree.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -32,11 +33,12 @@ MachineSettings MachineSettings::load(const std::string& path) {
   MachineSettings s;
   Result<std::string> text = readTextFile(path);
   if (!text) return s;
-  auto j = nlohmann::json::parse(text.value(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    logError("settings: " + path + " is not a JSON object; using the default settings");
+  auto parsed = parseJson(std::move(text.value()), path);
+  if (!parsed || !parsed.value().is_object()) {
+    logError("settings: " + (parsed ? path + " is not a JSON object" : parsed.error()) + "; using the default settings");
     return s;
   }
+  const Json& j = parsed.value();
   auto get = [&](const char* key, auto& field) {
     using T = std::decay_t<decltype(field)>;
     auto it = j.find(key);

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "engine/core/fmt.h"
+#include "engine/core/json_tree.h"
 #include "engine/core/log.h"
 #include "engine/core/process.h"
 
@@ -117,12 +118,9 @@ std::string encode(const Store& s) {
 // The store in `text`, or the reason it cannot be used.
 Result<Store> decode(const std::string& text) {
   if (text.empty()) return Error{"the file is empty"};
-  Json file;
-  try {
-    file = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    return Error{fmt("not valid JSON (byte {}): it may be truncated", e.byte)};
-  }
+  auto parsed = parseJson(text, kStoreName);
+  if (!parsed) return Error{fmt("not valid JSON: {}; it may be truncated", parsed.error())};
+  const Json& file = parsed.value();
   if (!file.is_object()) return Error{"not a preferences file"};
   auto format = file.find("format");
   if (format == file.end() || !format->is_string() || format->get<std::string>() != kFormat)

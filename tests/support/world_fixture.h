@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/process.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 
 namespace eng::test {
 

@@ -124,7 +124,7 @@ TEST_F(ControllerFiles, AssetFieldLoadsThroughTheRegisteredLoader) {
 
   auto broken = AnimatorController::load("anim/broken.json");
   ASSERT_FALSE(broken.ok());
-  EXPECT_EQ(broken.error(), "anim/broken.json: byte 14: not valid JSON");
+  EXPECT_EQ(broken.error(), "anim/broken.json: line 1, column 14: unexpected end of the text; expected a value");
   EXPECT_FALSE(AnimatorController::load("anim/none.json").ok());
   EXPECT_FALSE(AnimatorController::load("../secret.json").ok());
 }

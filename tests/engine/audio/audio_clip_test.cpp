@@ -235,13 +235,13 @@ TEST_F(ClipFiles, AssetFieldsLoadEveryKindOfClip) {
   auto beep = AudioClip::load("audio/beep.json");
   ASSERT_TRUE(beep.ok()) << beep.error();
   EXPECT_FLOAT_EQ(beep.value()->length(), 0.25f);
-  EXPECT_EQ(AudioClip::load("audio/bad.json").error(), "audio/bad.json: byte 14: not valid JSON");
+  EXPECT_EQ(AudioClip::load("audio/bad.json").error(), "audio/bad.json: line 1, column 14: unexpected end of the text; expected a value");
   EXPECT_EQ(AudioClip::load("audio/x.mp3").error(),
             "audio/x.mp3: unknown sound format (a .wav, .ogg or .json file is expected)");
   EXPECT_EQ(AudioClip::load("audio/none.wav").error(), "audio/none.wav: cannot open the sound file");
   Status bad = readFields(*Registry::find("AudioSource"), src, Json::parse(R"({"clip": "audio/bad.json"})"), ctx,
                           "/objects/0/components/1");
-  EXPECT_EQ(bad.error(), "/objects/0/components/1/clip: audio/bad.json: byte 14: not valid JSON");
+  EXPECT_EQ(bad.error(), "/objects/0/components/1/clip: audio/bad.json: line 1, column 14: unexpected end of the text; expected a value");
 }
 
 TEST(ShippedClips, EveryGeneratedClipLoads) {

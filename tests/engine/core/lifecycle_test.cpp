@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/reflect.h"
+#include "engine/input/input.h"
 #include "tests/support/world_fixture.h"
 
 namespace {
