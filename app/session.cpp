@@ -127,10 +127,7 @@ Json inspectJson(World& world, const InspectRequest& r, std::string& error) {
       out["component"] = dumpComponent(*c);
     }
   }
-  out["process"] = game::processStateJson();
-  out["process"]["Application"] = {{"targetFrameRate", Application::targetFrameRate()},
-                                   {"platform", Application::isMobilePlatform() ? "Android" : "Desktop"}};
-  out["process"]["Screen"] = {{"width", Screen::width()}, {"height", Screen::height()}};
+  out["process"] = processObjectsJson();
   return out;
 }
 

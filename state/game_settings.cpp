@@ -48,14 +48,16 @@ eng::Result<GameSettings> GameSettings::load(const std::string& file) {
   return s;
 }
 
+namespace {
+// Read again after a reset: another asset root (--assets) may be chosen between runs of the
+// tests or at start-up.
+struct SettingsCache {
+  std::unique_ptr<GameSettings> settings;
+};
+}  // namespace
+
 const GameSettings& GameSettings::get() {
-  static std::unique_ptr<GameSettings> cached;
-  static bool resetRegistered = false;
-  if (!resetRegistered) {
-    resetRegistered = true;
-    // Another asset root (--assets) may be chosen between runs of the tests or at start-up.
-    eng::onProcessReset([] { cached.reset(); });
-  }
+  std::unique_ptr<GameSettings>& cached = eng::processObject<SettingsCache>().settings;
   if (!cached) {
     auto path = eng::AssetLoaders::resolve("settings.json");
     auto r = path ? load(path.value()) : eng::Result<GameSettings>(eng::Error{path.error()});

@@ -1,4 +1,5 @@
 #include "engine/core/log.h"
+#include "engine/core/process.h"
 
 #include <cstdio>
 #include <map>
@@ -10,11 +11,9 @@ struct LogState {
   bool echo = true;
   std::map<int, std::function<void(const LogLine&)>> listeners;
   int nextId = 1;
+  void processReset() {}  // the lines of the whole run stay readable
 };
-LogState& state() {
-  static LogState s;
-  return s;
-}
+LogState& state() { return processObject<LogState>(); }
 constexpr size_t kMaxLines = 100000;
 
 void emit(bool error, std::string_view text) {

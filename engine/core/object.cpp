@@ -1,4 +1,5 @@
 #include "engine/core/object.h"
+#include "engine/core/process.h"
 
 #include <vector>
 
@@ -11,11 +12,11 @@ struct Slot {
 struct Table {
   std::vector<Slot> slots{Slot{}};  // slot 0 is never used
   std::vector<uint32_t> free;
+  void processReset() {}  // ids stay unique for the whole process
 };
-Table& table() {
-  static Table t;
-  return t;
-}
+// A process object: never destroyed, so an object freed at exit (a prefab in the asset
+// cache) still finds its slot.
+Table& table() { return processObject<Table>(); }
 }  // namespace
 
 Object::Object() {

@@ -31,7 +31,7 @@ struct State {
   CallLog calls;
 };
 
-State& state() { return processState<State>(); }
+State& state() { return processObject<State>(); }
 
 std::string sysError(const std::string& what, const std::string& path) {
   return "GameService: " + what + " " + path + ": " + std::strerror(errno);

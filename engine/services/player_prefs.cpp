@@ -38,32 +38,24 @@ struct State {
   Store store;
   bool loaded = false;
   bool dirty = false;
-  std::string directory;  // empty: the default folder
+  std::string directory;  // empty: the default folder (kept across resets)
   std::vector<std::string> calls;
   SaveStep fault = SaveStep::None;
+
+  // Made once per process; the exit flush may log, and the log, a process object too, is
+  // never destroyed, so it is there when the flush runs.
+  State() { std::atexit([] { PlayerPrefs::flushAtExit(); }); }
+
+  void processReset() {
+    store = {};
+    loaded = false;
+    dirty = false;
+    calls.clear();
+    fault = SaveStep::None;
+  }
 };
 
-void forget(State& s) {
-  s.store = {};
-  s.loaded = false;
-  s.dirty = false;
-  s.calls.clear();
-  s.fault = SaveStep::None;
-}
-
-// Never destroyed, so the exit flush can still reach it whatever order statics die in.
-State& state() {
-  static State* s = [] {
-    auto* st = new State;
-    onProcessReset([st] { forget(*st); });
-    // The log's own storage must outlive the exit flush, which may log an error: touching it
-    // here constructs it before the handler is registered, so it is destroyed after it runs.
-    (void)Log::lines();
-    std::atexit([] { PlayerPrefs::flushAtExit(); });
-    return st;
-  }();
-  return *s;
-}
+State& state() { return processObject<State>(); }
 
 std::string errnoText(int err) { return std::strerror(err); }
 

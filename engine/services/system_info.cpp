@@ -17,7 +17,7 @@ struct State {
   int gpuMemory = 0;
 };
 
-State& state() { return processState<State>(); }
+State& state() { return processObject<State>(); }
 
 std::string readFile(const char* path) {
   Result<std::string> text = readTextFile(path);

@@ -146,7 +146,7 @@ TEST_F(Prefs, StartLevelHookAndInspectDump) {
   ASSERT_TRUE(setStartLevel(3));
   EXPECT_EQ(GameManager::Instance().CurrentLevel, 3);
   Preferences::Instance().Coins(42);
-  eng::Json dump = processStateJson();
+  eng::Json dump = eng::processObjectsJson();
   EXPECT_EQ(dump["GameManager"]["CurrentLevel"], 3);
   EXPECT_EQ(dump["Preferences"]["_coins"], 42);
   EXPECT_EQ(dump["GlobalEngine"]["currentScene"], 0);
