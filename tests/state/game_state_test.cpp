@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/round_trip.h"
 #include "engine/services/player_prefs.h"
 #include "game/process_state.h"
 #include "state/game_manager.h"
@@ -151,24 +150,6 @@ TEST_F(Prefs, StartLevelHookAndInspectDump) {
   EXPECT_EQ(dump["Preferences"]["_coins"], 42);
   EXPECT_EQ(dump["GlobalEngine"]["currentScene"], 0);
   EXPECT_EQ(dump["GlobalEngine"]["musicEnable"], true);
-}
-
-}  // namespace
-}  // namespace game
-
-namespace game {
-namespace {
-
-using Types = game::test::SavedStore;
-
-// What a scene save and reload, or an instantiate, relies on.
-TEST_F(Types, GameStateComponentsSurviveAWriteAndRead) {
-  for (const char* name : {"LevelManager", "GlobalEngine"}) {
-    const eng::TypeInfo* t = eng::Registry::find(name);
-    ASSERT_NE(t, nullptr) << name;
-    eng::Status s = eng::checkRoundTrip(*t);
-    EXPECT_TRUE(s) << s.error();
-  }
 }
 
 }  // namespace

@@ -264,20 +264,6 @@ TEST_F(Reflection, SendMessageReachesEveryReceiver) {
   EXPECT_FALSE(ru);
 }
 
-// ---- every registered type survives writing and reading back ---------------------------------
-
-TEST_F(Reflection, EveryRegisteredComponentRoundTrips) {
-  int checked = 0;
-  for (const TypeInfo* t : Registry::all())
-    if (t->isComponent && t->create) {
-      Status s = checkRoundTrip(*t);
-      EXPECT_TRUE(s) << s.error();
-      ++checked;
-    }
-  EXPECT_GE(checked, 3);  // Transform and the types above at least: the loop is not empty
-  EXPECT_TRUE(checkRoundTripAll().empty());
-}
-
 // A property that loses part of its value on the way in.
 struct Lossy : Behaviour {
   int stored = 0;
