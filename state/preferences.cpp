@@ -35,12 +35,13 @@ void Preferences::Save() {
   eng::PlayerPrefs::setInt("coins", _coins);
   eng::PlayerPrefs::setInt("rateUs", _rateUs);
   eng::PlayerPrefs::setInt("ads", _ads);
-  eng::PlayerPrefs::save();
+  // A failed save is logged by the store, and the changes stay pending for the next save.
+  (void)eng::PlayerPrefs::save();
 }
 
 void Preferences::Reset() {
   eng::PlayerPrefs::deleteAll();
-  eng::PlayerPrefs::save();
+  (void)eng::PlayerPrefs::save();  // logged by the store on failure
   Load();
 }
 

@@ -757,8 +757,7 @@ void Physics::onFixedStep(float dt) {
     btVector3 w = s.body->getAngularVelocity();
     if (b->drag() > 0) v *= std::max(0.f, 1.f - b->drag() * dt);
     if (b->angularDrag() > 0) w *= std::max(0.f, 1.f - b->angularDrag() * dt);
-    int k = b->constraints();
-    if (k) {
+    if (b->constraints() != RigidbodyConstraints::None) {
       v *= s.body->getLinearFactor();
       w *= s.body->getAngularFactor();
     }

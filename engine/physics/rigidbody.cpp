@@ -64,7 +64,7 @@ void Rigidbody::applySettings() {
   Vec3 g = (useGravity_ && !isKinematic_ && s.physics) ? s.physics->gravity() : Vec3(0);
   b.setGravity(toBt(g));
   b.setDamping(linearDamping_, angularDamping_);
-  auto bit = [&](int m) { return (constraints_ & m) ? 0.f : 1.f; };
+  auto bit = [&](RigidbodyConstraints m) { return hasAll(constraints_, m) ? 0.f : 1.f; };
   b.setLinearFactor(btVector3(bit(RigidbodyConstraints::FreezePositionX), bit(RigidbodyConstraints::FreezePositionY),
                               bit(RigidbodyConstraints::FreezePositionZ)));
   b.setAngularFactor(btVector3(bit(RigidbodyConstraints::FreezeRotationX), bit(RigidbodyConstraints::FreezeRotationY),
@@ -104,7 +104,7 @@ void Rigidbody::setIsKinematic(bool on) {
   }
 }
 
-void Rigidbody::setConstraints(int c) {
+void Rigidbody::setConstraints(RigidbodyConstraints c) {
   constraints_ = c & RigidbodyConstraints::FreezeAll;
   applySettings();
 }
@@ -319,8 +319,8 @@ void Rigidbody::describe(Describe<Rigidbody>& d) {
           "isKinematic", [](const Rigidbody& r) { return r.isKinematic(); },
           [](Rigidbody& r, const bool& v) { r.setIsKinematic(v); })
       .property<int>(
-          "constraints", [](const Rigidbody& r) { return r.constraints(); },
-          [](Rigidbody& r, const int& v) { r.setConstraints(v); })
+          "constraints", [](const Rigidbody& r) { return int(r.constraints()); },
+          [](Rigidbody& r, const int& v) { r.setConstraints(RigidbodyConstraints(v)); })
       .property<float>(
           "linearDamping", [](const Rigidbody& r) { return r.linearDamping(); },
           [](Rigidbody& r, const float& v) { r.setLinearDamping(v); })

@@ -75,7 +75,7 @@ TEST_F(Prefs, EverySetterRewritesAllFiveKeysAndFlushes) {
     SCOPED_TRACE(c.name);
     newProcess();
     PlayerPrefs::deleteAll();
-    PlayerPrefs::save();
+    ASSERT_TRUE(PlayerPrefs::save());
     newProcess();
     Preferences& p = Preferences::Instance();
     PlayerPrefs::clearCalls();
@@ -95,7 +95,7 @@ TEST_F(Prefs, ResetRemovesEveryKeyIncludingTheRatingPromptsAndLoadsTheDefaults) 
   p.RemoveAds(1);
   PlayerPrefs::setInt("NO_OF_TIMES_PLAYED", 7);
   PlayerPrefs::setInt("RATING_RESPONSE", 1);
-  PlayerPrefs::save();
+  ASSERT_TRUE(PlayerPrefs::save());
 
   p.Reset();
   EXPECT_EQ(p.Level(), 1);
