@@ -15,7 +15,7 @@ void GlobalEngine::ClassFields::describe(eng::Describe<ClassFields>& d) {
 
 namespace {
 template <class V>
-void classField(eng::Describe<GlobalEngine>& d, const char* name, V GlobalEngine::ClassFields::* field) {
+void classField(eng::Describe<GlobalEngine>& d, const char* name, V GlobalEngine::ClassFields::*field) {
   d.property<V>(
       name, [field](const GlobalEngine&) { return GlobalEngine::classFields().*field; },
       [field](GlobalEngine&, const V& v) { GlobalEngine::classFields().*field = v; });

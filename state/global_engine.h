@@ -28,12 +28,13 @@ class GlobalEngine : public eng::Behaviour {
   static ClassFields& classFields() { return eng::processObject<ClassFields>(); }
 
   // The fields under their class-wide names (GlobalEngine::currentScene = 2).
-  static inline bool& soundEnable = classFields().soundEnable;    ///< sound setting; nobody reads it
-  static inline bool& musicEnable = classFields().musicEnable;    ///< music setting; nobody reads it
-  static inline bool& moreEnable = classFields().moreEnable;      ///< nobody reads it
-  static inline bool& rateEnable = classFields().rateEnable;      ///< nobody reads it
-  static inline int& maxLevel = classFields().maxLevel;           ///< nobody reads it
-  static inline int& currentScene = classFields().currentScene;  ///< scene number for the main-menu loader; nobody writes it
+  static inline bool& soundEnable = classFields().soundEnable;  ///< sound setting; nobody reads it
+  static inline bool& musicEnable = classFields().musicEnable;  ///< music setting; nobody reads it
+  static inline bool& moreEnable = classFields().moreEnable;    ///< nobody reads it
+  static inline bool& rateEnable = classFields().rateEnable;    ///< nobody reads it
+  static inline int& maxLevel = classFields().maxLevel;         ///< nobody reads it
+  static inline int& currentScene =
+      classFields().currentScene;  ///< scene number for the main-menu loader; nobody writes it
 
   /// The class-wide fields as properties, so that a dump of any GlobalEngine shows them.
   static void describe(eng::Describe<GlobalEngine>& d);

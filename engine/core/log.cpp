@@ -1,8 +1,9 @@
 #include "engine/core/log.h"
-#include "engine/core/process.h"
 
 #include <cstdio>
 #include <map>
+
+#include "engine/core/process.h"
 
 namespace eng {
 namespace {

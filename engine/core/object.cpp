@@ -1,7 +1,8 @@
 #include "engine/core/object.h"
-#include "engine/core/process.h"
 
 #include <vector>
+
+#include "engine/core/process.h"
 
 namespace eng {
 namespace {

@@ -1,5 +1,3 @@
-#include "engine/core/json_tree.h"
-#include "engine/core/lines.h"
 #include "engine/input/replay.h"
 
 #include <algorithm>
@@ -11,6 +9,9 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "engine/core/json_tree.h"
+#include "engine/core/lines.h"
 
 namespace eng {
 namespace {

@@ -19,14 +19,14 @@ inline void setActive(const Ref<GameObject>& go, bool on) {
 }
 /// Switches the object a component sits on on or off.
 template <class C>
-  requires std::is_base_of_v<Component, C>
+requires std::is_base_of_v<Component, C>
 void setActive(const Ref<C>& c, bool on) {
   if (c) c->gameObject().setActive(on);
 }
 
 /// Enables or disables a component.
 template <class C>
-  requires std::is_base_of_v<Component, C>
+requires std::is_base_of_v<Component, C>
 void setEnabled(const Ref<C>& c, bool on) {
   if (c) c->setEnabled(on);
 }

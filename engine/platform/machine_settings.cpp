@@ -35,7 +35,8 @@ MachineSettings MachineSettings::load(const std::string& path) {
   if (!text) return s;
   auto parsed = parseJson(std::move(text.value()), path);
   if (!parsed || !parsed.value().is_object()) {
-    logError("settings: " + (parsed ? path + " is not a JSON object" : parsed.error()) + "; using the default settings");
+    logError("settings: " + (parsed ? path + " is not a JSON object" : parsed.error()) +
+             "; using the default settings");
     return s;
   }
   const Json& j = parsed.value();

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/json_tree.h"
 #include "engine/core/transform.h"
 #include "engine/scene/asset_database.h"
-#include "engine/core/json_tree.h"
 
 namespace eng {
 namespace {

@@ -55,10 +55,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/json_tree.h"
 #include "engine/core/reflect.h"
 #include "engine/core/result.h"
 #include "engine/core/world.h"
-#include "engine/core/json_tree.h"
 #include "engine/scene/scene_settings.h"
 
 namespace eng {

@@ -168,7 +168,9 @@ std::string SceneWriter::text(const Json& doc) {
   return out + "\n";
 }
 
-Status SceneWriter::save(const Json& doc, const std::string& filePath) { return writeFileAtomically(filePath, text(doc)); }
+Status SceneWriter::save(const Json& doc, const std::string& filePath) {
+  return writeFileAtomically(filePath, text(doc));
+}
 
 Json dumpObject(const GameObject& go, bool children) {
   WriteSession s(true);

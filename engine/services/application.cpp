@@ -16,7 +16,8 @@ struct State {
 
   static constexpr const char* kProcessName = "Application";
   Json processDump() const {
-    return {{"targetFrameRate", targetFrameRate}, {"platform", platform == RuntimePlatform::Android ? "Android" : "Desktop"}};
+    return {{"targetFrameRate", targetFrameRate},
+            {"platform", platform == RuntimePlatform::Android ? "Android" : "Desktop"}};
   }
 };
 

@@ -44,7 +44,9 @@ struct State {
 
   // Made once per process; the exit flush may log, and the log, a process object too, is
   // never destroyed, so it is there when the flush runs.
-  State() { std::atexit([] { PlayerPrefs::flushAtExit(); }); }
+  State() {
+    std::atexit([] { PlayerPrefs::flushAtExit(); });
+  }
 
   void processReset() {
     store = {};

@@ -17,9 +17,7 @@ class SavedStore : public eng::test::World {
     eng::PlayerPrefs::setDirectory(dir_.string());
     eng::resetProcess();
   }
-  ~SavedStore() override {
-    eng::resetProcess();
-  }
+  ~SavedStore() override { eng::resetProcess(); }
   /// As if the program were started again: every process-wide object forgets its state and
   /// the store is read back from disk.
   void newProcess() { eng::resetProcess(); }

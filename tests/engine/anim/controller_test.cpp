@@ -90,9 +90,7 @@ struct ControllerFiles : eng::test::World {
     std::filesystem::create_directories(dir + "/anim");
     AssetLoaders::setRoot(dir);
   }
-  void TearDown() override {
-    AssetLoaders::setRoot(ROBODIG_SOURCE_ASSETS);
-  }
+  void TearDown() override { AssetLoaders::setRoot(ROBODIG_SOURCE_ASSETS); }
   void write(const std::string& name, const std::string& text) { std::ofstream(dir + "/" + name) << text; }
 };
 
@@ -126,7 +124,8 @@ TEST_F(ControllerFiles, AssetFieldLoadsThroughTheRegisteredLoader) {
   EXPECT_EQ(broken.error(), "anim/broken.json: line 1, column 14: unexpected end of the text; expected a value");
   // A number past a double is refused where it stands, not kept as infinity or thrown.
   write("anim/huge.json", "{\"layers\": [{\"states\": [{\"name\": \"Idle\", \"length\": 1e400}]}]}");
-  EXPECT_EQ(AnimatorController::load("anim/huge.json").error(), "anim/huge.json: line 1, column 52: number out of range");
+  EXPECT_EQ(AnimatorController::load("anim/huge.json").error(),
+            "anim/huge.json: line 1, column 52: number out of range");
   EXPECT_FALSE(AnimatorController::load("anim/none.json").ok());
   EXPECT_FALSE(AnimatorController::load("../secret.json").ok());
 }

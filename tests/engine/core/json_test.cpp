@@ -27,7 +27,8 @@ TEST(ParseJson, RefusesWhatNoReaderShouldKeepWithFileLineAndColumn) {
       {"key twice", "{\"a\": 1,\n \"a\": 2}", "f.json: line 2, column 2: the key \"a\" is given twice"},
       {"too deep", std::string(300000, '[') + std::string(300000, ']'),
        "f.json: line 1, column 257: nested deeper than 256 levels"},
-      {"too deep in objects", [] {
+      {"too deep in objects",
+       [] {
          std::string s;
          for (int i = 0; i < 300; ++i) s += "{\"a\":";
          return s + "1" + std::string(300, '}');

@@ -18,9 +18,7 @@ class SaveFolderWorld : public World {
     previous_ = PlayerPrefs::directory();
     PlayerPrefs::setDirectory(folder);
   }
-  ~SaveFolderWorld() override {
-    PlayerPrefs::setDirectory(previous_);
-  }
+  ~SaveFolderWorld() override { PlayerPrefs::setDirectory(previous_); }
   TempDir folder_{"robodig-services"};
   std::string folder = folder_.string();
 
