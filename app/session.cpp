@@ -245,7 +245,9 @@ int run(const Options& o) {
   }
 
   World world(o.seed.value_or(12345));
-  if (Status c = ::app::applyControls(world.input(), settings.bindings); !c) {
+  // The player's own controls live in the machine settings, which only a windowed run reads.
+  const Json noBindings;
+  if (Status c = ::app::applyControls(world.input(), view ? view->settings().bindings : noBindings); !c) {
     std::fprintf(stderr, "robodig: %s\n", c.error().c_str());
     return 2;
   }

@@ -33,7 +33,7 @@ void Rigidbody::onDisable() {
 void Rigidbody::applySettings() {
   auto& s = *slot_;
   s.kinematic = isKinematic_;
-  s.dragged = drag_ > 0 || angularDrag_ > 0 || constraints_ != 0;
+  s.dragged = drag_ > 0 || angularDrag_ > 0 || constraints_ != RigidbodyConstraints::None;
   if (!s.body) return;
   btRigidBody& b = *s.body;
   int flags = b.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
@@ -78,12 +78,12 @@ void Rigidbody::setMass(float m) {
 
 void Rigidbody::setDrag(float d) {
   drag_ = d < 0 ? 0 : d;
-  slot_->dragged = drag_ > 0 || angularDrag_ > 0 || constraints_ != 0;
+  slot_->dragged = drag_ > 0 || angularDrag_ > 0 || constraints_ != RigidbodyConstraints::None;
 }
 
 void Rigidbody::setAngularDrag(float d) {
   angularDrag_ = d < 0 ? 0 : d;
-  slot_->dragged = drag_ > 0 || angularDrag_ > 0 || constraints_ != 0;
+  slot_->dragged = drag_ > 0 || angularDrag_ > 0 || constraints_ != RigidbodyConstraints::None;
 }
 
 void Rigidbody::setUseGravity(bool on) {
