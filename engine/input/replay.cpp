@@ -1,7 +1,6 @@
 #include "engine/input/replay.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/assert.h"
 #include "engine/core/json_tree.h"
 #include "engine/core/lines.h"
 
@@ -283,7 +283,7 @@ Status Replay::write(const std::string& path) const {
 }
 
 void Replay::add(ReplayEvent e) {
-  assert(e.frame >= lastFrame() && "Replay::add: frames must not go backwards");
+  ENG_ASSERT(e.frame >= lastFrame(), "Replay::add: frames must not go backwards");
   events_.push_back(std::move(e));
 }
 
