@@ -122,6 +122,7 @@ void VehicleController::prepareStep() {
     tuning.m_suspensionDamping = suspensionDamping;
     tuning.m_frictionSlip = frictionSlip;
     tuning.m_maxSuspensionTravelCm = suspensionRestLength * 100 * 1.5f;
+    tuning.m_maxSuspensionForce = maxSuspensionForce;
     vehicle_ = std::make_unique<btRaycastVehicle>(tuning, rb->slot().body.get(), raycaster_.get());
     vehicle_->setCoordinateSystem(0, 1, 2);
     for (size_t i = 0; i < wheelPositions.size(); ++i) {
@@ -135,13 +136,15 @@ void VehicleController::prepareStep() {
   float t = throttle_, b = brake_, s = steer_;
   if (useKeys) {
     Input& in = world().input();
-    float kt =
-        float(in.getKey(Key::W) || in.getKey(Key::UpArrow)) - float(in.getKey(Key::S) || in.getKey(Key::DownArrow));
-    float ks =
-        float(in.getKey(Key::D) || in.getKey(Key::RightArrow)) - float(in.getKey(Key::A) || in.getKey(Key::LeftArrow));
-    if (kt != 0) t = kt;
-    if (ks != 0) s = ks;
-    if (in.getKey(Key::Space)) b = 1;
+    float kt = in.getAxisRaw(throttleAxis);
+    float ks = in.getAxisRaw(steerAxis);
+    if (kt != 0) t = std::clamp(kt, -1.f, 1.f);
+    if (ks != 0) s = std::clamp(ks, -1.f, 1.f);
+    if (in.getButton(brakeButton)) b = 1;
+  }
+  if (reverseOnBrake && b > 0 && t <= 0 && forwardSpeed() < 0.5f) {
+    t = -b;
+    b = 0;
   }
   float dt = world().time().fixedDeltaTime;
   float target = s * maxSteerAngle;
@@ -154,7 +157,7 @@ void VehicleController::prepareStep() {
     vehicle_->applyEngineForce(driven ? t * motorForce : 0.f, i);
     vehicle_->setBrake(b * brakeForce, i);
     // Bullet turns a wheel about its down axis (0, -1, 0): a positive value steers toward +x.
-    if (front) vehicle_->setSteeringValue(steerAngle_ * kDeg2Rad, i);
+    vehicle_->setSteeringValue((front ? steerAngle_ : -steerAngle_ * rearSteer) * kDeg2Rad, i);
   }
 }
 
@@ -182,10 +185,16 @@ void VehicleController::describe(Describe<VehicleController>& d) {
       .field("suspensionCompression", &VehicleController::suspensionCompression)
       .field("frictionSlip", &VehicleController::frictionSlip)
       .field("rollInfluence", &VehicleController::rollInfluence)
+      .field("maxSuspensionForce", &VehicleController::maxSuspensionForce)
       .field("wheelPositions", &VehicleController::wheelPositions)
       .field("driveFront", &VehicleController::driveFront)
       .field("driveRear", &VehicleController::driveRear)
       .field("useKeys", &VehicleController::useKeys)
+      .field("throttleAxis", &VehicleController::throttleAxis)
+      .field("steerAxis", &VehicleController::steerAxis)
+      .field("brakeButton", &VehicleController::brakeButton)
+      .field("rearSteer", &VehicleController::rearSteer)
+      .field("reverseOnBrake", &VehicleController::reverseOnBrake)
       .field("groundLayers", &VehicleController::groundLayers)
       .field("wheels", &VehicleController::wheels)
       .method("SetThrottle", &VehicleController::setThrottle)

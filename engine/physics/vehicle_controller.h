@@ -1,9 +1,12 @@
-// Drives a four-wheeled body on Bullet's raycast vehicle: throttle, brake and steering from
-// its own keys (arrows or WASD, Space brakes) or from the setters its on-screen driving
-// buttons call. Sits beside a Rigidbody on the excavator; the game code never calls it.
+// Drives a wheeled body on Bullet's raycast vehicle: throttle, brake and steering from the
+// virtual axes and button of the input layer (keys WASD or arrows and Space, a gamepad's left
+// stick and A button) or from the setters its on-screen driving buttons call. Sits beside a
+// Rigidbody on the excavator; the game code never calls it. It reads nothing while its
+// object is inactive, so it drives only while the excavator is the form in use.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -37,12 +40,22 @@ class VehicleController final : public Component {
   float suspensionCompression = 4.4f;  ///< compression damping
   float frictionSlip = 2.5f;           ///< tyre grip, 1 (slippery) to 10
   float rollInfluence = 0.1f;          ///< 0 (no roll) to 1
+  float maxSuspensionForce = 6000;     ///< newtons one wheel's spring can push; a heavy body needs more
   /// Wheel mounting points in the object's local space, metres; the first two steer.
   std::vector<Vec3> wheelPositions{{-0.9f, 0, 1.3f}, {0.9f, 0, 1.3f}, {-0.9f, 0, -1.3f}, {0.9f, 0, -1.3f}};
-  bool driveFront = false;  ///< the steering wheels are driven
-  bool driveRear = true;    ///< the other wheels are driven
-  bool useKeys = true;      ///< read arrows/WASD and Space
-  int groundLayers = -1;    ///< layer mask the wheels stand on
+  bool driveFront = false;                ///< the steering wheels are driven
+  bool driveRear = true;                  ///< the other wheels are driven
+  bool useKeys = true;                    ///< read the axes and the brake button below
+  std::string throttleAxis = "Vertical";  ///< virtual axis for throttle (+) and reverse (-)
+  std::string steerAxis = "Horizontal";   ///< virtual axis for steering, + to the right
+  std::string brakeButton = "Jump";       ///< virtual button that brakes while held
+  /// Rear wheels steer against the front by this share of the front angle, 0-1: a long
+  /// machine then turns in a tight circle.
+  float rearSteer = 0;
+  /// Holding the brake at a standstill (under 0.5 m/s forward) backs the vehicle up, so a
+  /// player with only "Go" and "Stop" buttons can reverse.
+  bool reverseOnBrake = false;
+  int groundLayers = -1;  ///< layer mask the wheels stand on
   /// Optional visual wheel nodes, one per wheel position, moved to the simulated wheels.
   std::vector<Ref<Transform>> wheels;
 

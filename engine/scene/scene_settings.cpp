@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/physics.h"
+#include "engine/services/application.h"
 #include "engine/ui/canvas.h"
 
 namespace eng {
@@ -29,12 +30,14 @@ void SceneSettingsData::describe(Describe<SceneSettingsData>& d) {
       .field("skyColor", &SceneSettingsData::skyColor)
       .field("fog", &SceneSettingsData::fog)
       .field("canvasReferenceResolution", &SceneSettingsData::canvasReferenceResolution)
-      .field("navigation", &SceneSettingsData::navigation);
+      .field("navigation", &SceneSettingsData::navigation)
+      .field("targetFrameRate", &SceneSettingsData::targetFrameRate);
 }
 
 void SceneSettings::apply(const SceneSettingsData& s) {
   data = s;
   Physics::of(world_).setGravity(s.gravity);
+  if (s.targetFrameRate > 0) Application::setTargetFrameRate(s.targetFrameRate);
   // Canvases laid out without their own reference size take the scene's.
   for (GameObject* go : world_.liveObjects())
     for (Canvas* c : go->getAll<Canvas>())

@@ -40,6 +40,9 @@ struct SceneSettingsData {
   FogSettings fog;
   Vec2 canvasReferenceResolution{1280, 720};  ///< pixels the UI is laid out for
   NavigationSettings navigation;
+  /// Frames per second the scene asks the application for when it loads; 0 leaves the
+  /// current request as it is (a scene whose per-frame steps assume a rate sets it).
+  int targetFrameRate = 0;
   static void describe(Describe<SceneSettingsData>& d);
 };
 
