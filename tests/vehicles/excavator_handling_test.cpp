@@ -90,5 +90,21 @@ TEST_F(Handling, ClimbsAWorksRampAndBacksUpWithTheBrakeHeld) {
   EXPECT_LT(speed(), -0.5f) << "holding Stop at a standstill backs it up";
 }
 
+TEST_F(Handling, LandsOnItsTracksWhenDroppedFromFiveMetres) {
+  // The robot-to-excavator swap shows the excavator 5 m above the robot's place.
+  tank->transform().setPosition({0, 5, 0});
+  body->setVelocity({0, 0, 0});
+  float steepest = 0;
+  for (int i = 0; i < 180; ++i) {
+    step();
+    steepest = std::max(steepest, tilt());
+  }
+  const float y = tank->transform().position().y;
+  EXPECT_NEAR(y, 0, 0.1f);
+  EXPECT_LT(steepest, 5.f);
+  step(30);
+  EXPECT_NEAR(tank->transform().position().y, y, 0.01f) << "settled, not bouncing";
+}
+
 }  // namespace
 }  // namespace game
