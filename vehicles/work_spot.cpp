@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/kit/ref_helpers.h"
 #include "state/game_manager.h"
 #include "vehicles/excavator_controls.h"
 
@@ -38,7 +39,7 @@ void WorkSpot::update() {
   // Working the bucket inside the heap scoops a load.
   if (inside_ && gm.Exc_Hands && !gm.inHand) {
     gm.inHand = true;
-    if (exc->SnowObject) exc->SnowObject->setActive(true);
+    eng::setActive(exc->SnowObject, true);
   }
 }
 
