@@ -175,6 +175,11 @@ class Input : public WorldModule {
   void pointerUp(Vec2 pos, int finger = 0);
   void scroll(Vec2 delta);
   void setAcceleration(Vec3 g);
+  /// False stops pointer motion from feeding "Mouse X" / "Mouse Y" (a touch screen, where the
+  /// first finger stands for the mouse and may be steering an on-screen joystick; the look
+  /// then comes from a drag zone through setAxis). True by default.
+  void setPointerLook(bool on) { pointerLook_ = on; }
+  bool pointerLook() const { return pointerLook_; }
   /// Releases every key, button, axis source and finger held, as events of the next frame
   /// (focus lost).
   void releaseAll();
@@ -210,6 +215,7 @@ class Input : public WorldModule {
   std::map<std::string, std::vector<Key>, std::less<>> buttonKeys_;
   Vec2 mouse_{0}, mouseDelta_{0}, mouseDeltaAcc_{0}, scroll_{0}, scrollAcc_{0};
   Vec3 accel_{0, 0, -1};
+  bool pointerLook_ = true;
   std::vector<Touch> touches_;
   std::function<void(const InputEvent&)> listener_;
   World* world_ = nullptr;
