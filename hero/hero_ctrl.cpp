@@ -150,6 +150,7 @@ void HeroCtrl::awake() {
   cam = world().findWithTag("MainCamera");
 
   bones.clear();
+  std::vector<eng::Collider*> own;
   std::vector<eng::Transform*> todo{&transform()};
   while (!todo.empty()) {
     eng::Transform* t = todo.back();
@@ -157,10 +158,17 @@ void HeroCtrl::awake() {
     bones.emplace_back(t);
     eng::GameObject& node = t->gameObject();
     if (auto* body = node.get<eng::Rigidbody>(); body && body != rb.get()) body->setIsKinematic(true);
-    for (eng::Collider* c : node.getAll<eng::Collider>())
+    for (eng::Collider* c : node.getAll<eng::Collider>()) {
+      own.push_back(c);
       if (c != static_cast<eng::Collider*>(col.get())) c->setIsTrigger(true);
+    }
     for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) todo.push_back(*it);
   }
+  // The robot's own colliders overlap one another by build (limbs inside the capsule, joints
+  // touching): they never make contacts or trigger events among themselves.
+  eng::Physics& physics = eng::Physics::of(world());
+  for (size_t i = 0; i < own.size(); ++i)
+    for (size_t j = i + 1; j < own.size(); ++j) physics.ignoreCollision(*own[i], *own[j]);
   liftVector = {0, 2, 0};
   startSequence(NextWeapon());
 }

@@ -54,8 +54,10 @@ def mesh(name, prim, pos, scale, color, emissive=None, rot=None):
 
 
 def limb_collider(size, centre):
-    return [{"type": "BoxCollider", "size": list(size), "center": list(centre)},
-            {"type": "Rigidbody", "isKinematic": True, "useGravity": False, "mass": 0.3}]
+    # The ragdoll's limb shapes, switched off (and without bodies of their own) until the
+    # ragdoll wakes the limbs: fifty robots of moving limb proxies would cost the physics step
+    # more than everything else the robots do.
+    return [{"type": "BoxCollider", "enabled": False, "size": list(size), "center": list(centre)}]
 
 
 def weapon(name, parent_hint, pos, rot, parts):
