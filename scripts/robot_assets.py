@@ -284,19 +284,6 @@ def idle_pose(u):
     return p
 
 
-def crouch_pose(depth):
-    def pose(u):
-        p = zero_pose()
-        rest_arms(p, out=10, elbow=-30)
-        p[SHORT["LegL"]][0] = p[SHORT["LegR"]][0] = -depth
-        p[SHORT["ShinL"]][0] = p[SHORT["ShinR"]][0] = 2 * depth
-        p[SHORT["FootL"]][0] = p[SHORT["FootR"]][0] = -depth
-        p[SHORT["Spine"]][0] = depth * 0.4
-        return p
-    drop = 1.9 - 1.9 * math.cos(math.radians(depth))
-    return pose, (0, -drop, 0)
-
-
 def jump_pose(u):
     p = zero_pose()
     t = math.sin(math.pi * min(1.0, u * 1.4))
@@ -482,8 +469,10 @@ def parameters():
     return out
 
 
-def state(name, tag, length, fn, loop=True, motion=None, n=8, speed=None):
+def state(name, tag, length, fn, loop=True, motion=None, n=8, speed=None, speed_by=None):
     s = {"name": name, "length": length, "loop": loop, "bones": sample(length, fn, n, loop)}
+    if speed_by:
+        s["speedParameter"] = speed_by
     if tag:
         s["tag"] = tag
     if motion:
@@ -527,16 +516,16 @@ def base_controller():
     walk = [{"velocity": [0, 0, 1.5], "scaleBy": "AxisY"}, {"velocity": [1.0, 0, 0], "scaleBy": "AxisX"}]
     treew = [{"velocity": [0, 0, 1.2], "scaleBy": "AxisY"}, {"velocity": [0.8, 0, 0], "scaleBy": "AxisX"}]
     sprint = [{"velocity": [0, 0, 4.5], "scaleBy": "AxisY"}, {"velocity": [1.5, 0, 0], "scaleBy": "AxisX"}]
-    sneak = [{"velocity": [0, 0, 0.8], "scaleBy": "AxisY"}, {"velocity": [0.5, 0, 0], "scaleBy": "AxisX"}]
-    crouch, crouch_hip = crouch_pose(28)
+    # The sneak plays at the forward input's rate (backwards when backing off), so one state
+    # serves crouching still and creeping, and V toggles it off from either.
+    sneak = [{"velocity": [0, 0, 0.8]}]
     states = [
         state("MoveTree.Idle", "MoveTree", 3.0, still(idle_pose)),
         state("MoveTree.Walk", "MoveTree", 1.0, gait(22, 45, 24, -18, 0.04), motion=walk),
         state("WalkTree.TreeW", "WalkTree", 1.1, gait(18, 40, 18, -15, 0.03), motion=treew),
         state("SprintTree.TreeS", "SprintTree", 0.6, gait(40, 95, 55, -75, 0.12, lean=12), motion=sprint),
         state("SneakTree.TreeSn", "SneakTree", 1.4, gait(14, 30, 10, -50, 0.02, lean=18, crouch=25,
-                                                          crouch_knee=50), motion=sneak),
-        state("SneakTree.SneakIdle", "SneakTree", 2.0, still(crouch, crouch_hip)),
+                                                          crouch_knee=50), motion=sneak, speed_by="AxisY"),
         state("Jump.JumpUp", "Jump", 0.5, still(jump_pose), loop=False),
         state("Jump.LedgeJump", "LedgeJump", 0.6, still(jump_pose), loop=False),
         state("Jump.Fall", "Fall", 3.0, still(fall_pose), loop=False, n=24),
@@ -570,8 +559,7 @@ def base_controller():
         state("Shoot.Aim", "Shoot", 1.0, still(aim_pose)),
     ]
     T = []
-    ground = ["MoveTree.Idle", "MoveTree.Walk", "WalkTree.TreeW", "SprintTree.TreeS", "SneakTree.TreeSn",
-              "SneakTree.SneakIdle"]
+    ground = ["MoveTree.Idle", "MoveTree.Walk", "WalkTree.TreeW", "SprintTree.TreeS", "SneakTree.TreeSn"]
     # Airborne: a jump request first, then falling off an edge.
     T.append(tr("*", "Jump.JumpUp", [cond("Jump", "true"), cond("Grounded", "true")], duration=0.1))
     T.append(tr("Jump.JumpUp", "Jump.Fall", exit_time=0.9, duration=0.15))
@@ -625,8 +613,7 @@ def base_controller():
             for m in MOVING:
                 T.append(tr(src, "SprintTree.TreeS", [cond("Sprinting", "true")] + m, duration=0.2))
         if src != "SneakTree.TreeSn":
-            for m in MOVING:
-                T.append(tr(src, "SneakTree.TreeSn", [cond("Sneaking", "true")] + m, duration=0.25))
+            T.append(tr(src, "SneakTree.TreeSn", [cond("Sneaking", "true")], duration=0.25))
         if src != "WalkTree.TreeW":
             for m in MOVING:
                 T.append(tr(src, "WalkTree.TreeW", [cond("Walking", "true")] + m, duration=0.25))
@@ -634,12 +621,9 @@ def base_controller():
             for m in MOVING:
                 T.append(tr(src, "MoveTree.Walk", [cond("Walking", "false"), cond("Sprinting", "false"),
                                                    cond("Sneaking", "false")] + m, duration=0.25))
-        if src != "SneakTree.SneakIdle":
-            T.append(tr(src, "SneakTree.SneakIdle", [cond("Sneaking", "true")] + STOPPED, duration=0.3))
-        if src != "MoveTree.Idle":
-            T.append(tr(src, "MoveTree.Idle", [cond("Sneaking", "false")] + STOPPED, duration=0.3))
-        if src == "SneakTree.SneakIdle":
-            T.append(tr(src, "MoveTree.Idle", [cond("Sneaking", "false")], duration=0.3))
+        if src not in ("MoveTree.Idle", "SneakTree.TreeSn"):
+            T.append(tr(src, "MoveTree.Idle", STOPPED, duration=0.3))
+    T.append(tr("SneakTree.TreeSn", "MoveTree.Idle", [cond("Sneaking", "false")] + STOPPED, duration=0.3))
     # Gait changes while moving (a toggle switched off) go back to the plain walk.
     for src, p in [("SprintTree.TreeS", "Sprinting"), ("SneakTree.TreeSn", "Sneaking"), ("WalkTree.TreeW", "Walking")]:
         T.append(tr(src, "MoveTree.Walk", [cond(p, "false")], duration=0.25))
