@@ -491,6 +491,9 @@ def cond(p, mode, value=None):
 
 MOVING = [[cond("AxisY", "greater", 0.1)], [cond("AxisY", "less", -0.1)],
           [cond("AxisX", "greater", 0.1)], [cond("AxisX", "less", -0.1)]]
+# Moving but not backing off (forward, or sideways only).
+AHEAD = [[cond("AxisY", "greater", 0.1)], [cond("AxisX", "greater", 0.1), cond("AxisY", "greater", -0.1)],
+         [cond("AxisX", "less", -0.1), cond("AxisY", "greater", -0.1)]]
 STOPPED = [cond("AxisY", "less", 0.1), cond("AxisY", "greater", -0.1),
            cond("AxisX", "less", 0.1), cond("AxisX", "greater", -0.1)]
 
@@ -522,6 +525,10 @@ def base_controller():
     states = [
         state("MoveTree.Idle", "MoveTree", 3.0, still(idle_pose)),
         state("MoveTree.Walk", "MoveTree", 1.0, gait(22, 45, 24, -18, 0.04), motion=walk),
+        # The same cycle played backwards; the negative speed turns the travel round, so the
+        # terms point the other way to carry the robot back (and sideways as pushed).
+        state("MoveTree.WalkBack", "MoveTree", 1.0, gait(22, 45, 24, -18, 0.04), speed=-1,
+              motion=[{"velocity": [0, 0, -1.5], "scaleBy": "AxisY"}, {"velocity": [-1.0, 0, 0], "scaleBy": "AxisX"}]),
         state("WalkTree.TreeW", "WalkTree", 1.1, gait(18, 40, 18, -15, 0.03), motion=treew),
         state("SprintTree.TreeS", "SprintTree", 0.6, gait(40, 95, 55, -75, 0.12, lean=12), motion=sprint),
         state("SneakTree.TreeSn", "SneakTree", 1.4, gait(14, 30, 10, -50, 0.02, lean=18, crouch=25,
@@ -559,7 +566,8 @@ def base_controller():
         state("Shoot.Aim", "Shoot", 1.0, still(aim_pose)),
     ]
     T = []
-    ground = ["MoveTree.Idle", "MoveTree.Walk", "WalkTree.TreeW", "SprintTree.TreeS", "SneakTree.TreeSn"]
+    ground = ["MoveTree.Idle", "MoveTree.Walk", "MoveTree.WalkBack", "WalkTree.TreeW", "SprintTree.TreeS",
+              "SneakTree.TreeSn"]
     # Airborne: a jump request first, then falling off an edge.
     T.append(tr("*", "Jump.JumpUp", [cond("Jump", "true"), cond("Grounded", "true")], duration=0.1))
     T.append(tr("Jump.JumpUp", "Jump.Fall", exit_time=0.9, duration=0.15))
@@ -617,10 +625,12 @@ def base_controller():
         if src != "WalkTree.TreeW":
             for m in MOVING:
                 T.append(tr(src, "WalkTree.TreeW", [cond("Walking", "true")] + m, duration=0.25))
+        plain = [cond("Walking", "false"), cond("Sprinting", "false"), cond("Sneaking", "false")]
         if src != "MoveTree.Walk":
-            for m in MOVING:
-                T.append(tr(src, "MoveTree.Walk", [cond("Walking", "false"), cond("Sprinting", "false"),
-                                                   cond("Sneaking", "false")] + m, duration=0.25))
+            for m in AHEAD:
+                T.append(tr(src, "MoveTree.Walk", plain + m, duration=0.25))
+        if src != "MoveTree.WalkBack":
+            T.append(tr(src, "MoveTree.WalkBack", plain + [cond("AxisY", "less", -0.1)], duration=0.25))
         if src not in ("MoveTree.Idle", "SneakTree.TreeSn"):
             T.append(tr(src, "MoveTree.Idle", STOPPED, duration=0.3))
     T.append(tr("SneakTree.TreeSn", "MoveTree.Idle", [cond("Sneaking", "false")] + STOPPED, duration=0.3))
