@@ -156,6 +156,8 @@ def robot_prefab():
             mesh("Tube", "Cylinder", (0, 0, 0), (0.22, 0.4, 0.22), "#8a5a2bff")]),
         weapon("rifle_Holster", "Spine", (0, 0.7, -0.78), (0, 0, 60), [
             mesh("Stock", "Box", (0, 0, 0), (0.14, 1.1, 0.2), DARK)]),
+        # Where a shoulder launcher sits: above the right shoulder, clear of the swinging arm.
+        {"id": "launcherMount", "name": "LauncherMount", "position": [0.75, 1.45, -0.1], "components": []},
         neck, arm("L"), arm("R"),
     ], limb_collider((1.5, 1.3, 0.82), (0, 0.7, 0)))
     hips = bone("Hips", [
@@ -298,16 +300,19 @@ def jump_pose(u):
 
 
 def fall_pose(u):
+    # Arms reaching forward and up for balance, knees drawn up, a slow flail.
     p = zero_pose()
     w = math.sin(2 * math.pi * u * 4)
-    p[SHORT["ArmL"]][2] = -70 - 15 * w
-    p[SHORT["ArmR"]][2] = 70 + 15 * w
-    p[SHORT["ForearmL"]][0] = p[SHORT["ForearmR"]][0] = -30
-    p[SHORT["LegL"]][0] = -25 + 10 * w
-    p[SHORT["LegR"]][0] = -5 - 10 * w
-    p[SHORT["ShinL"]][0] = 40
-    p[SHORT["ShinR"]][0] = 25
-    p[SHORT["Spine"]][0] = -8
+    p[SHORT["ArmL"]][0] = -70 - 15 * w
+    p[SHORT["ArmR"]][0] = -70 + 15 * w
+    p[SHORT["ArmL"]][2] = -35
+    p[SHORT["ArmR"]][2] = 35
+    p[SHORT["ForearmL"]][0] = p[SHORT["ForearmR"]][0] = -45
+    p[SHORT["LegL"]][0] = -35 + 10 * w
+    p[SHORT["LegR"]][0] = -10 - 10 * w
+    p[SHORT["ShinL"]][0] = 55
+    p[SHORT["ShinR"]][0] = 35
+    p[SHORT["Spine"]][0] = 6
     return p
 
 
