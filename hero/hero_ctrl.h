@@ -62,8 +62,9 @@ class HeroCtrl : public eng::Behaviour {
   float doubleTapSpeed = 0.3f;           ///< window for the second tap of a dodge, s
 
   // ---- dodge and wall-run bookkeeping ----
-  bool isDoubleTap = false, is2Fwd = false, is2Back = false, is2Left = false, is2Right = false;
-  bool canWallRun = true;
+  bool isDoubleTap = false;                                                 ///< a double-tap watcher runs
+  bool is2Fwd = false, is2Back = false, is2Left = false, is2Right = false;  ///< direction watchers running
+  bool canWallRun = true;                                                   ///< the wall-run cool-down has passed
 
   // ---- state and body handles ----
   BaseState baseState = BaseState::Base;        ///< outer state; designer-set start state
@@ -77,10 +78,13 @@ class HeroCtrl : public eng::Behaviour {
   eng::RaycastHit groundHit;                    ///< last hit of the grounded ray
   bool canNextWeapon = true;                    ///< weapon cycling not locked
   bool canDrawHolster = true;                   ///< drawing/holstering not locked
-  bool climbUp = false, climbLong = false, isClimb = false;
+  bool climbUp = false;                         ///< the climb check went upward
+  bool climbLong = false;                       ///< the climb check's hit lay more than 1 m away
+  bool isClimb = false;                         ///< a climb-start clip is still to be requested
 
   // ---- input snapshot (rewritten by every fixed step) ----
-  float h = 0, v = 0, mX = 0;
+  float h = 0, v = 0;  ///< strafe and forward input, -1..1
+  float mX = 0;        ///< horizontal look input (0 while Left Shift is held)
   bool doJumpDown = false, doAtk1Down = false, doAtk1 = false, doAtk2Down = false, doAtk2 = false;
   bool doFwd = false, doBack = false, doLeft = false, doRight = false;
   bool doNextWeapon = false, doCombat = false, doClimb = false;
@@ -95,55 +99,58 @@ class HeroCtrl : public eng::Behaviour {
   AnimControllers animCtrl;                   ///< the controller sets
 
   // ---- climbing ----
-  bool canClimb = true;
-  uint32_t climbLayers = 1u << 9;  ///< layers the climb casts hit
-  float climbSpeed = 0.7f;
-  float climbCheckRadius = 0.4f;
-  float climbCheckDistance = 3;
-  float climbOffsetToWall = 0.2f;
-  float heightOffsetToEdge = 2.12f;
-  float smoothDistanceSpeed = 2;
-  ClimbState climbState = ClimbState::None;
-  eng::Ref<eng::Transform> curT;  ///< the climbable object being climbed
-  eng::Vec3 nextPoint{0};
-  float cacheDist = 0;
-  bool reset = false, isTop = false, isOverhang = false, jumpOffNext = false;
-  float cornerReach = 0.4f;
+  bool canClimb = true;                      ///< climbing allowed
+  uint32_t climbLayers = 1u << 9;            ///< layers the climb casts hit
+  float climbSpeed = 0.7f;                   ///< base speed factor of every climb movement
+  float climbCheckRadius = 0.4f;             ///< radius of the climb-check capsule, m
+  float climbCheckDistance = 3;              ///< sweep length of the climb check, m (rewritten by each check)
+  float climbOffsetToWall = 0.2f;            ///< distance kept to the climbed surface, m
+  float heightOffsetToEdge = 2.12f;          ///< hanging depth below a ledge, m
+  float smoothDistanceSpeed = 2;             ///< correction speed factor of MatchP
+  ClimbState climbState = ClimbState::None;  ///< inner state while climbing
+  eng::Ref<eng::Transform> curT;             ///< the climbable object being climbed
+  eng::Vec3 nextPoint{0};                    ///< grab point on curT
+  float cacheDist = 0;                       ///< the designer's climbCheckDistance, kept at creation
+  bool reset = false;                        ///< the climb exit has run for the current None state
+  bool isTop = false;                        ///< the climbed object can be pulled up onto
+  bool isOverhang = false;                   ///< the climbed object is an overhang
+  bool jumpOffNext = false;                  ///< request a jump on the next airborne ground step
+  float cornerReach = 0.4f;                  ///< sideways reach of the grab point round a corner, m
 
   // ---- swimming ----
-  bool canSwim = true;
-  float swimSpeed = 2.5f;
-  float diveRotSpeed = 1;
-  float waterDrag = 1.4f;
-  float offsetToSurf = 1.6f;
-  eng::Vec3 liftVector{0};        ///< (0, 2, 0) from creation on
-  eng::Ref<eng::GameObject> cam;  ///< the object tagged "MainCamera" (found at creation)
-  float distY = 0;                ///< height of the water surface
-  float curAngle = 0;
+  bool canSwim = true;                          ///< swimming allowed
+  float swimSpeed = 2.5f;                       ///< m/s
+  float diveRotSpeed = 1;                       ///< dive tilt rate in water
+  float waterDrag = 1.4f;                       ///< linear drag in water, 1/s
+  float offsetToSurf = 1.6f;                    ///< floating depth below the surface, m
+  eng::Vec3 liftVector{0};                      ///< (0, 2, 0) from creation on
+  eng::Ref<eng::GameObject> cam;                ///< the object tagged "MainCamera" (found at creation)
+  float distY = 0;                              ///< height of the water surface
+  float curAngle = 0;                           ///< dive tilt angle, degrees
   std::vector<eng::Ref<eng::Transform>> bones;  ///< every node of the robot's hierarchy
 
   // ---- flying ----
-  bool canFly = true;
-  float flySpeed = 7.5f;
-  float flyRotSpeed = 1;
-  float flyDrag = 1.4f;
-  float groundTime = 0;  ///< landing timer shared by the ground, combat and fly routines, s
+  bool canFly = true;     ///< flying allowed
+  float flySpeed = 7.5f;  ///< m/s
+  float flyRotSpeed = 1;  ///< dive tilt rate in flight
+  float flyDrag = 1.4f;   ///< linear drag in flight, 1/s
+  float groundTime = 0;   ///< landing timer shared by the ground, combat and fly routines, s
 
   // ---- ragdoll and IK ----
-  bool canRagdoll = true;
-  float startRagTime = 0.4f;  ///< normalized time of a "Fall" state after which the ragdoll starts
-  float endRagForce = 0.1f;   ///< root-bone speed at or below which the ragdoll ends, m/s
-  bool startRagdoll = false;
-  bool endRagdoll = false;
-  bool useIdleFeetPlacement = true;
-  eng::Ref<eng::Transform> rootBone;
+  bool canRagdoll = true;             ///< the ground routine may start the ragdoll
+  float startRagTime = 0.4f;          ///< normalized time of a "Fall" state after which the ragdoll starts
+  float endRagForce = 0.1f;           ///< root-bone speed at or below which the ragdoll ends, m/s
+  bool startRagdoll = false;          ///< forces a ragdoll start from the ground routine
+  bool endRagdoll = false;            ///< forces the ragdoll to end on the next step
+  bool useIdleFeetPlacement = true;   ///< foot placement enabled
+  eng::Ref<eng::Transform> rootBone;  ///< the skeleton's root bone
 
   // ---- flight toggles ----
-  bool isflystart = false, isflyend = false, tooggle = false;
-  bool isstart = false;  ///< cleared by the transformation when the robot is shown again
-  int count = 0;         ///< set to -1 by the transformation, to 0 by FlyStart
-  bool isflying = false, isflingover = false;
-  int counter = 0;
+  bool isflystart = false, isflyend = false, tooggle = false;  ///< flight requests (FlyStart, flyend)
+  bool isstart = false;                        ///< cleared by the transformation when the robot is shown again
+  int count = 0;                               ///< set to -1 by the transformation, to 0 by FlyStart
+  bool isflying = false, isflingover = false;  ///< in flight; flight ending
+  int counter = 0;                             ///< ground-contact steps counted in flight
 
   /// The result of this step's grounded ray.
   bool Grounded() const { return grounded; }
