@@ -136,7 +136,7 @@ eng::Vec3 HeroCamera::PlaceBehind(eng::Quat r, bool chase) {
   const eng::Vec3 look = p + eng::Vec3(0, heroHeight, 0);
   const eng::Vec3 end = chase ? wanted - up + fwd : wanted;
   eng::RaycastHit hit;
-  if (eng::Physics::of(world()).linecast(look, end, hit, collisionLayers)) {
+  if (eng::Physics::of(world()).linecast(look, end, hit, uint32_t(collisionLayers))) {
     finalDist = glm::length(hit.point - look) - offsetFromWall;
     if (finalDist <= curDist)
       curDist = finalDist;

@@ -26,7 +26,7 @@ class HeroCamera : public eng::Behaviour {
   /// The three views.
   enum class CameraState : int32_t { FirstPerson = 0, ThirdPerson = 1, Orbit = 2 };
 
-  uint32_t collisionLayers = 0xffffffffu;           ///< geometry that blocks the camera
+  int32_t collisionLayers = -1;                     ///< geometry that blocks the camera (bit n = layer n; -1 all)
   float heroHeight = 2;                             ///< look-at height above the robot's origin, m
   float heroDistance = 5;                           ///< starting camera distance, m
   float minDistance = 2;                            ///< nearest zoom, m

@@ -203,7 +203,7 @@ void HeroCtrl::CheckGrounded() {
   const float centreY = col ? col->center().y : 0.f;
   const eng::Vec3 origin = t.position() + t.up() * centreY;
   groundHit = {};
-  grounded = eng::Physics::of(world()).raycast(origin, -t.up(), groundHit, groundedDistance, groundLayers);
+  grounded = eng::Physics::of(world()).raycast(origin, -t.up(), groundHit, groundedDistance, uint32_t(groundLayers));
   if (!grounded) groundHit = {};
 }
 

@@ -47,19 +47,19 @@ class HeroCtrl : public eng::Behaviour {
   };
 
   // ---- movement settings ----
-  uint32_t groundLayers = 0xffffffffu;   ///< layers the grounded and foot rays hit
-  uint32_t wallRunLayers = 0xffffffffu;  ///< layers the wall-run and wall-ahead rays hit
-  bool canRotate = true;                 ///< turning by the horizontal look input is allowed
-  float rotSpeed = 90;                   ///< turn factor: mX * rotSpeed * 0.5 degrees per second
-  float baseDrag = 0;                    ///< linear drag restored on leaving water or flight, 1/s
-  float animSpeed = 1.2f;                ///< animator playback speed, applied once at creation
-  float moveSpeed = 1.5f;                ///< multiplier on the root-motion displacement
-  bool canJump = true;                   ///< jumping from the ground is allowed
-  float jumpHeight = 4;                  ///< upward speed of a jump, m/s
-  float groundedDistance = 1.5f;         ///< length of the grounded ray, m
-  float setFloatDampTime = 0.15f;        ///< damping time of the animator's axis parameters, s
-  bool canEvade = true;                  ///< double-tap dodges are watched for
-  float doubleTapSpeed = 0.3f;           ///< window for the second tap of a dodge, s
+  int32_t groundLayers = -1;       ///< layers the grounded and foot rays hit (bit n = layer n; -1 all)
+  int32_t wallRunLayers = -1;      ///< layers the wall-run and wall-ahead rays hit (bit mask)
+  bool canRotate = true;           ///< turning by the horizontal look input is allowed
+  float rotSpeed = 90;             ///< turn factor: mX * rotSpeed * 0.5 degrees per second
+  float baseDrag = 0;              ///< linear drag restored on leaving water or flight, 1/s
+  float animSpeed = 1.2f;          ///< animator playback speed, applied once at creation
+  float moveSpeed = 1.5f;          ///< multiplier on the root-motion displacement
+  bool canJump = true;             ///< jumping from the ground is allowed
+  float jumpHeight = 4;            ///< upward speed of a jump, m/s
+  float groundedDistance = 1.5f;   ///< length of the grounded ray, m
+  float setFloatDampTime = 0.15f;  ///< damping time of the animator's axis parameters, s
+  bool canEvade = true;            ///< double-tap dodges are watched for
+  float doubleTapSpeed = 0.3f;     ///< window for the second tap of a dodge, s
 
   // ---- dodge and wall-run bookkeeping ----
   bool isDoubleTap = false;                                                 ///< a double-tap watcher runs
@@ -100,7 +100,7 @@ class HeroCtrl : public eng::Behaviour {
 
   // ---- climbing ----
   bool canClimb = true;                      ///< climbing allowed
-  uint32_t climbLayers = 1u << 9;            ///< layers the climb casts hit
+  int32_t climbLayers = 1 << 9;              ///< layers the climb casts hit
   float climbSpeed = 0.7f;                   ///< base speed factor of every climb movement
   float climbCheckRadius = 0.4f;             ///< radius of the climb-check capsule, m
   float climbCheckDistance = 3;              ///< sweep length of the climb check, m (rewritten by each check)

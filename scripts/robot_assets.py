@@ -168,7 +168,8 @@ def robot_prefab():
         spine, leg("L"), leg("R"),
     ], limb_collider((1.1, 0.45, 0.64), (0, -0.05, 0)))
 
-    ground_mask = 0xFFFFFFFF & ~(1 << 8) & ~(1 << 2)
+    # Every layer but the robot's own limbs (8) and "ignore raycast" (2), as a signed 32-bit mask.
+    ground_mask = ~((1 << 8) | (1 << 2))
     return {
         "name": "Robot",
         "tag": "Player",
