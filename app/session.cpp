@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/controls.h"
+#include "app/player_settings_link.h"
 #include "app/trace.h"
 #include "app/windowed_view.h"
 #include "engine/audio/audio.h"
@@ -114,6 +115,8 @@ Json inspectJson(World& world, const InspectRequest& r, std::string& error) {
     }
   }
   out["process"] = processObjectsJson();
+  out["process"]["Time"] = {{"timeScale", world.time().timeScale}};
+  out["process"]["Audio"] = {{"paused", Audio::isPaused()}};
   return out;
 }
 
@@ -251,6 +254,7 @@ int run(const Options& o) {
     std::fprintf(stderr, "robodig: %s\n", c.error().c_str());
     return 2;
   }
+  ::app::PlayerSettingsLink settingsLink(settings, settingsPath, window.get(), !o.headless && o.screenshot.empty());
   int sceneListener = SceneManager::addLoadedListener([&](World&, const SceneInfo& s) {
     if (trace) trace->write("scene", {{"index", s.index}, {"name", s.name}});
   });

@@ -24,7 +24,8 @@ void GameSettings::describe(eng::Describe<GameSettings>& d) {
   d.field("leaderboardID", &GameSettings::leaderboardID)
       .field("developerPage", &GameSettings::developerPage)
       .field("storePage", &GameSettings::storePage)
-      .field("privacyPages", &GameSettings::privacyPages);
+      .field("privacyPages", &GameSettings::privacyPages)
+      .field("promotionPages", &GameSettings::promotionPages);
 }
 
 eng::Result<GameSettings> GameSettings::load(const std::string& file) {
@@ -44,6 +45,9 @@ eng::Result<GameSettings> GameSettings::load(const std::string& file) {
   if (auto st = checkAddress(file, "/storePage", s.storePage); !st) return eng::Error{st.error()};
   for (size_t i = 0; i < s.privacyPages.size(); ++i)
     if (auto st = checkAddress(file, "/privacyPages/" + std::to_string(i), s.privacyPages[i]); !st)
+      return eng::Error{st.error()};
+  for (size_t i = 0; i < s.promotionPages.size(); ++i)
+    if (auto st = checkAddress(file, "/promotionPages/" + std::to_string(i), s.promotionPages[i]); !st)
       return eng::Error{st.error()};
   return s;
 }

@@ -59,6 +59,9 @@ MachineSettings MachineSettings::load(const std::string& path) {
   get("display", s.display);
   get("pauseOnFocusLoss", s.pauseOnFocusLoss);
   get("volume", s.volume);
+  get("musicVolume", s.musicVolume);
+  get("effectsVolume", s.effectsVolume);
+  get("uiScale", s.uiScale);
   get("frameCap", s.frameCap);
   if (auto b = j.find("bindings"); b != j.end()) {
     if (b->is_object())
@@ -69,6 +72,9 @@ MachineSettings MachineSettings::load(const std::string& path) {
   s.windowWidth = std::max(s.windowWidth, 320);
   s.windowHeight = std::max(s.windowHeight, 240);
   s.volume = std::clamp(s.volume, 0.f, 1.f);
+  s.musicVolume = std::clamp(s.musicVolume, 0.f, 1.f);
+  s.effectsVolume = std::clamp(s.effectsVolume, 0.f, 1.f);
+  s.uiScale = std::clamp(s.uiScale, 0.75f, 1.5f);
   s.frameCap = std::max(s.frameCap, 0);
   return s;
 }
@@ -82,6 +88,9 @@ Status MachineSettings::save(const std::string& path) const {
                       {"display", display},
                       {"pauseOnFocusLoss", pauseOnFocusLoss},
                       {"volume", volume},
+                      {"musicVolume", musicVolume},
+                      {"effectsVolume", effectsVolume},
+                      {"uiScale", uiScale},
                       {"frameCap", frameCap}};
   if (bindings.is_object()) j["bindings"] = bindings;
   std::string text = j.dump(2) + "\n";
