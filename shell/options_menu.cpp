@@ -102,7 +102,10 @@ void OptionsMenu::buildRows() {
   for (Entry& e : entries_) e.label = labelOf(e.id);
   if (!BindingRowTemplate || !BindingList) return;
   const int n = int(entries_.size());
-  const int perColumn = std::max(1, (n + 1) / 2);
+  // One column while the controls fit; two once the list grows long.
+  const int columns = n > 10 ? 2 : 1;
+  const int perColumn = std::max(1, (n + columns - 1) / columns);
+  const float width = 1.f / float(columns);
   eng::Ref<OptionsMenu> self(this);
   for (int i = 0; i < n; ++i) {
     eng::GameObject* row = world().instantiate(*BindingRowTemplate, BindingList.get());
@@ -110,8 +113,8 @@ void OptionsMenu::buildRows() {
     row->name = "Row" + std::to_string(i);
     const int col = i / perColumn, r = i % perColumn;
     if (auto* rt = row->get<eng::RectTransform>()) {
-      rt->anchorMin = {0.5f * float(col), 1 - float(r + 1) / float(perColumn)};
-      rt->anchorMax = {0.5f * float(col) + 0.5f, 1 - float(r) / float(perColumn)};
+      rt->anchorMin = {width * float(col), 1 - float(r + 1) / float(perColumn)};
+      rt->anchorMax = {width * float(col) + width, 1 - float(r) / float(perColumn)};
       rt->pivot = {0.5f, 0.5f};
       rt->anchoredPosition = {0, 0};
       rt->sizeDelta = {-16, -8};
