@@ -100,6 +100,15 @@ void OptionsMenu::buildRows() {
   for (const auto& [name, keys] : b.buttons)
     if (listed("button " + name)) entries_.push_back({"button " + name, ""});
   for (Entry& e : entries_) e.label = labelOf(e.id);
+  // Movement first, as players read a controls list; other works' controls follow.
+  static const std::vector<std::string> order = {"axis Vertical+",   "axis Vertical-",    "axis Horizontal-",
+                                                 "axis Horizontal+", "button Jump",       "button Fire",
+                                                 "button Fire1",     "button Diagnostics"};
+  auto rank = [](const Entry& e) {
+    auto it = std::find(order.begin(), order.end(), e.id);
+    return it == order.end() ? order.size() : size_t(it - order.begin());
+  };
+  std::stable_sort(entries_.begin(), entries_.end(), [&](const Entry& a, const Entry& b) { return rank(a) < rank(b); });
   if (!BindingRowTemplate || !BindingList) return;
   const int n = int(entries_.size());
   // One column while the controls fit; two once the list grows long.
