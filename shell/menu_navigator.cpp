@@ -6,6 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/services/ads.h"
+#include "engine/services/cursor.h"
 #include "engine/services/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
@@ -99,6 +100,23 @@ void MenuNavigator::placeFrame() {
   frame->sizeDelta = {r.width / s + 2 * FocusMargin, r.height / s + 2 * FocusMargin};
 }
 
+void MenuNavigator::keepCursorUsable(bool menuUp) {
+  // A play screen may hide and lock the mouse for looking around; a menu needs it back, and
+  // play gets it the way it was once the menu closes.
+  if (menuUp && !cursorFreed_) {
+    if (eng::Cursor::visible() && eng::Cursor::lockState() == eng::CursorLockMode::None) return;
+    cursorFreed_ = true;
+    keptVisible_ = eng::Cursor::visible();
+    keptLock_ = eng::Cursor::lockState();
+    eng::Cursor::setVisible(true);
+    eng::Cursor::setLockState(eng::CursorLockMode::None);
+  } else if (!menuUp && cursorFreed_) {
+    cursorFreed_ = false;
+    eng::Cursor::setVisible(keptVisible_);
+    eng::Cursor::setLockState(keptLock_);
+  }
+}
+
 void MenuNavigator::update() {
   const eng::Input& in = world().input();
   const bool submit = in.getButtonDown("Submit"), back = in.getButtonDown("Cancel");
@@ -108,6 +126,7 @@ void MenuNavigator::update() {
     return;
   }
   const NavPanel* panel = openPanel();
+  keepCursorUsable(panel != nullptr || !OnlyInPanels);
   if (back) {
     eng::Button* b = panel ? panel->Back.get() : BackButton.get();
     if (panel && !b)

@@ -3,12 +3,14 @@
 // south button presses it, Escape or the east button goes back. While one of its panels is
 // open (a dialog, the pause menu, a result panel) only that panel's buttons take part and
 // "back" presses the panel's own back button. A full-screen ad card is closed by either key.
+// While a menu is up the mouse cursor is shown and free, whatever the play screen did with it.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/reflect.h"
+#include "engine/services/cursor.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 
@@ -46,7 +48,11 @@ class MenuNavigator : public eng::Behaviour {
   const NavPanel* openPanel() const;
   void move(eng::Vec2 dir);
   void placeFrame();
+  void keepCursorUsable(bool menuUp);
   eng::Ref<eng::GameObject> focus_;
+  bool cursorFreed_ = false;
+  bool keptVisible_ = true;
+  eng::CursorLockMode keptLock_ = eng::CursorLockMode::None;
   eng::Vec2 heldDir_{0};
   float nextRepeat_ = 0;
 };

@@ -4,11 +4,13 @@
 
 #include "engine/audio/audio.h"
 #include "engine/input/input_bindings.h"
+#include "engine/services/cursor.h"
 #include "engine/services/player_settings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_event.h"
 #include "shell/menu_navigator.h"
 #include "shell/options_menu.h"
+#include "state/game_manager.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace game {
@@ -131,6 +133,34 @@ TEST_F(Options, ArrowsMoveTheFocusEnterPressesAndEscapeGoesBack) {
   world.input().buttonUp("Submit");
   step();
   EXPECT_TRUE(shown("Canvas/StorePanel"));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+using Cursor = test::Shell;
+
+// The robot's camera hides and locks the mouse; the pause menu must give it back and play
+// must get it the way it was.
+TEST_F(Cursor, AMenuFreesTheMouseAndPlayGetsItBackAsItWas) {
+  GameManager::Instance().CurrentLevel = 2;
+  loadScene(3);
+  ASSERT_TRUE(click("Canvas/InstructionPanel/CloseButton"));
+  eng::Cursor::setVisible(false);
+  eng::Cursor::setLockState(eng::CursorLockMode::Locked);
+  step();
+  EXPECT_FALSE(eng::Cursor::visible()) << "nothing open: play keeps it";
+  ASSERT_TRUE(click("Canvas/PauseButton"));
+  step();
+  EXPECT_TRUE(eng::Cursor::visible());
+  EXPECT_EQ(eng::Cursor::lockState(), eng::CursorLockMode::None);
+  ASSERT_TRUE(click("Canvas/PauseMenu/ResumeButton"));
+  step();
+  EXPECT_FALSE(eng::Cursor::visible());
+  EXPECT_EQ(eng::Cursor::lockState(), eng::CursorLockMode::Locked);
 }
 
 }  // namespace
