@@ -254,7 +254,9 @@ int run(const Options& o) {
     std::fprintf(stderr, "robodig: %s\n", c.error().c_str());
     return 2;
   }
-  ::app::PlayerSettingsLink settingsLink(settings, settingsPath, window.get(), !o.headless && o.screenshot.empty());
+  MachineSettings headlessSettings;
+  ::app::PlayerSettingsLink settingsLink(view ? view->settings() : headlessSettings, view ? view->settingsPath() : "",
+                                         view ? view->window() : nullptr, view && view->keepsSettings());
   int sceneListener = SceneManager::addLoadedListener([&](World&, const SceneInfo& s) {
     if (trace) trace->write("scene", {{"index", s.index}, {"name", s.name}});
   });

@@ -37,6 +37,12 @@ class WindowedView {
   WindowedView& operator=(const WindowedView&) = delete;
 
   const MachineSettings& settings() const { return settings_; }
+  /// The same, for the options screens' link (app/player_settings_link.h), which changes and saves them.
+  MachineSettings& settings() { return settings_; }
+  const std::string& settingsPath() const { return settingsPath_; }
+  Window* window() const { return window_.get(); }
+  /// False for a --screenshot run, whose window is not the player's choice.
+  bool keepsSettings() const { return keepWindow_; }
   std::string swapMode() const;
 
   /// Makes the renderer, the painter and the devices (the GL context is current).

@@ -1,6 +1,7 @@
 #include "shell/easy_framerate_counter.h"
 
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/services/quality_settings.h"
 #include "engine/services/screen.h"
 #include "engine/services/system_info.h"

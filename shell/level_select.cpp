@@ -2,6 +2,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/services/ads.h"
 #include "engine/services/application.h"
 #include "state/game_manager.h"

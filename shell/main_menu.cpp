@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/ads.h"
 #include "engine/services/application.h"

@@ -5,6 +5,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/services/ads.h"
 #include "engine/services/cursor.h"
 #include "engine/services/screen.h"

@@ -1,6 +1,7 @@
 #include "shell/options_menu.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/scene/asset_database.h"
 #include "engine/services/player_settings.h"
 #include "engine/ui/button.h"
@@ -64,6 +66,12 @@ std::string OptionsMenu::labelOf(const std::string& id) {
                                                            {"button Fire1", "Fire (launcher)"},
                                                            {"button Diagnostics", "Diagnostics overlay"}};
   if (auto it = names.find(id); it != names.end()) return it->second;
+  // The excavator's levers: "axis ExcElbow+" reads "Excavator elbow +".
+  if (id.rfind("axis Exc", 0) == 0 && id.size() > 9) {
+    std::string part = id.substr(8, id.size() - 9);
+    for (char& c : part) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return "Excavator " + part + " " + id.back();
+  }
   const size_t sp = id.find(' ');
   return sp == std::string::npos ? id : id.substr(sp + 1);
 }
@@ -111,16 +119,15 @@ void OptionsMenu::buildRows() {
   std::stable_sort(entries_.begin(), entries_.end(), [&](const Entry& a, const Entry& b) { return rank(a) < rank(b); });
   if (!BindingRowTemplate || !BindingList) return;
   const int n = int(entries_.size());
-  // One column while the controls fit; two once the list grows long.
-  const int columns = n > 10 ? 2 : 1;
-  const int perColumn = std::max(1, (n + columns - 1) / columns);
-  const float width = 1.f / float(columns);
+  // Rows stay large enough to touch: a long list is shown a page at a time.
+  const int perColumn = kRowsPerPage;
+  const float width = 1.f;
   eng::Ref<OptionsMenu> self(this);
   for (int i = 0; i < n; ++i) {
     eng::GameObject* row = world().instantiate(*BindingRowTemplate, BindingList.get());
     if (!row) continue;
     row->name = "Row" + std::to_string(i);
-    const int col = i / perColumn, r = i % perColumn;
+    const int col = 0, r = i % perColumn;
     if (auto* rt = row->get<eng::RectTransform>()) {
       rt->anchorMin = {width * float(col), 1 - float(r + 1) / float(perColumn)};
       rt->anchorMax = {width * float(col) + width, 1 - float(r) / float(perColumn)};
@@ -133,12 +140,24 @@ void OptionsMenu::buildRows() {
       btn->onClick.addListener([self, i] {
         if (self) self->Rebind(i);
       });
-    row->setActive(true);
+    row->setActive(i / kRowsPerPage == page_);
     rows_.emplace_back(row);
   }
 }
 
+int OptionsMenu::pages() const { return std::max(1, (int(entries_.size()) + kRowsPerPage - 1) / kRowsPerPage); }
+
+void OptionsMenu::NextPage() {
+  if (capture_ >= 0) return;
+  page_ = (page_ + 1) % pages();
+  for (size_t i = 0; i < rows_.size(); ++i)
+    if (rows_[i]) rows_[i]->setActive(int(i) / kRowsPerPage == page_);
+  refresh();
+}
+
 void OptionsMenu::refresh() {
+  if (PageText) PageText->text = "Page " + std::to_string(page_ + 1) + " / " + std::to_string(pages());
+  if (PageButton) PageButton->setActive(pages() > 1);
   const eng::PlayerSettingsValues& v = eng::PlayerSettings::values();
   if (MusicSlider) MusicSlider->setValueWithoutNotify(v.musicVolume);
   if (EffectsSlider) EffectsSlider->setValueWithoutNotify(v.effectsVolume);
@@ -272,6 +291,9 @@ void OptionsMenu::describe(eng::Describe<OptionsMenu>& d) {
       .field("BindingList", &OptionsMenu::BindingList)
       .field("Message", &OptionsMenu::Message)
       .field("Navigator", &OptionsMenu::Navigator)
+      .field("PageText", &OptionsMenu::PageText)
+      .field("PageButton", &OptionsMenu::PageButton)
+      .method("NextPage", &OptionsMenu::NextPage)
       .method("OnMusicChanged", &OptionsMenu::OnMusicChanged)
       .method("OnEffectsChanged", &OptionsMenu::OnEffectsChanged)
       .method("ToggleFullscreen", &OptionsMenu::ToggleFullscreen)

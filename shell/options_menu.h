@@ -28,6 +28,10 @@ class OptionsMenu : public eng::Behaviour {
   eng::Ref<eng::Transform> BindingList;          ///< parent of the rows (a rectangle they are laid out in)
   eng::Ref<eng::Text> Message;                   ///< capture prompt and conflict message
   eng::Ref<MenuNavigator> Navigator;             ///< paused while a key is awaited
+  eng::Ref<eng::Text> PageText;                  ///< "Page 1 / 2" of the controls list
+  eng::Ref<eng::GameObject> PageButton;          ///< shows the next page; hidden when one page holds them all
+
+  static constexpr int kRowsPerPage = 8;  ///< controls shown at once
 
   void start() override;
   void onEnable() override;
@@ -42,6 +46,10 @@ class OptionsMenu : public eng::Behaviour {
   void ResetBindings();
   /// Starts waiting for a key for control number `row` (0-based, as listed).
   void Rebind(int row);
+  /// Shows the next page of controls (the first after the last).
+  void NextPage();
+  /// Pages of the controls list, >= 1.
+  int pages() const;
 
   /// One listed control: "axis Horizontal-", "button Jump" (as InputBindings::usersOf names them).
   struct Entry {
@@ -64,6 +72,7 @@ class OptionsMenu : public eng::Behaviour {
   std::vector<Entry> entries_;
   std::vector<eng::Ref<eng::GameObject>> rows_;
   int capture_ = -1;
+  int page_ = 0;
   long long captureFrame_ = 0;
   bool resumeNavigator_ = false;
 };

@@ -1,6 +1,7 @@
 #include "shell/tapto_play_script.h"
 
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/ads.h"
 

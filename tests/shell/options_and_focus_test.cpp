@@ -63,17 +63,17 @@ TEST_F(Options, ControlsAreListedAndRemappedUnlessTheKeyIsTaken) {
   EXPECT_EQ(m.capturing(), jump) << "a taken key is refused";
   EXPECT_NE(m.Message->text.find("Move forward"), std::string::npos) << m.Message->text;
   EXPECT_EQ(eng::InputBindings::of(world.input()).buttons.at("Jump").front(), eng::Key::Space);
-  tap(eng::Key::J);
+  tap(eng::Key::H);
   EXPECT_EQ(m.capturing(), -1);
-  EXPECT_EQ(eng::InputBindings::of(world.input()).buttons.at("Jump").front(), eng::Key::J);
+  EXPECT_EQ(eng::InputBindings::of(world.input()).buttons.at("Jump").front(), eng::Key::H);
   const nlohmann::json& saved = eng::PlayerSettings::values().bindings;
   ASSERT_TRUE(saved.is_object());
-  EXPECT_EQ(saved["buttons"]["Jump"][0], "J") << "handed over for the settings file";
+  EXPECT_EQ(saved["buttons"]["Jump"][0], "H") << "handed over for the settings file";
 
   ASSERT_TRUE(click("Canvas/OptionsPanel/Box/BindingList/Row" + std::to_string(jump) + "/Key"));
   tap(eng::Key::Escape);
   EXPECT_EQ(m.capturing(), -1);
-  EXPECT_EQ(eng::InputBindings::of(world.input()).buttons.at("Jump").front(), eng::Key::J) << "Escape cancels";
+  EXPECT_EQ(eng::InputBindings::of(world.input()).buttons.at("Jump").front(), eng::Key::H) << "Escape cancels";
 
   ASSERT_TRUE(click("Canvas/OptionsPanel/Box/ResetControls"));
   EXPECT_EQ(eng::InputBindings::of(world.input()).buttons.at("Jump").front(), eng::Key::Space);
