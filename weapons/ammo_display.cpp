@@ -1,6 +1,7 @@
 #include "weapons/ammo_display.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 
 namespace game {
 
@@ -19,6 +20,14 @@ std::string AmmoDisplay::line(const char* label, int n, int max, bool reloading)
 }
 
 void AmmoDisplay::update() {
+  // The forms' rigs are prefab instances the HUD cannot point into: the ones in play are found.
+  eng::World& w = world();
+  if (!inPlay(robotGuns.get())) robotGuns = w.findObjectOfType<GunShooter>();
+  if (!inPlay(excavatorGun.get())) excavatorGun = w.findObjectOfType<BulletCS>();
+  if (!inPlay(excavatorRack.get())) excavatorRack = w.findObjectOfType<MissileCS>();
+  if (GunShooter* gs = robotGuns.get(); gs && (!guidedLauncher || !inPlay(guidedLauncher.get())))
+    for (auto& gun : gs->Guns)
+      if (gun && gun->name == "GuideMissile") guidedLauncher = gun->get<WeaponLauncher>();
   std::string b, m, g;
   if (GunShooter* gs = robotGuns.get(); inPlay(gs)) {
     const int i = gs->CurrentGun;
