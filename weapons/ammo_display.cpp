@@ -42,13 +42,16 @@ void AmmoDisplay::update() {
     b = line("BULLETS", gun->bulletCount, gun->bulletCapacity, gun->bulletCount <= 0);
   if (MissileCS* rack = excavatorRack.get(); inPlay(rack))
     m = line("MISSILES", rack->bulletCount, rack->bulletCapacity, rack->bulletCount <= 0);
+  if (eng::GameObject* info = infoText.get(); info && info->activeSelf() != inPlay(robotGuns.get()))
+    info->setActive(inPlay(robotGuns.get()));
   put(bulletText, b);
   put(missileText, m);
   put(guideText, g);
 }
 
 void AmmoDisplay::describe(eng::Describe<AmmoDisplay>& d) {
-  d.field("bulletText", &AmmoDisplay::bulletText)
+  d.field("infoText", &AmmoDisplay::infoText)
+      .field("bulletText", &AmmoDisplay::bulletText)
       .field("missileText", &AmmoDisplay::missileText)
       .field("guideText", &AmmoDisplay::guideText)
       .field("robotGuns", &AmmoDisplay::robotGuns)
