@@ -22,9 +22,10 @@ std::string AmmoDisplay::line(const char* label, int n, int max, bool reloading)
 void AmmoDisplay::update() {
   // The forms' rigs are prefab instances the HUD cannot point into: the ones in play are found.
   eng::World& w = world();
-  if (!inPlay(robotGuns.get())) robotGuns = w.findObjectOfType<GunShooter>();
-  if (!inPlay(excavatorGun.get())) excavatorGun = w.findObjectOfType<BulletCS>();
-  if (!inPlay(excavatorRack.get())) excavatorRack = w.findObjectOfType<MissileCS>();
+  const bool look = w.time().frameCount % 30 == 0;
+  if (look && !inPlay(robotGuns.get())) robotGuns = w.findObjectOfType<GunShooter>();
+  if (look && !inPlay(excavatorGun.get())) excavatorGun = w.findObjectOfType<BulletCS>();
+  if (look && !inPlay(excavatorRack.get())) excavatorRack = w.findObjectOfType<MissileCS>();
   if (GunShooter* gs = robotGuns.get(); gs && (!guidedLauncher || !inPlay(guidedLauncher.get())))
     for (auto& gun : gs->Guns)
       if (gun && gun->name == "GuideMissile") guidedLauncher = gun->get<WeaponLauncher>();
