@@ -48,6 +48,15 @@ void Damage::update() {
 
 void Damage::onCollisionEnter(const eng::Collision& c) { onHit(c); }
 
+void Damage::onTriggerEnter(eng::Collider& other) {
+  eng::Collision c;
+  c.collider = &other;
+  c.gameObject = &other.gameObject();
+  c.rigidbody = other.attachedRigidbody();
+  c.transform = c.rigidbody ? &c.rigidbody->transform() : &other.transform();
+  onHit(c);
+}
+
 void Damage::onHit(const eng::Collision& c) {
   if (ended_ || !HitedActive || !c.gameObject) return;
   eng::GameObject& other = *c.gameObject;
