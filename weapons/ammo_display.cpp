@@ -22,7 +22,7 @@ std::string AmmoDisplay::line(const char* label, int n, int max, bool reloading)
 void AmmoDisplay::update() {
   // The forms' rigs are prefab instances the HUD cannot point into: the ones in play are found.
   eng::World& w = world();
-  const bool look = w.time().frameCount % 30 == 0;
+  const bool look = w.time().frameCount % 30 == 0 || (!robotGuns && !excavatorGun && !excavatorRack);
   if (look && !inPlay(robotGuns.get())) robotGuns = w.findObjectOfType<GunShooter>();
   if (look && !inPlay(excavatorGun.get())) excavatorGun = w.findObjectOfType<BulletCS>();
   if (look && !inPlay(excavatorRack.get())) excavatorRack = w.findObjectOfType<MissileCS>();
@@ -35,7 +35,7 @@ void AmmoDisplay::update() {
     WeaponLauncher* l = i >= 0 && size_t(i) < gs->Guns.size() && gs->Guns[size_t(i)]
                             ? gs->Guns[size_t(i)]->get<WeaponLauncher>()
                             : nullptr;
-    if (l && l != guidedLauncher.get()) b = line(GunShooter::weaponName(i), l->Ammo, l->AmmoMax, l->Reloading);
+    if (l && l != guidedLauncher.get()) b = line("AMMO", l->Ammo, l->AmmoMax, l->Reloading);
     if (WeaponLauncher* gl = guidedLauncher.get())
       g = line("SEEKER", gl->Ammo, gl->AmmoMax, gl->Reloading) + (i == 0 ? "  <" : "");
   }
@@ -43,8 +43,12 @@ void AmmoDisplay::update() {
     b = line("BULLETS", gun->bulletCount, gun->bulletCapacity, gun->bulletCount <= 0);
   if (MissileCS* rack = excavatorRack.get(); inPlay(rack))
     m = line("MISSILES", rack->bulletCount, rack->bulletCapacity, rack->bulletCount <= 0);
-  if (eng::GameObject* info = infoText.get(); info && info->activeSelf() != inPlay(robotGuns.get()))
-    info->setActive(inPlay(robotGuns.get()));
+  if (eng::GameObject* info = infoText.get()) {
+    const bool robot = inPlay(robotGuns.get());
+    if (info->activeSelf() != robot) info->setActive(robot);
+    if (eng::Text* t = info->get<eng::Text>(); t && robot && t->text != GunShooter::weaponName(robotGuns->CurrentGun))
+      t->text = GunShooter::weaponName(robotGuns->CurrentGun);
+  }
   put(bulletText, b);
   put(missileText, m);
   put(guideText, g);

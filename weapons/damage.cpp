@@ -61,6 +61,8 @@ void Damage::onHit(const eng::Collision& c) {
   if (ended_ || !HitedActive || !c.gameObject) return;
   eng::GameObject& other = *c.gameObject;
   if (Owner && (&other == Owner.get() || other.transform().isChildOf(Owner->transform()))) return;
+  // Rounds of one shooter (the excavator's gun and its rack) fly through one another.
+  if (const DamageBase* theirs = other.get<DamageBase>(); Owner && theirs && theirs->Owner.get() == Owner.get()) return;
   if (other.compareTag("water")) {
     WaterActive();
     return;
