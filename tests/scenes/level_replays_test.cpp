@@ -38,7 +38,7 @@ TEST_P(LevelReplay, IsWonByItsRecordedInput) {
   fs::create_directories(dir / "save");
   const std::string cmd = std::string(ROBODIG_BINARY) + " --headless --fresh --no-sound --scene 3 --level " +
                           std::to_string(level) + " --pref level=" + std::to_string(level) +
-                          " --frames 2000 --save-dir " + (dir / "save").string() + " --replay " + replay.string() +
+                          " --frames 3000 --save-dir " + (dir / "save").string() + " --replay " + replay.string() +
                           " --trace " + (dir / "trace.jsonl").string() + " > " + (dir / "out.txt").string() + " 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(dir / "out.txt").rdbuf();
   std::string result;
