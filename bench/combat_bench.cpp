@@ -35,10 +35,13 @@ void busiestLevel(benchmark::State& state) {
     world->step();
     Ui::of(*world).click("Canvas/InstructionPanel/CloseButton");
     world->step();
-    for (game::EnemyScript* e : world->findObjectsOfType<game::EnemyScript>()) e->health = 1e9f;
-    world->stepFrames(240);  // the walkers come up
+    for (game::EnemyScript* e : world->findObjectsOfType<game::EnemyScript>()) {
+      e->health = 1e9f;
+      e->maxRange = 1e6f;  // they come to the excavator, which stays put
+    }
+    world->stepFrames(900);  // the walkers come up
     world->input().keyDown(Key::F);
-    world->input().keyDown(Key::G);
+    world->input().keyDown(Key::B);
     state.ResumeTiming();
     const float t0 = world->time().time;
     const auto w0 = std::chrono::steady_clock::now();
@@ -46,9 +49,9 @@ void busiestLevel(benchmark::State& state) {
       // Health and magazines kept up, so the fight never ends.
       game::GameManager::Instance().playerhealthamount = 1;
       if (f % 300 == 0) {
-        world->input().keyDown(Key::R);
+        world->input().keyDown(Key::X);
         world->step();
-        world->input().keyUp(Key::R);
+        world->input().keyUp(Key::X);
       }
       world->step();
     }
@@ -73,7 +76,8 @@ void idleScene(benchmark::State& state) {
   for (game::EnemyScript* e : world.findObjectsOfType<game::EnemyScript>()) e->maxRange = 0;
   if (state.range(1) == 0)  // the scene without its fight: enemies and the combat HUD switched off
     for (GameObject* g : world.liveObjects())
-      if (g->name == "Enemies" || g->name == "CombatHud" || g->name == "RobotLauncher" || g->name == "ExcavatorLauncher")
+      if (g->name == "Enemies" || g->name == "CombatHud" || g->name == "RobotLauncher" ||
+          g->name == "ExcavatorLauncher")
         g->setActive(false);
   world.step();
   for (auto _ : state) world.step();
