@@ -13,10 +13,16 @@ deps:
 configure: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
 
-build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+# Progress and errors only: the generated makefiles' directory lines are switched off, and
+# this Makefile's own recursion (make -C) prints none either.
+MAKEFLAGS += --no-print-directory
 
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
+
+# Ends with ctest's summary line.
 test: build
+	@scripts/check-layers
 	@$(BUILD)/robodig --headless --validate
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 

@@ -1,5 +1,6 @@
 #include "app/controls.h"
 
+#include "engine/core/json_tree.h"
 #include "engine/core/log.h"
 #include "engine/input/input_bindings.h"
 #include "engine/scene/asset_database.h"
@@ -11,11 +12,11 @@ eng::Status applyControls(eng::Input& in, const nlohmann::json& playerBindings) 
   if (eng::AssetDatabase::exists(file)) {
     eng::Result<std::string> text = eng::AssetDatabase::readText(file);
     if (!text) return eng::Error{text.error()};
-    nlohmann::json j = nlohmann::json::parse(text.value(), nullptr, false);
-    if (j.is_discarded()) return eng::Error{file + ": not valid JSON"};
+    auto j = eng::parseJson(std::move(text.value()), file);
+    if (!j) return eng::Error{j.error()};
     eng::InputBindings b;
     std::string error;
-    if (!eng::InputBindings::fromJson(j, file, b, error)) return eng::Error{error};
+    if (!eng::InputBindings::fromJson(j.value(), file, b, error)) return eng::Error{error};
     b.applyTo(in);
   }
   if (playerBindings.is_object()) {

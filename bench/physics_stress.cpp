@@ -1,7 +1,7 @@
 // Physics stress scene: N falling bodies, R downward rays and A kinematic agents that steer
 // by ray around 100 pillars, on one 400 x 400 slab, stepped once per frame at 0.02 s and
 // built only from engine objects, components and queries. Prints one line per run:
-//   frames= wall_s= frames_per_s= hits= obj_hits=
+//   frames= wall_s= frames_per_s= hits= obj_hits= rays_s= agents_s= step_s=
 // Usage: bench_physics_stress [N R A F]   (no arguments: the two standard runs)
 #include <chrono>
 #include <cmath>
@@ -101,9 +101,13 @@ void run(int n, int r, int a, int frames) {
   }
 
   long hits = 0, objHits = 0;
+  double raysS = 0, agentsS = 0, stepS = 0;
   eng::RaycastHit hit;
-  auto begin = std::chrono::steady_clock::now();
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+  auto begin = Clock::now();
   for (int k = 0; k < frames; ++k) {
+    auto t0 = Clock::now();
     for (int i = 0; i < r; ++i) {
       float x = rng.coord(), z = rng.coord();
       if (physics.linecast({x, 60, z}, {x, -1, z}, hit)) {
@@ -111,6 +115,7 @@ void run(int n, int r, int a, int frames) {
         if (hit.collider != groundBox) ++objHits;
       }
     }
+    auto t1 = Clock::now();
     float t = 0.02f * float(k);
     for (Agent& ag : agents) {
       eng::Transform& tr = ag.go->transform();
@@ -124,12 +129,17 @@ void run(int n, int r, int a, int frames) {
       if (physics.raycast(p, ag.dir, 1.5f)) ag.dir = eng::Vec3(ag.dir.z, 0, -ag.dir.x);
       tr.setPosition(p + ag.dir * (6.f * 0.02f));
     }
+    auto t2 = Clock::now();
     world.step();
+    auto t3 = Clock::now();
+    raysS += seconds(t0, t1);
+    agentsS += seconds(t1, t2);
+    stepS += seconds(t2, t3);
   }
-  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  double wall = seconds(begin, Clock::now());
   std::printf("N=%d R=%d A=%d\n", n, r, a);
-  std::printf("frames=%d wall_s=%.3f frames_per_s=%.1f hits=%ld obj_hits=%ld\n", frames, wall, frames / wall, hits,
-              objHits);
+  std::printf("frames=%d wall_s=%.3f frames_per_s=%.1f hits=%ld obj_hits=%ld rays_s=%.2f agents_s=%.2f step_s=%.2f\n",
+              frames, wall, frames / wall, hits, objHits, raysS, agentsS, stepS);
   std::fflush(stdout);
 }
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/json_tree.h"
 #include "engine/core/reflect.h"
 #include "engine/scene/asset_database.h"
-#include "engine/scene/json_tree.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_manager.h"
 

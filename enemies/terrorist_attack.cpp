@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/collider.h"
 #include "state/game_manager.h"
 #include "state/player_health_manager.h"
 
@@ -75,6 +76,12 @@ eng::Sequence TerroristAttack::checkDistance() {
       }
     }
   }
+}
+
+void TerroristAttack::onTriggerEnter(eng::Collider& other) {
+  eng::Collision c;
+  c.gameObject = &other.gameObject();
+  onCollisionEnter(c);
 }
 
 void TerroristAttack::onCollisionEnter(const eng::Collision& c) {

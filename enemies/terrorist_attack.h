@@ -24,6 +24,8 @@ class TerroristAttack : public eng::Behaviour {
 
   void awake() override;
   void onCollisionEnter(const eng::Collision& c) override;
+  /// The same for rounds whose collider is a trigger.
+  void onTriggerEnter(eng::Collider& other) override;
   static void describe(eng::Describe<TerroristAttack>& d);
 
  private:

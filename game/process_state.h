@@ -1,12 +1,11 @@
 // What the program needs of the game's process-wide objects: the --level hook that picks the
-// level the gameplay scene starts, and the JSON dump of GameManager, Preferences and the
-// GlobalEngine class fields for --inspect. app/main.cpp calls these.
+// level the gameplay scene starts, and the level state for the --trace "level" lines. The
+// --inspect dump of GameManager, Preferences and GlobalEngine is eng::processObjectsJson():
+// they are eng::processObject's that name themselves.
 #pragma once
 
-#include <functional>
 #include <string>
 
-#include "engine/core/reflect.h"
 #include "engine/core/result.h"
 #include "engine/core/world.h"
 
@@ -25,12 +24,5 @@ struct LevelState {
 };
 /// Reads the LevelManager of `world` (if any) and the game state.
 LevelState levelState(eng::World& world);
-
-/// Every process-wide object as {"GameManager": {...}, "Preferences": {...},
-/// "GlobalEngine": {...}, ...}, written through reflection.
-eng::Json processStateJson();
-
-/// Adds another process-wide object to the dump (the game's other class-wide fields).
-void addProcessObject(std::string name, std::function<eng::Json()> dump);
 
 }  // namespace game

@@ -5,18 +5,10 @@
 
 namespace game {
 
-GameManager* GameManager::instance = nullptr;
-
 GameManager::GameManager() : leaderboardID(GameSettings::get().leaderboardID) {}
 
-GameManager& GameManager::Instance() {
-  if (!instance) {
-    instance = new GameManager();
-    // Reset in place: components keep references to the instance across the reset.
-    eng::onProcessReset([] { *instance = GameManager(); });
-  }
-  return *instance;
-}
+// Reset in place: components keep references to the instance across the reset.
+GameManager& GameManager::Instance() { return eng::processObject<GameManager>(); }
 
 void GameManager::describe(eng::Describe<GameManager>& d) {
   d.field("CurrentLevel", &GameManager::CurrentLevel)

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/core/process.h"
 #include "engine/core/reflect.h"
 
 namespace game {
@@ -13,9 +14,11 @@ namespace game {
 /// Process-wide game state, created with its defaults on first use of Instance().
 class GameManager {
  public:
-  /// The single instance; created on the first call and kept until the process ends.
-  /// eng::resetProcess() puts its fields back to the defaults (the object stays the same).
+  /// The single instance (an eng::processObject): created on the first call and kept until the
+  /// process ends. eng::resetProcess() puts its fields back to the defaults (the object stays
+  /// the same); --inspect lists it as "GameManager".
   static GameManager& Instance();
+  static constexpr const char* kProcessName = "GameManager";
 
   int CurrentLevel = 1;            ///< level the gameplay scene plays, 1 .. number of levels
   std::string GameStatus;          ///< empty (null) while undecided, "Loose" once lost; compared exactly
@@ -38,7 +41,7 @@ class GameManager {
 
  private:
   GameManager();
-  static GameManager* instance;
+  friend struct eng::ProcessAccess;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/file_io.h"
+#include "engine/core/json_tree.h"
 #include "engine/core/log.h"
 #include "engine/core/process.h"
 #include "engine/scene/scene_loader.h"
@@ -23,13 +24,14 @@ void GameSettings::describe(eng::Describe<GameSettings>& d) {
   d.field("leaderboardID", &GameSettings::leaderboardID)
       .field("developerPage", &GameSettings::developerPage)
       .field("storePage", &GameSettings::storePage)
-      .field("privacyPages", &GameSettings::privacyPages);
+      .field("privacyPages", &GameSettings::privacyPages)
+      .field("promotionPages", &GameSettings::promotionPages);
 }
 
 eng::Result<GameSettings> GameSettings::load(const std::string& file) {
   eng::Result<std::string> text = eng::readTextFile(file);
   if (!text) return eng::Error{file + ": cannot be opened"};
-  auto parsed = eng::SceneLoader::parse(text.value(), file);  // names the line and column
+  auto parsed = eng::parseJson(std::move(text.value()), file);  // names the line and column
   if (!parsed) return eng::Error{parsed.error()};
   const eng::Json& j = parsed.value();
   if (!j.is_object()) return eng::Error{file + ": expected an object of settings at the top"};
@@ -44,17 +46,22 @@ eng::Result<GameSettings> GameSettings::load(const std::string& file) {
   for (size_t i = 0; i < s.privacyPages.size(); ++i)
     if (auto st = checkAddress(file, "/privacyPages/" + std::to_string(i), s.privacyPages[i]); !st)
       return eng::Error{st.error()};
+  for (size_t i = 0; i < s.promotionPages.size(); ++i)
+    if (auto st = checkAddress(file, "/promotionPages/" + std::to_string(i), s.promotionPages[i]); !st)
+      return eng::Error{st.error()};
   return s;
 }
 
+namespace {
+// Read again after a reset: another asset root (--assets) may be chosen between runs of the
+// tests or at start-up.
+struct SettingsCache {
+  std::unique_ptr<GameSettings> settings;
+};
+}  // namespace
+
 const GameSettings& GameSettings::get() {
-  static std::unique_ptr<GameSettings> cached;
-  static bool resetRegistered = false;
-  if (!resetRegistered) {
-    resetRegistered = true;
-    // Another asset root (--assets) may be chosen between runs of the tests or at start-up.
-    eng::onProcessReset([] { cached.reset(); });
-  }
+  std::unique_ptr<GameSettings>& cached = eng::processObject<SettingsCache>().settings;
   if (!cached) {
     auto path = eng::AssetLoaders::resolve("settings.json");
     auto r = path ? load(path.value()) : eng::Result<GameSettings>(eng::Error{path.error()});

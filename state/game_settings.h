@@ -17,6 +17,7 @@ struct GameSettings {
   std::string developerPage;                          ///< http(s) address of the developer's store page
   std::string storePage;                              ///< http(s) address of this game's own store page
   std::vector<std::string> privacyPages;              ///< http(s) addresses of the privacy notices (1 to 3)
+  std::vector<std::string> promotionPages;            ///< http(s) store pages of the exit dialog's promotions, in order
 
   /// The settings of assets/settings.json under the current asset root, read on first use.
   /// A missing or broken file logs an error naming the file and the bad place, and the

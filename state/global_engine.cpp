@@ -1,40 +1,35 @@
 #include "state/global_engine.h"
 
-#include "engine/core/process.h"
-
 namespace game {
 
 ENG_REGISTER(GlobalEngine);
 
-namespace {
-// The fields exist from the start of the process, so their reset is registered then too.
-const bool resetRegistered = (eng::onProcessReset([] { GlobalEngine::resetClassFields(); }), true);
-}  // namespace
-
-void GlobalEngine::resetClassFields() {
-  soundEnable = true;
-  musicEnable = true;
-  moreEnable = false;
-  rateEnable = false;
-  maxLevel = 0;
-  currentScene = 0;
+void GlobalEngine::ClassFields::describe(eng::Describe<ClassFields>& d) {
+  d.field("soundEnable", &ClassFields::soundEnable)
+      .field("musicEnable", &ClassFields::musicEnable)
+      .field("moreEnable", &ClassFields::moreEnable)
+      .field("rateEnable", &ClassFields::rateEnable)
+      .field("maxLevel", &ClassFields::maxLevel)
+      .field("currentScene", &ClassFields::currentScene);
 }
 
 namespace {
 template <class V>
-void classField(eng::Describe<GlobalEngine>& d, const char* name, V& field) {
+void classField(eng::Describe<GlobalEngine>& d, const char* name, V GlobalEngine::ClassFields::*field) {
   d.property<V>(
-      name, [&field](const GlobalEngine&) { return field; }, [&field](GlobalEngine&, const V& v) { field = v; });
+      name, [field](const GlobalEngine&) { return GlobalEngine::classFields().*field; },
+      [field](GlobalEngine&, const V& v) { GlobalEngine::classFields().*field = v; });
 }
 }  // namespace
 
 void GlobalEngine::describe(eng::Describe<GlobalEngine>& d) {
-  classField(d, "soundEnable", soundEnable);
-  classField(d, "musicEnable", musicEnable);
-  classField(d, "moreEnable", moreEnable);
-  classField(d, "rateEnable", rateEnable);
-  classField(d, "maxLevel", maxLevel);
-  classField(d, "currentScene", currentScene);
+  using F = ClassFields;
+  classField(d, "soundEnable", &F::soundEnable);
+  classField(d, "musicEnable", &F::musicEnable);
+  classField(d, "moreEnable", &F::moreEnable);
+  classField(d, "rateEnable", &F::rateEnable);
+  classField(d, "maxLevel", &F::maxLevel);
+  classField(d, "currentScene", &F::currentScene);
 }
 
 }  // namespace game

@@ -1,32 +1,22 @@
 #include "state/global_game_state.h"
 
 #include "engine/core/log.h"
-#include "engine/core/process.h"
 
 namespace game {
 
 ENG_REGISTER(GlobalGameState);
 
-eng::Asset<eng::Texture> GlobalGameState::healthbarBG;
-eng::Asset<eng::Texture> GlobalGameState::healthbarHat;
-int GlobalGameState::c_bulletCount = 0;
-int GlobalGameState::c_missileCount = 0;
-int GlobalGameState::c_guideMissileCount = 0;
-
 const std::array<int, 10> GlobalGameState::g_bulletCount{250, 350, 450, 550, 650, 650, 700, 750, 800, 800};
 const std::array<int, 10> GlobalGameState::g_missileCount{60, 90, 120, 200, 250, 300, 320, 330, 350, 350};
 const std::array<int, 5> GlobalGameState::g_guideMissileCount{7, 15, 25, 30, 20};
 
-namespace {
-const bool resetRegistered = (eng::onProcessReset([] {
-                                GlobalGameState::healthbarBG = {};
-                                GlobalGameState::healthbarHat = {};
-                                GlobalGameState::c_bulletCount = 0;
-                                GlobalGameState::c_missileCount = 0;
-                                GlobalGameState::c_guideMissileCount = 0;
-                              }),
-                              true);
-}  // namespace
+void GlobalGameState::ClassFields::describe(eng::Describe<ClassFields>& d) {
+  d.field("healthbarBG", &ClassFields::healthbarBG)
+      .field("healthbarHat", &ClassFields::healthbarHat)
+      .field("c_bulletCount", &ClassFields::c_bulletCount)
+      .field("c_missileCount", &ClassFields::c_missileCount)
+      .field("c_guideMissileCount", &ClassFields::c_guideMissileCount);
+}
 
 void GlobalGameState::spend(int& counter) {
   counter -= 1;

@@ -7,6 +7,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
+#include "engine/core/process.h"
 #include "engine/core/reflect.h"
 #include "engine/kit/touch_controller.h"
 #include "engine/render/camera.h"
@@ -23,11 +24,26 @@ class GlobalGameState : public eng::Behaviour {
   eng::Asset<eng::Texture> _healthbarBG;   ///< health-bar background, copied to healthbarBG at start
   eng::Asset<eng::Texture> _healthbarHat;  ///< health-bar fill, copied to healthbarHat at start
 
-  static eng::Asset<eng::Texture> healthbarBG;   ///< shared health-bar background
-  static eng::Asset<eng::Texture> healthbarHat;  ///< shared health-bar fill
-  static int c_bulletCount;                      ///< game-wide bullets; lowered per shot, never below 0
-  static int c_missileCount;                     ///< game-wide missiles; lowered per shot, never below 0
-  static int c_guideMissileCount;                ///< game-wide guided missiles; lowered per shot, never below 0
+  /// The storage of the class fields: one per process (listed by --inspect as
+  /// "GlobalGameState"), back to these values at every eng::resetProcess().
+  struct ClassFields {
+    eng::Asset<eng::Texture> healthbarBG;
+    eng::Asset<eng::Texture> healthbarHat;
+    int c_bulletCount = 0;
+    int c_missileCount = 0;
+    int c_guideMissileCount = 0;
+
+    static constexpr const char* kProcessName = "GlobalGameState";
+    static void describe(eng::Describe<ClassFields>& d);
+  };
+  static ClassFields& classFields() { return eng::processObject<ClassFields>(); }
+
+  static inline eng::Asset<eng::Texture>& healthbarBG = classFields().healthbarBG;    ///< shared bar background
+  static inline eng::Asset<eng::Texture>& healthbarHat = classFields().healthbarHat;  ///< shared bar fill
+  static inline int& c_bulletCount = classFields().c_bulletCount;    ///< game-wide bullets; never below 0
+  static inline int& c_missileCount = classFields().c_missileCount;  ///< game-wide missiles; never below 0
+  static inline int& c_guideMissileCount =
+      classFields().c_guideMissileCount;  ///< game-wide guided missiles; never below 0
 
   static const std::array<int, 10> g_bulletCount;       ///< per-level bullet allowance; nothing reads it
   static const std::array<int, 10> g_missileCount;      ///< per-level missile allowance; nothing reads it

@@ -22,6 +22,7 @@ class HitFlash : public eng::Behaviour {
 
  private:
   float last_ = 1;
+  bool primed_ = false;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/fmt.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/kit/ref_helpers.h"
 #include "engine/kit/screen_fader.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/ads.h"
@@ -18,15 +19,10 @@ namespace game {
 
 ENG_REGISTER(LevelManager);
 
+using eng::setActive;
+using eng::setText;
+
 namespace {
-
-void setActive(const eng::Ref<eng::GameObject>& go, bool on) {
-  if (go) go->setActive(on);
-}
-
-void setText(const eng::Ref<eng::Text>& t, const std::string& s) {
-  if (t) t->text = s;
-}
 
 // Shortest text that reads back as the same float, never in exponent form: 270 for 270,
 // 271.5 for 271.5, 300000 for 300000.

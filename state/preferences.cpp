@@ -5,24 +5,20 @@
 
 namespace game {
 
-Preferences* Preferences::_instance = nullptr;
-
-namespace {
-// Set by eng::resetProcess(): the store may have been reset too, so the next use reloads.
-bool stale = false;
-}  // namespace
-
 Preferences& Preferences::Instance() {
-  if (!_instance) {
-    _instance = new Preferences();
-    _instance->Load();
-    eng::onProcessReset([] { stale = true; });
-  } else if (stale) {
-    stale = false;
-    *_instance = Preferences();
-    _instance->Load();
+  Preferences& p = eng::processObject<Preferences>();
+  if (!p.loaded_) {
+    p.loaded_ = true;
+    p.Load();
   }
-  return *_instance;
+  return p;
+}
+
+void Preferences::processReset() { *this = Preferences(); }
+
+eng::Json Preferences::processDump() const {
+  eng::WriteContext ctx;
+  return eng::writeFields(eng::recordType<Preferences>(), &Instance(), ctx);
 }
 
 void Preferences::Load() {
@@ -39,12 +35,13 @@ void Preferences::Save() {
   eng::PlayerPrefs::setInt("coins", _coins);
   eng::PlayerPrefs::setInt("rateUs", _rateUs);
   eng::PlayerPrefs::setInt("ads", _ads);
-  eng::PlayerPrefs::save();
+  // A failed save is logged by the store, and the changes stay pending for the next save.
+  (void)eng::PlayerPrefs::save();
 }
 
 void Preferences::Reset() {
   eng::PlayerPrefs::deleteAll();
-  eng::PlayerPrefs::save();
+  (void)eng::PlayerPrefs::save();  // logged by the store on failure
   Load();
 }
 

@@ -4,6 +4,7 @@
 // flushes the store at once, so a crash never loses a reward that was shown.
 #pragma once
 
+#include "engine/core/process.h"
 #include "engine/core/reflect.h"
 
 namespace game {
@@ -11,9 +12,15 @@ namespace game {
 /// Process-wide saved progress; loaded from the store on first use of Instance().
 class Preferences {
  public:
-  /// The single instance. The first call creates it, runs Load and keeps it. After
-  /// eng::resetProcess() the next call loads it again from the store (same object).
+  /// The single instance (an eng::processObject). The first call creates it, runs Load and
+  /// keeps it. After eng::resetProcess() the next call loads it again from the store (same
+  /// object): the store's folder may change between the reset and that call.
   static Preferences& Instance();
+  static constexpr const char* kProcessName = "Preferences";
+  /// What resetProcess() does: the defaults, loaded again at the next Instance().
+  void processReset();
+  /// The fields for --inspect (loaded first, as Instance() would).
+  eng::Json processDump() const;
 
   /// Reads "israte", "level", "coins", "rateUs", "ads" (in that order) with their defaults.
   void Load();
@@ -49,7 +56,8 @@ class Preferences {
 
  private:
   Preferences() = default;
-  static Preferences* _instance;
+  bool loaded_ = false;  ///< false until Instance() ran Load (again after a reset)
+  friend struct eng::ProcessAccess;
 };
 
 }  // namespace game

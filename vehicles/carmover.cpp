@@ -1,6 +1,7 @@
 #include "vehicles/carmover.h"
 
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 
 namespace game {
 

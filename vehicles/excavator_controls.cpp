@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
+#include "engine/kit/ref_helpers.h"
 #include "state/game_manager.h"
 
 namespace game {
@@ -11,10 +12,6 @@ namespace game {
 ENG_REGISTER(ExcavatorControls);
 
 namespace {
-
-void show(const eng::Ref<eng::GameObject>& go, bool on) {
-  if (go) go->setActive(on);
-}
 
 /// One row of the joint table, as this frame sees it.
 struct Joint {
@@ -31,8 +28,8 @@ void ExcavatorControls::update() {
   GameManager& gm = GameManager::Instance();
   // The load leaves the bucket when it is tipped down over the unloading place.
   if (gm.Exc_Down && gm.inHand && gm.At_location) {
-    show(SnowParticle, true);
-    show(SnowObject, false);
+    eng::setActive(SnowParticle, true);
+    eng::setActive(SnowObject, false);
     gm.inHand = false;
     startSequence(hideSnowParticle());
   }
@@ -75,12 +72,12 @@ void ExcavatorControls::update() {
       if (!up && x >= 289 && x <= 330) gm.Exc_Down = true;
     }
   }
-  show(Sound, moved);
+  eng::setActive(Sound, moved);
 }
 
 eng::Sequence ExcavatorControls::hideSnowParticle() {
   co_await eng::wait(2.5f);
-  show(SnowParticle, false);
+  eng::setActive(SnowParticle, false);
 }
 
 void ExcavatorControls::describe(eng::Describe<ExcavatorControls>& d) {

@@ -4,7 +4,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/kit/touch_controller.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_emitter.h"
@@ -154,6 +156,15 @@ void PlayerControl::onCollisionEnter(const eng::Collision& c) {
     if (health) health->OnDamage();
   }
   afterContact();
+}
+
+void PlayerControl::onTriggerEnter(eng::Collider& other) {
+  eng::Collision c;
+  c.collider = &other;
+  c.gameObject = &other.gameObject();
+  c.rigidbody = other.attachedRigidbody();
+  c.transform = c.rigidbody ? &c.rigidbody->transform() : &other.transform();
+  onCollisionEnter(c);
 }
 
 void PlayerControl::afterContact() {

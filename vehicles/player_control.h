@@ -67,6 +67,8 @@ class PlayerControl : public eng::Behaviour {
   void fixedUpdate() override;
   void update() override;
   void onCollisionEnter(const eng::Collision& c) override;
+  /// Trigger projectiles (rounds that pass through one another) hurt as their contacts do.
+  void onTriggerEnter(eng::Collider& other) override;
   static void describe(eng::Describe<PlayerControl>& d);
 
  private:

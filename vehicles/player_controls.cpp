@@ -1,6 +1,7 @@
 #include "vehicles/player_controls.h"
 
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/services/screen.h"
 

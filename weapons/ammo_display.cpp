@@ -22,9 +22,10 @@ std::string AmmoDisplay::line(const char* label, int n, int max, bool reloading)
 void AmmoDisplay::update() {
   // The forms' rigs are prefab instances the HUD cannot point into: the ones in play are found.
   eng::World& w = world();
-  if (!inPlay(robotGuns.get())) robotGuns = w.findObjectOfType<GunShooter>();
-  if (!inPlay(excavatorGun.get())) excavatorGun = w.findObjectOfType<BulletCS>();
-  if (!inPlay(excavatorRack.get())) excavatorRack = w.findObjectOfType<MissileCS>();
+  const bool look = w.time().frameCount % 30 == 0 || (!robotGuns && !excavatorGun && !excavatorRack);
+  if (look && !inPlay(robotGuns.get())) robotGuns = w.findObjectOfType<GunShooter>();
+  if (look && !inPlay(excavatorGun.get())) excavatorGun = w.findObjectOfType<BulletCS>();
+  if (look && !inPlay(excavatorRack.get())) excavatorRack = w.findObjectOfType<MissileCS>();
   if (GunShooter* gs = robotGuns.get(); gs && (!guidedLauncher || !inPlay(guidedLauncher.get())))
     for (auto& gun : gs->Guns)
       if (gun && gun->name == "GuideMissile") guidedLauncher = gun->get<WeaponLauncher>();
@@ -34,7 +35,7 @@ void AmmoDisplay::update() {
     WeaponLauncher* l = i >= 0 && size_t(i) < gs->Guns.size() && gs->Guns[size_t(i)]
                             ? gs->Guns[size_t(i)]->get<WeaponLauncher>()
                             : nullptr;
-    if (l && l != guidedLauncher.get()) b = line(GunShooter::weaponName(i), l->Ammo, l->AmmoMax, l->Reloading);
+    if (l && l != guidedLauncher.get()) b = line("AMMO", l->Ammo, l->AmmoMax, l->Reloading);
     if (WeaponLauncher* gl = guidedLauncher.get())
       g = line("SEEKER", gl->Ammo, gl->AmmoMax, gl->Reloading) + (i == 0 ? "  <" : "");
   }
@@ -42,13 +43,20 @@ void AmmoDisplay::update() {
     b = line("BULLETS", gun->bulletCount, gun->bulletCapacity, gun->bulletCount <= 0);
   if (MissileCS* rack = excavatorRack.get(); inPlay(rack))
     m = line("MISSILES", rack->bulletCount, rack->bulletCapacity, rack->bulletCount <= 0);
+  if (eng::GameObject* info = infoText.get()) {
+    const bool robot = inPlay(robotGuns.get());
+    if (info->activeSelf() != robot) info->setActive(robot);
+    if (eng::Text* t = info->get<eng::Text>(); t && robot && t->text != GunShooter::weaponName(robotGuns->CurrentGun))
+      t->text = GunShooter::weaponName(robotGuns->CurrentGun);
+  }
   put(bulletText, b);
   put(missileText, m);
   put(guideText, g);
 }
 
 void AmmoDisplay::describe(eng::Describe<AmmoDisplay>& d) {
-  d.field("bulletText", &AmmoDisplay::bulletText)
+  d.field("infoText", &AmmoDisplay::infoText)
+      .field("bulletText", &AmmoDisplay::bulletText)
       .field("missileText", &AmmoDisplay::missileText)
       .field("guideText", &AmmoDisplay::guideText)
       .field("robotGuns", &AmmoDisplay::robotGuns)

@@ -17,6 +17,7 @@ namespace game {
 /// Ammunition counters of the HUD.
 class AmmoDisplay : public eng::Behaviour {
  public:
+  eng::Ref<eng::GameObject> infoText;       ///< the selector's weapon name ("infotext"); shown with the robot only
   eng::Ref<eng::Text> bulletText;           ///< bullets line
   eng::Ref<eng::Text> missileText;          ///< missiles line
   eng::Ref<eng::Text> guideText;            ///< guided missiles line

@@ -24,6 +24,8 @@ void CombatButtons::NextWeapon() {
 }
 
 void CombatButtons::update() {
+  // The forms swap a few times a level; a half-second look keeps the scan off every frame.
+  if (world().time().frameCount % 30 != 0) return;
   bool missile = false, reload = false;
   for (WeaponTrigger* t : world().findObjectsOfType<WeaponTrigger>()) {
     missile = missile || t->fireButton == "WeaponMissile";

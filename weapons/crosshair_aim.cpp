@@ -13,8 +13,14 @@ namespace game {
 ENG_REGISTER(CrosshairAim);
 
 bool CrosshairAim::aimPoint(eng::Vec3& out) {
-  Indicator* ind = world().findObjectOfType<Indicator>();
-  eng::Camera* cam = eng::Camera::rendering(world());
+  // The crosshair and the camera in use are looked up a few times a second, not every frame.
+  if (!indicator_ || !camera_ || world().time().frameCount >= nextLookup_) {
+    indicator_ = world().findObjectOfType<Indicator>();
+    camera_ = eng::Camera::rendering(world());
+    nextLookup_ = world().time().frameCount + 30;
+  }
+  Indicator* ind = indicator_.get();
+  eng::Camera* cam = camera_.get();
   if (!ind || !cam) return false;
   const eng::Ray ray = cam->screenPointToRay(eng::Vec3{ind->focus.x, ind->focus.y, 0});
   const eng::Transform& root = *transform().root();

@@ -7,6 +7,8 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
+#include "engine/render/camera.h"
+#include "state/indicator.h"
 
 namespace game {
 
@@ -20,6 +22,11 @@ class CrosshairAim : public eng::Behaviour {
 
   void lateUpdate() override;
   static void describe(eng::Describe<CrosshairAim>& d);
+
+ private:
+  eng::Ref<Indicator> indicator_;
+  eng::Ref<eng::Camera> camera_;
+  int nextLookup_ = 0;
 };
 
 }  // namespace game

@@ -48,10 +48,21 @@ void Damage::update() {
 
 void Damage::onCollisionEnter(const eng::Collision& c) { onHit(c); }
 
+void Damage::onTriggerEnter(eng::Collider& other) {
+  eng::Collision c;
+  c.collider = &other;
+  c.gameObject = &other.gameObject();
+  c.rigidbody = other.attachedRigidbody();
+  c.transform = c.rigidbody ? &c.rigidbody->transform() : &other.transform();
+  onHit(c);
+}
+
 void Damage::onHit(const eng::Collision& c) {
   if (ended_ || !HitedActive || !c.gameObject) return;
   eng::GameObject& other = *c.gameObject;
   if (Owner && (&other == Owner.get() || other.transform().isChildOf(Owner->transform()))) return;
+  // Rounds of one shooter (the excavator's gun and its rack) fly through one another.
+  if (const DamageBase* theirs = other.get<DamageBase>(); Owner && theirs && theirs->Owner.get() == Owner.get()) return;
   if (other.compareTag("water")) {
     WaterActive();
     return;

@@ -40,6 +40,9 @@ class Damage : public DamageBase {
   void start() override;
   void update() override;
   void onCollisionEnter(const eng::Collision& c) override;
+  /// Projectiles whose collider is a trigger (they pass through one another instead of
+  /// bouncing) touch things through here.
+  void onTriggerEnter(eng::Collider& other) override;
   static void describe(eng::Describe<Damage>& d);
 
  private:

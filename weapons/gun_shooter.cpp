@@ -1,6 +1,7 @@
 #include "weapons/gun_shooter.h"
 
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/ui/text.h"
 #include "weapons/weapon_launcher.h"
 

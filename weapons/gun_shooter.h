@@ -1,7 +1,8 @@
 // The robot's weapon selector: five launchers, one selected at a time through the virtual
 // buttons "Gun1".."Gun5" (or the HUD's weapon button), its name shown in the text object
 // "infotext"; the selected launcher fires every frame while the fire control is held (the
-// primary pointer through "WeaponFire", or the HUD fire button through SetTriggerState).
+// "WeaponFire" button, or the HUD fire button through SetTriggerState). The pointer is not a
+// trigger of its own: it also works every on-screen control, and a press on one must not fire.
 #pragma once
 
 #include <vector>

@@ -32,7 +32,17 @@ void HomingMover::awake() {
   world().destroy(gameObject(), LifeTime);
 }
 
+bool HomingMover::switchedOffAfterImpact() {
+  // A missile that has gone off (hit or fuse) is put away at once; its object is removed
+  // later, when its lifetime runs out.
+  const Damage* dmg = gameObject().get<Damage>();
+  if (!dmg || !dmg->ended()) return false;
+  gameObject().setActive(false);
+  return true;
+}
+
 void HomingMover::fixedUpdate() {
+  if (switchedOffAfterImpact()) return;
   eng::Rigidbody* rb = gameObject().get<eng::Rigidbody>();
   if (!rb) return;
   const float dt = world().time().fixedDeltaTime;
@@ -44,11 +54,13 @@ void HomingMover::fixedUpdate() {
 }
 
 void HomingMover::update() {
+  if (switchedOffAfterImpact()) return;
   const float now = world().time().time;
   if (now >= timeCount + LifeTime - 0.5f) {
     // The fuse: the impact component ends the missile with its effect (and blast).
     if (Damage* dmg = gameObject().get<Damage>()) {
       dmg->Active();
+      switchedOffAfterImpact();
       return;
     }
   }

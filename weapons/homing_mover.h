@@ -1,8 +1,8 @@
 // What the two guided-missile movers share: a missile flies forward with a random jitter,
 // turns smoothly toward its target, drops a target that leaves its forward cone, may search
 // for a new one among objects with its target tags, and detonates half a second before its
-// lifetime ends. MoverGuideMissile (enemy missiles) and MoverMYMissile (the player's) differ
-// only in the hooks below.
+// lifetime ends; once it has gone off it is switched off at once. MoverGuideMissile (enemy missiles) and MoverMYMissile
+// (the player's) differ only in the hooks below.
 #pragma once
 
 #include "engine/core/math.h"
@@ -43,6 +43,7 @@ class HomingMover : public WeaponBase {
 
  private:
   void search();
+  bool switchedOffAfterImpact();
 };
 
 }  // namespace game

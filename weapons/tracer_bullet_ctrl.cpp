@@ -23,6 +23,8 @@ void TracerBulletCtrl::update() {
 
 void TracerBulletCtrl::onCollisionEnter(const eng::Collision&) { world().destroy(gameObject()); }
 
+void TracerBulletCtrl::onTriggerEnter(eng::Collider&) { world().destroy(gameObject()); }
+
 void TracerBulletCtrl::describe(eng::Describe<TracerBulletCtrl>& d) { (void)d; }
 
 }  // namespace game

@@ -15,6 +15,7 @@ class TracerBulletCtrl : public eng::Behaviour {
   void awake() override;
   void update() override;
   void onCollisionEnter(const eng::Collision& c) override;
+  void onTriggerEnter(eng::Collider& other) override;
   static void describe(eng::Describe<TracerBulletCtrl>& d);
 
   eng::Light* light() const { return lg.get(); }

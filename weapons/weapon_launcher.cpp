@@ -42,8 +42,9 @@ eng::Vec3 WeaponLauncher::aimVector() {
   eng::Camera* cam = aimCamera();
   if (!cam) return eng::Vec3{0};
   eng::Vec2 focus{eng::Screen::width() * 0.5f, eng::Screen::height() * 0.5f};
-  Indicator* ind = p->getInChildren<Indicator>();
-  if (!ind) ind = world().findObjectOfType<Indicator>();
+  if (!indicator_) indicator_ = p->getInChildren<Indicator>();
+  if (!indicator_) indicator_ = world().findObjectOfType<Indicator>();
+  Indicator* ind = indicator_.get();
   if (ind) focus = ind->focus;
   const eng::Ray ray = cam->screenPointToRay(eng::Vec3{focus.x, focus.y, 0});
   const eng::Vec3 from = transform().position();

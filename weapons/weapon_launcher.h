@@ -12,6 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
+#include "state/indicator.h"
 #include "weapons/weapon_base.h"
 
 namespace game {
@@ -77,6 +78,7 @@ class WeaponLauncher : public WeaponBase {
   void setOwnerOf(eng::GameObject& copy);
   eng::Camera* aimCamera();
   eng::Ref<eng::AudioSource> audio;
+  eng::Ref<Indicator> indicator_;  // the player's crosshair, found on the first aimed shot
 };
 
 }  // namespace game

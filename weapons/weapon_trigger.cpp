@@ -1,6 +1,7 @@
 #include "weapons/weapon_trigger.h"
 
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 
 namespace game {
 

@@ -43,12 +43,10 @@ float fract(float x) { return x - std::floor(x); }
 
 // Bad names are reported once per controller and name for the whole run, so a crowd of
 // enemies sharing one controller writes one line, not one per enemy.
-std::unordered_set<std::string>& reported() {
-  static std::unordered_set<std::string> set;
-  static const bool registered = (onProcessReset([] { reported().clear(); }), true);
-  (void)registered;
-  return set;
-}
+struct Reported {
+  std::unordered_set<std::string> names;
+};
+std::unordered_set<std::string>& reported() { return processObject<Reported>().names; }
 
 void reportOnce(const std::string& key, const std::string& text) {
   if (reported().insert(key).second) logError(text);

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "engine/core/file_io.h"
+#include "engine/core/json_tree.h"
 
 namespace eng {
 
@@ -436,13 +437,9 @@ Result<std::shared_ptr<AnimatorController>> AnimatorController::load(const std::
   if (!full) return Error{full.error()};
   Result<std::string> text = readTextFile(full.value());
   if (!text) return Error{path + ": cannot open the controller file"};
-  Json j;
-  try {
-    j = Json::parse(text.value());
-  } catch (const Json::parse_error& e) {
-    return Error{path + ": byte " + std::to_string(e.byte) + ": not valid JSON"};
-  }
-  return parse(j, path);
+  auto j = parseJson(std::move(text.value()), path);
+  if (!j) return Error{j.error()};
+  return parse(j.value(), path);
 }
 
 void AnimatorController::registerLoader() {

@@ -13,22 +13,21 @@ struct AudioState {
   uint32_t generation = 1;
   bool paused = false;
   float volume = 1;
+  float music = 1;
+  float effects = 1;
+
+  // The mixer (the device) stays; pause and volume go back to their start.
+  void processReset() {
+    if (paused) mixer->resumeAll();
+    paused = false;
+    volume = 1;
+    music = effects = 1;
+    mixer->setMasterVolume(1);
+    if (auto* n = dynamic_cast<NullMixer*>(mixer.get())) n->clear();
+  }
 };
 
-AudioState& state() {
-  static AudioState s;
-  static const bool registered = (onProcessReset([] {
-                                    AudioState& st = state();
-                                    if (st.paused) st.mixer->resumeAll();
-                                    st.paused = false;
-                                    st.volume = 1;
-                                    st.mixer->setMasterVolume(1);
-                                    if (auto* n = dynamic_cast<NullMixer*>(st.mixer.get())) n->clear();
-                                  }),
-                                  true);
-  (void)registered;
-  return s;
-}
+AudioState& state() { return processObject<AudioState>(); }
 }  // namespace
 
 bool Audio::setMixer(std::unique_ptr<Mixer> mixer) {
@@ -80,6 +79,10 @@ void Audio::setVolume(float v) {
 }
 
 float Audio::volume() { return state().volume; }
+void Audio::setMusicVolume(float v) { state().music = clamp01(v); }
+float Audio::musicVolume() { return state().music; }
+void Audio::setEffectsVolume(float v) { state().effects = clamp01(v); }
+float Audio::effectsVolume() { return state().effects; }
 
 AudioSource* Audio::playClipAtPoint(World& world, const Asset<AudioClip>& clip, Vec3 position, float volume) {
   if (!clip) return nullptr;

@@ -36,6 +36,12 @@ class Audio {
   /// Master volume, 0..1.
   static void setVolume(float volume);
   static float volume();
+  /// Volume of the sources marked as music, and of every other source (the options screen's
+  /// two sliders), 0..1 each, applied on top of the source's own volume.
+  static void setMusicVolume(float volume);
+  static float musicVolume();
+  static void setEffectsVolume(float volume);
+  static float effectsVolume();
 
   /// Plays `clip` once from a temporary object at `position`, removed when it ends.
   /// Returns the source, or nullptr for an empty clip.

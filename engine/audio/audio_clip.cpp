@@ -8,6 +8,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/clip_generator.h"
 #include "engine/audio/wav_decoder.h"
+#include "engine/core/json_tree.h"
 
 namespace eng {
 
@@ -54,13 +55,9 @@ Result<std::shared_ptr<AudioClip>> AudioClip::load(const std::string& path) {
   if (!bytes) return Error{bytes.error()};
   const std::vector<uint8_t>& b = bytes.value();
   if (ext == "json") {
-    Json j;
-    try {
-      j = Json::parse(b.begin(), b.end());
-    } catch (const Json::parse_error& e) {
-      return Error{path + ": byte " + std::to_string(e.byte) + ": not valid JSON"};
-    }
-    return ClipGenerator::generate(j, path);
+    auto j = parseJson(std::string(b.begin(), b.end()), path);
+    if (!j) return Error{j.error()};
+    return ClipGenerator::generate(j.value(), path);
   }
   if (ext == "wav") {
     auto pcm = WavDecoder::decode(b.data(), b.size(), path);

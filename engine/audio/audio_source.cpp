@@ -12,6 +12,7 @@ void AudioSource::describe(Describe<AudioSource>& d) {
   d.field("clip", &AudioSource::clip)
       .field("loop", &AudioSource::loop)
       .field("volume", &AudioSource::volume)
+      .field("music", &AudioSource::music)
       .field("pitch", &AudioSource::pitch)
       .field("playOnAwake", &AudioSource::playOnAwake)
       .field("mute", &AudioSource::mute)
@@ -43,11 +44,16 @@ void AudioSource::onDestroy() { stop(); }
 
 float AudioSource::effectivePitch() const { return clamp(pitch, 0.f, 3.f); }
 
+float AudioSource::channelVolume(const Voice& v) const {
+  if (mute) return 0.f;
+  return clamp01(volume) * v.volumeScale * (music ? Audio::musicVolume() : Audio::effectsVolume());
+}
+
 void AudioSource::start(Voice& v, std::shared_ptr<AudioClip> c, float at) {
   end(v);
   v.clip = std::move(c);
   v.time = at;
-  v.sentVolume = mute ? 0.f : clamp01(volume) * v.volumeScale;
+  v.sentVolume = channelVolume(v);
   v.sentPitch = effectivePitch();
   MixerVoice mv{v.sentVolume, v.sentPitch, &v == &main_ && loop, at};
   v.channel = Audio::mixer().play(*v.clip, mv);
@@ -69,7 +75,7 @@ void AudioSource::sync(Voice& v) {
     start(v, v.clip, v.time);
     return;
   }
-  const float vol = mute ? 0.f : clamp01(volume) * v.volumeScale;
+  const float vol = channelVolume(v);
   if (vol != v.sentVolume && v.channel > 0) Audio::mixer().setVolume(v.channel, vol);
   v.sentVolume = vol;
   const float p = effectivePitch();

@@ -23,6 +23,7 @@ class AudioSource : public Component {
   float pitch = 1;          ///< playback rate, 0..3 (2 = twice as fast, an octave up)
   bool playOnAwake = true;  ///< play the clip whenever the source becomes enabled
   bool mute = false;        ///< silent, but the clock runs
+  bool music = false;       ///< scaled by the music volume (Audio::musicVolume) instead of the effects one
 
   static void describe(Describe<AudioSource>& d);
 
@@ -72,6 +73,7 @@ class AudioSource : public Component {
   void end(Voice& v);
   void sync(Voice& v);
   float effectivePitch() const;
+  float channelVolume(const Voice& v) const;
   void enlist();
 
   Voice main_;

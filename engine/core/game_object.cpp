@@ -1,7 +1,6 @@
 #include "engine/core/game_object.h"
 
-#include <cassert>
-
+#include "engine/core/assert.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 
@@ -52,7 +51,7 @@ Component* GameObject::addComponent(const TypeInfo& type) {
 }
 
 Component* GameObject::attach(std::unique_ptr<Component> c) {
-  assert(c && !c->gameObject_ && "component attached twice");
+  ENG_ASSERT(c && !c->gameObject_, "GameObject: a component attached twice");
   Component* raw = c.get();
   raw->gameObject_ = this;
   raw->order_ = (order_ << 16) | uint64_t(components_.size() & 0xffff);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <map>
 
+#include "engine/core/process.h"
+
 namespace eng {
 namespace {
 struct LogState {
@@ -10,11 +12,9 @@ struct LogState {
   bool echo = true;
   std::map<int, std::function<void(const LogLine&)>> listeners;
   int nextId = 1;
+  void processReset() {}  // the lines of the whole run stay readable
 };
-LogState& state() {
-  static LogState s;
-  return s;
-}
+LogState& state() { return processObject<LogState>(); }
 constexpr size_t kMaxLines = 100000;
 
 void emit(bool error, std::string_view text) {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/process.h"
+
 namespace eng {
 namespace {
 struct Slot {
@@ -11,13 +13,11 @@ struct Slot {
 struct Table {
   std::vector<Slot> slots{Slot{}};  // slot 0 is never used
   std::vector<uint32_t> free;
+  void processReset() {}  // ids stay unique for the whole process
 };
-// Never destroyed: objects held by other statics (the prefab cache) are destroyed at exit,
-// after a function-local table would already be gone.
-Table& table() {
-  static Table* t = new Table();
-  return *t;
-}
+// A process object: never destroyed, so an object freed at exit (a prefab in the asset
+// cache) still finds its slot.
+Table& table() { return processObject<Table>(); }
 }  // namespace
 
 Object::Object() {

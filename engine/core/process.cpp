@@ -1,20 +1,39 @@
 #include "engine/core/process.h"
 
+#include <utility>
 #include <vector>
 
 namespace eng {
 namespace {
-std::vector<std::function<void()>>& resets() {
-  static std::vector<std::function<void()>> r;
-  return r;
+// The helper's own lists are process objects of the same kind: made on first use (types list
+// themselves before main) and never destroyed.
+struct Lists {
+  std::vector<std::function<void()>> resets;
+  std::vector<std::pair<const char*, Json (*)()>> inspected;
+};
+Lists& lists() {
+  static Lists* l = new Lists();
+  return *l;
 }
 }  // namespace
 
-void onProcessReset(std::function<void()> fn) { resets().push_back(std::move(fn)); }
+namespace detail {
+void addProcessReset(std::function<void()> fn) { lists().resets.push_back(std::move(fn)); }
+void addInspected(const char* name, Json (*dump)()) { lists().inspected.emplace_back(name, dump); }
+}  // namespace detail
 
 void resetProcess() {
-  auto copy = resets();
+  // A copy: an object first made during a reset joins from the next reset on.
+  auto copy = lists().resets;
   for (auto& fn : copy) fn();
+}
+
+Json processObjectsJson() {
+  Json out = Json::object();
+  // A copy: a dump may make another process object, which may list itself.
+  auto copy = lists().inspected;
+  for (auto& [name, dump] : copy) out[name] = dump();
+  return out;
 }
 
 }  // namespace eng

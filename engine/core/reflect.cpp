@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/core/game_object.h"
+#include "engine/core/process.h"
 #include "engine/core/transform.h"
 
 namespace eng {
@@ -20,11 +21,9 @@ struct RegistryState {
   std::unordered_map<std::type_index, AssetLoaders::Loader> loaders;
   std::unordered_map<std::type_index, std::vector<std::pair<int, std::string>>> enums;
   std::string assetRoot = "assets";
+  void processReset() {}  // types register once, before main
 };
-RegistryState& reg() {
-  static RegistryState s;
-  return s;
-}
+RegistryState& reg() { return processObject<RegistryState>(); }
 }  // namespace
 
 // ---- contexts --------------------------------------------------------------------------------

@@ -2,10 +2,11 @@
 // the file, the place and what was expected.
 #pragma once
 
-#include <cassert>
 #include <optional>
 #include <string>
 #include <utility>
+
+#include "engine/core/assert.h"
 
 namespace eng {
 
@@ -14,20 +15,20 @@ struct Error {
   std::string message;
 };
 
-/// A value or an error message.
+/// A value or an error message. Dropping one unread is a compile warning.
 template <class T>
-class Result {
+class [[nodiscard]] Result {
  public:
   Result(T value) : value_(std::move(value)) {}
   Result(Error e) : error_(std::move(e.message)) {}
   bool ok() const { return value_.has_value(); }
   explicit operator bool() const { return ok(); }
   T& value() {
-    assert(ok() && "Result::value() on an error");
+    ENG_ASSERT(ok(), "Result::value() on an error");
     return *value_;
   }
   const T& value() const {
-    assert(ok() && "Result::value() on an error");
+    ENG_ASSERT(ok(), "Result::value() on an error");
     return *value_;
   }
   T* operator->() { return &value(); }
@@ -39,8 +40,9 @@ class Result {
   std::string error_;
 };
 
-/// A Result without a value.
-class Status {
+/// A Result without a value. Dropping one unread is a compile warning: write (void) where
+/// a failure may really be ignored.
+class [[nodiscard]] Status {
  public:
   Status() = default;
   Status(Error e) : error_(std::move(e.message)), failed_(true) {}

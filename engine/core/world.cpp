@@ -277,30 +277,20 @@ GameObject* World::instantiate(const GameObject& tmpl, Transform* parent) {
 
 void World::destroy(GameObject& go, float delay) {
   if (go.world_ != this) return go.world().destroy(go, delay);
-  if (go.destroyed_) return;
-  requestDestroy(go.id(), gameTime_ + std::max(0.f, delay));
+  if (go.destroyed_ || destroyPending_.count(go.id())) return;
+  destroyPending_.insert(go.id());
+  destroys_.push_back({go.id(), gameTime_ + std::max(0.f, delay)});
 }
 
 void World::destroy(Component& c, float delay) {
   if (&c.world() != this) return c.world().destroy(c, delay);
-  if (c.destroyed_) return;
+  if (c.destroyed_ || destroyPending_.count(c.id())) return;
   if (&c == &c.gameObject().transform()) {
     logError("destroy: a Transform cannot be removed from its object '" + c.gameObject().name + "'");
     return;
   }
-  requestDestroy(c.id(), gameTime_ + std::max(0.f, delay));
-}
-
-void World::requestDestroy(ObjectId id, double due) {
-  // A pending destroy is never put off by a later request, but a sooner one brings it forward
-  // (a projectile timed to expire in 5 s still ends at once when it hits).
-  if (destroyPending_.count(id)) {
-    for (auto& d : destroys_)
-      if (d.id == id && due < d.due) d.due = due;
-    return;
-  }
-  destroyPending_.insert(id);
-  destroys_.push_back({id, due});
+  destroyPending_.insert(c.id());
+  destroys_.push_back({c.id(), gameTime_ + std::max(0.f, delay)});
 }
 
 void World::destroyComponentNow(Component& c) {
@@ -549,8 +539,7 @@ void World::step(float realDt) {
   time_.unscaledDeltaTime = realDt;
   time_.realtimeSinceStartup = float(unscaledTime_);
 
-  // 1. input
-  input_.sample(realDt);
+  // 1. input: the Input module samples the queued events first (its order is the lowest)
   for (auto* m : std::vector<WorldModule*>(moduleOrder_)) m->onFrameStart();
 
   // 2. fixed steps

@@ -26,9 +26,10 @@
 #include "engine/core/math.h"
 #include "engine/core/sequence.h"
 #include "engine/core/time.h"
-#include "engine/input/input.h"
 
 namespace eng {
+
+class Input;
 
 /// An engine service attached to one World and called at fixed points of the frame.
 class WorldModule {
@@ -62,8 +63,7 @@ class World {
   GameObject* instantiate(const GameObject& tmpl, Vec3 position, Quat rotation);
   GameObject* instantiate(const GameObject& tmpl, Transform* parent);
   /// Destroys at the end of this frame, or after `delay` seconds of game time. While a
-  /// destroy is pending, a later request never puts it off; one that falls due sooner
-  /// brings it forward.
+  /// destroy is pending, later requests for the same object do not move it.
   void destroy(GameObject& go, float delay = 0);
   void destroy(Component& c, float delay = 0);
   void destroyImmediate(GameObject& go);
@@ -114,7 +114,9 @@ class World {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Random& random() { return random_; }
-  Input& input() { return input_; }
+  /// The player's input for this World: the Input module (engine/input), made on first use.
+  /// Defined in engine/input/input.cpp; include engine/input/input.h to use it.
+  Input& input();
 
   // ---- modules ----
   template <class M>
@@ -194,7 +196,6 @@ class World {
   RunningSequence* findSequence(uint64_t id);
   void reapSequences();
   void processDestroys(bool all);
-  void requestDestroy(ObjectId id, double due);
   void destroyNow(GameObject& go);
   void destroyComponentNow(Component& c);
   void collect(GameObject& go, std::vector<GameObject*>& out);
@@ -239,7 +240,6 @@ class World {
   double gameTime_ = 0, unscaledTime_ = 0, fixedTime_ = 0, accumulator_ = 0;
   float frameTime_ = 1.f / 60.f;
   Random random_;
-  Input input_;
 };
 
 }  // namespace eng

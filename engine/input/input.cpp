@@ -120,6 +120,14 @@ Input::Input() : held_(size_t(Key::Count)), down_(size_t(Key::Count)), up_(size_
   buttonKeys_["Cancel"] = {Key::Escape};
 }
 
+Input::Input(World& world) : Input() { world_ = &world; }
+
+void Input::onFrameStart() {
+  if (world_) sample(world_->time().unscaledDeltaTime);
+}
+
+Input& World::input() { return module<Input>(); }
+
 float Input::keyAxis(std::string_view name) const {
   auto it = axisKeys_.find(name);
   if (it == axisKeys_.end()) return 0;
@@ -137,8 +145,9 @@ float Input::source(std::string_view name) const {
 }
 
 float Input::getAxisRaw(std::string_view name) const {
-  if (name == "Mouse X") return mouseDelta_.x * kMouseSensitivity + source(name);
-  if (name == "Mouse Y") return mouseDelta_.y * kMouseSensitivity + source(name);
+  const float look = pointerLook_ ? kMouseSensitivity : 0.f;
+  if (name == "Mouse X") return mouseDelta_.x * look + source(name);
+  if (name == "Mouse Y") return mouseDelta_.y * look + source(name);
   if (name == "Mouse ScrollWheel") return scroll_.y * kMouseSensitivity + source(name);
   float keys = keyAxis(name);
   if (keys != 0) return keys > 0 ? 1.f : -1.f;

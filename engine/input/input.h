@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/world.h"
 
 namespace eng {
 
@@ -118,10 +120,15 @@ struct InputEvent {
   int pointer = 0;   ///< finger id
 };
 
-/// Per-World input state.
-class Input {
+/// Per-World input state: a WorldModule (world.input()) that samples before every other module.
+class Input : public WorldModule {
  public:
+  /// An input state of its own (a device test); World::input() makes the World's one.
   Input();
+  explicit Input(World& world);
+
+  void onFrameStart() override;
+  int order() const override { return std::numeric_limits<int>::min(); }
 
   // ---- reading ----
   /// Virtual axis in [-1, 1] ("Horizontal", "Vertical"): keys move it toward their target at
@@ -168,6 +175,11 @@ class Input {
   void pointerUp(Vec2 pos, int finger = 0);
   void scroll(Vec2 delta);
   void setAcceleration(Vec3 g);
+  /// False stops pointer motion from feeding "Mouse X" / "Mouse Y" (a touch screen, where the
+  /// first finger stands for the mouse and may be steering an on-screen joystick; the look
+  /// then comes from a drag zone through setAxis). True by default.
+  void setPointerLook(bool on) { pointerLook_ = on; }
+  bool pointerLook() const { return pointerLook_; }
   /// Releases every key, button, axis source and finger held, as events of the next frame
   /// (focus lost).
   void releaseAll();
@@ -203,8 +215,10 @@ class Input {
   std::map<std::string, std::vector<Key>, std::less<>> buttonKeys_;
   Vec2 mouse_{0}, mouseDelta_{0}, mouseDeltaAcc_{0}, scroll_{0}, scrollAcc_{0};
   Vec3 accel_{0, 0, -1};
+  bool pointerLook_ = true;
   std::vector<Touch> touches_;
   std::function<void(const InputEvent&)> listener_;
+  World* world_ = nullptr;
 };
 
 }  // namespace eng

@@ -1,7 +1,6 @@
 #include "engine/input/replay.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -9,6 +8,10 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "engine/core/assert.h"
+#include "engine/core/json_tree.h"
+#include "engine/core/lines.h"
 
 namespace eng {
 namespace {
@@ -54,12 +57,15 @@ bool readVector(const Json& j, size_t n, float* out) {
 
 // One line into `e`; returns what was wrong, or an empty text.
 std::string parseLine(std::string_view text, ReplayEvent& e) {
-  Json j;
-  try {
-    j = Json::parse(text);
-  } catch (const Json::parse_error& err) {
-    return "bad JSON at column " + std::to_string(err.byte);
+  // One line of text: the place in the error is "line 1, column C", of which the column counts.
+  auto parsed = parseJson(std::string(text), "");
+  if (!parsed) {
+    constexpr std::string_view kPlace = ": line 1, ";
+    std::string why = parsed.error();
+    if (why.starts_with(kPlace)) why.erase(0, kPlace.size());
+    return "bad JSON at " + why;
   }
+  const Json& j = parsed.value();
   if (!j.is_object()) return "expected a JSON object";
   auto frame = j.find("frame");
   if (frame == j.end()) return "missing \"frame\"";
@@ -224,14 +230,8 @@ Result<Replay> Replay::parse(std::string_view text, const std::string& fileName)
   std::string errors;
   int lineNo = 0, lastFrame = 0, badLines = 0;
   constexpr int kMaxReported = 20;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
+  for (std::string_view line : splitLines(text)) {
     ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
     ReplayEvent e;
     std::string what = parseLine(line, e);
@@ -283,7 +283,7 @@ Status Replay::write(const std::string& path) const {
 }
 
 void Replay::add(ReplayEvent e) {
-  assert(e.frame >= lastFrame() && "Replay::add: frames must not go backwards");
+  ENG_ASSERT(e.frame >= lastFrame(), "Replay::add: frames must not go backwards");
   events_.push_back(std::move(e));
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/services/screen.h"
 #include "engine/ui/gui.h"
 

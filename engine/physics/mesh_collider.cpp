@@ -37,13 +37,13 @@ void MeshCollider::collectTriangles(std::vector<Vec3>& out, std::vector<int>& id
 
 std::unique_ptr<btCollisionShape> MeshCollider::makeShape(Vec3 scale) {
   auto& s = slot();
-  s.mesh.reset();
-  s.meshVerts.clear();
-  s.meshIndices.clear();
+  s.meshData().mesh.reset();
+  s.meshData().verts.clear();
+  s.meshData().indices.clear();
   int n = int(vertices.size());
   for (Vec3 v : vertices) {
     Vec3 w = v * scale;
-    s.meshVerts.insert(s.meshVerts.end(), {w.x, w.y, w.z});
+    s.meshData().verts.insert(s.meshData().verts.end(), {w.x, w.y, w.z});
   }
   int bad = 0;
   for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
@@ -52,7 +52,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(Vec3 scale) {
       ++bad;
       continue;
     }
-    s.meshIndices.insert(s.meshIndices.end(), {a, b, c});
+    s.meshData().indices.insert(s.meshData().indices.end(), {a, b, c});
   }
   if (bad)
     logError("MeshCollider on '" + gameObject().name + "': " + std::to_string(bad) +
@@ -63,16 +63,16 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(Vec3 scale) {
   bool hull = convex || attachedRigidbody();
   if (hull) {
     if (n == 0) return nullptr;
-    auto shape = std::make_unique<btConvexHullShape>(s.meshVerts.data(), n, int(3 * sizeof(float)));
+    auto shape = std::make_unique<btConvexHullShape>(s.meshData().verts.data(), n, int(3 * sizeof(float)));
     shape->optimizeConvexHull();
     return shape;
   }
-  if (s.meshIndices.empty()) return nullptr;
-  auto mesh =
-      std::make_unique<btTriangleIndexVertexArray>(int(s.meshIndices.size() / 3), s.meshIndices.data(),
-                                                   int(3 * sizeof(int)), n, s.meshVerts.data(), int(3 * sizeof(float)));
+  if (s.meshData().indices.empty()) return nullptr;
+  auto mesh = std::make_unique<btTriangleIndexVertexArray>(int(s.meshData().indices.size() / 3),
+                                                           s.meshData().indices.data(), int(3 * sizeof(int)), n,
+                                                           s.meshData().verts.data(), int(3 * sizeof(float)));
   auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
-  s.mesh = std::move(mesh);
+  s.meshData().mesh = std::move(mesh);
   return shape;
 }
 

@@ -22,31 +22,94 @@ uint64_t chainKey(const Transform& t, const Transform* stop) {
 
 namespace {
 Proxy* proxyOf(const btCollisionObject* o) { return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr; }
-bool hasBody(const Proxy& p) { return p.body || p.attached; }
-bool isDynamic(const Proxy& p) { return p.dynamic; }
+int layerOf(int flags) { return ((flags >> flag::LayerShift) & 63) - 1; }
 }  // namespace
 
+btCollisionShape& emptyShape() {
+  static btEmptyShape empty;
+  return empty;
+}
+
+int flagsOf(const Proxy& p, bool noShape) {
+  int f = flag::Ours;
+  if (p.body || p.attached) f |= flag::HasBody;
+  if (p.trigger) f |= flag::Trigger;
+  if (p.dynamic) f |= flag::Dynamic;
+  if (p.ignores) f |= flag::Ignores;
+  if (noShape) f |= flag::NoShape;
+  if (p.layer >= 0) f |= (p.layer + 1) << flag::LayerShift;
+  return f;
+}
+
 bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
-  Proxy* pa = proxyOf(a);
-  Proxy* pb = proxyOf(b);
-  if (pa && pb) {
-    if (!hasBody(*pa) && !hasBody(*pb)) return false;
+  int fa = a->getUserIndex(), fb = b->getUserIndex();
+  if (fa > 0 && fb > 0) {
+    if (!((fa | fb) & flag::HasBody)) return false;
     // Kinematic and static solids never push each other; only triggers care about them.
-    if (!pa->trigger && !pb->trigger && !isDynamic(*pa) && !isDynamic(*pb)) return false;
-    if (!physics->impl().pairWanted(*pa, *pb)) return false;
+    if (!((fa | fb) & (flag::Trigger | flag::Dynamic))) return false;
+    if (!impl->pairWanted(a, b)) return false;
   }
   return btCollisionDispatcher::needsCollision(a, b);
 }
 
 bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-  Proxy* pa = proxyOf(static_cast<btCollisionObject*>(a->m_clientObject));
-  Proxy* pb = proxyOf(static_cast<btCollisionObject*>(b->m_clientObject));
-  if (pa && pb && !hasBody(*pa) && !hasBody(*pb)) return false;
-  return true;
+  return (a->m_collisionFilterGroup & b->m_collisionFilterMask) &&
+         (b->m_collisionFilterGroup & a->m_collisionFilterMask);
+}
+
+size_t ShapeCache::KeyHash::operator()(const Key& k) const {
+  size_t h = std::hash<int>()(k.type);
+  for (float f : {k.a, k.b, k.c, k.margin}) h = h * 0x9E3779B97F4A7C15ull ^ std::hash<float>()(f);
+  return h;
+}
+
+std::shared_ptr<btCollisionShape> ShapeCache::share(std::unique_ptr<btCollisionShape> shape) {
+  if (!shape) return nullptr;
+  Key k{shape->getShapeType(), 0, 0, 0, shape->getMargin()};
+  const btVector3& scaling = shape->getLocalScaling();
+  bool plain = scaling.x() == 1 && scaling.y() == 1 && scaling.z() == 1;
+  if (plain && k.type == BOX_SHAPE_PROXYTYPE) {
+    btVector3 h = static_cast<btBoxShape*>(shape.get())->getHalfExtentsWithoutMargin();
+    k.a = h.x(), k.b = h.y(), k.c = h.z();
+  } else if (plain && k.type == SPHERE_SHAPE_PROXYTYPE) {
+    k.a = static_cast<btSphereShape*>(shape.get())->getRadius();
+  } else if (plain && k.type == CAPSULE_SHAPE_PROXYTYPE) {
+    auto* c = static_cast<btCapsuleShape*>(shape.get());
+    k.a = c->getRadius(), k.b = c->getHalfHeight(), k.c = float(c->getUpAxis());
+  } else {
+    return std::shared_ptr<btCollisionShape>(std::move(shape));
+  }
+  auto& entry = shapes_[k];
+  if (auto live = entry.lock()) return live;
+  std::shared_ptr<btCollisionShape> made(std::move(shape));
+  entry = made;
+  if (shapes_.size() > pruneAt_) {
+    std::erase_if(shapes_, [](const auto& e) { return e.second.expired(); });
+    pruneAt_ = 2 * shapes_.size() + 64;
+  }
+  return made;
+}
+
+BodyPool::~BodyPool() = default;
+
+btRigidBody* BodyPool::make(const btRigidBody::btRigidBodyConstructionInfo& info) {
+  if (free_.empty()) {
+    auto block = std::make_unique<Cell[]>(kPerBlock);
+    for (size_t i = kPerBlock; i-- > 0;) free_.push_back(&block[i]);
+    blocks_.push_back(std::move(block));
+  }
+  Cell* cell = free_.back();
+  free_.pop_back();
+  return new (cell->bytes) btRigidBody(info);
+}
+
+void BodyPool::free(btRigidBody* b) {
+  b->~btRigidBody();
+  free_.push_back(reinterpret_cast<Cell*>(b));
 }
 
 PhysicsImpl::PhysicsImpl(Physics* p)
-    : dispatcher(&config, p), world(&dispatcher, &broadphase, &solver, &config), physics(p) {
+    : dispatcher(&config, this), world(&dispatcher, &broadphase, &solver, &config), physics(p) {
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setForceUpdateAllAabbs(false);
   // Sphere against box is the commonest pair in our scenes (balls, heads and wheels on
@@ -102,6 +165,21 @@ void PhysicsImpl::refresh(Proxy& p) {
   p.single = same;
 }
 
+void PhysicsImpl::refresh(btCollisionObject& o) {
+  Proxy* p = proxyOf(&o);
+  if (!p) return;
+  refresh(*p);
+  o.setUserIndex(flagsOf(*p, p->body && p->body->slot().colliders.empty()));
+}
+
+bool PhysicsImpl::pairWanted(const btCollisionObject* a, const btCollisionObject* b) const {
+  if (physics->everythingCollides_) return true;
+  int fa = a->getUserIndex(), fb = b->getUserIndex();
+  int la = layerOf(fa), lb = layerOf(fb);
+  if (la >= 0 && lb >= 0 && !(fa & fb & flag::Ignores)) return (physics->collides_[la] & (1u << lb)) != 0;
+  return pairWanted(*proxyOf(a), *proxyOf(b));
+}
+
 bool PhysicsImpl::pairWanted(const Proxy& a, const Proxy& b) const {
   if (physics->everythingCollides_) return true;
   if (a.layer >= 0 && b.layer >= 0 && !(a.ignores && b.ignores))
@@ -133,9 +211,10 @@ Collider* PhysicsImpl::colliderAt(const btCollisionObject* o, int childIndex) {
 }
 
 void PhysicsImpl::dropUnwantedPairs() {
-  for (Rigidbody* b : physics->bodies_) refresh(b->slot().proxy);
+  for (Rigidbody* b : physics->bodies_)
+    if (b->slot().body) refresh(*b->slot().body);
   for (Collider* c : physics->colliders_)
-    if (c->slot().object) refresh(c->slot().proxy);
+    if (c->slot().object) refresh(*c->slot().object);
   struct Cleaner : btOverlapCallback {
     PhysicsImpl* impl;
     btOverlappingPairCache* cache;
@@ -301,8 +380,10 @@ void Physics::addBody(Rigidbody& b) {
   auto& s = b.slot();
   if (s.physics) return;
   s.physics = this;
-  btRigidBody::btRigidBodyConstructionInfo info(b.mass(), nullptr, &s.empty, btVector3(0, 0, 0));
-  s.body = std::make_unique<btRigidBody>(info);
+  btRigidBody::btRigidBodyConstructionInfo info(b.mass(), nullptr, &detail::emptyShape(), btVector3(0, 0, 0));
+  s.body = std::unique_ptr<btRigidBody, detail::PooledBody>(impl_->pool.make(info), {&impl_->pool});
+  s.owner = &b;
+  s.transform = &b.transform();
   s.proxy = Proxy{};
   s.proxy.body = &b;
   s.body->setUserPointer(&s.proxy);
@@ -365,6 +446,7 @@ namespace detail {
 void PhysicsImpl::detach(Collider& c) {
   auto& s = c.slot();
   if (s.object) {
+    std::erase(waking, &c);
     if (s.inWorld) world.removeCollisionObject(s.object.get());
     s.object.reset();
     s.inWorld = false;
@@ -374,7 +456,7 @@ void PhysicsImpl::detach(Collider& c) {
     bs.colliders.erase(std::remove(bs.colliders.begin(), bs.colliders.end(), &c), bs.colliders.end());
     // The compound still points at this shape: take the body out until it is rebuilt.
     if (bs.inWorld) world.removeRigidBody(bs.body.get());
-    bs.body->setCollisionShape(&bs.empty);
+    bs.body->setCollisionShape(&emptyShape());
     bs.compound.reset();
     bs.inWorld = false;
     bs.dirty = true;
@@ -405,14 +487,13 @@ void PhysicsImpl::place(Collider& c) {
   s.attached = want;
   if (s.shapeDirty || !s.shape) {
     s.shapeScale = c.transform().lossyScale();
-    s.shape = c.makeShape(s.shapeScale);
+    s.shape = shapes.share(c.makeShape(s.shapeScale));
     s.shapeDirty = false;
   }
   if (!s.shape) {
     s.attached = nullptr;
     return;
   }
-  s.shape->setUserPointer(&c);
   if (solid) {
     auto& bs = want->slot();
     bs.colliders.push_back(&c);
@@ -429,7 +510,7 @@ void PhysicsImpl::place(Collider& c) {
   s.proxy.attached = want;
   s.proxy.trigger = c.isTrigger();
   s.object->setUserPointer(&s.proxy);
-  refresh(s.proxy);
+  refresh(*s.object);
   int flags = 0;
   if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   flags |= want ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
@@ -442,7 +523,16 @@ void PhysicsImpl::place(Collider& c) {
   c.shapePose(p, q);
   s.object->setWorldTransform(toBt(p, q));
   s.object->setInterpolationWorldTransform(s.object->getWorldTransform());
-  world.addCollisionObject(s.object.get(), 1, -1);
+  if (c.isTrigger())
+    world.addCollisionObject(s.object.get(), want ? group::BodyTrigger : group::LoneTrigger,
+                             want ? group::All : group::LoneTriggerMask);
+  else
+    world.addCollisionObject(s.object.get(), group::Static, group::StaticMask);
+  if (!want && !c.isTrigger()) {
+    // A static solid sleeps (its bounds are left alone) once it has had one step to meet
+    // what already rests against it.
+    waking.push_back(&c);
+  }
   s.inWorld = true;
   s.poseKey = chainKey(c.transform());
   if (want) want->slot().triggers.push_back(&c);
@@ -455,29 +545,32 @@ void PhysicsImpl::rebuild(Rigidbody& b) {
   Vec3 bp = b.transform().position();
   Quat bq = b.transform().rotation();
   Quat inv = glm::inverse(bq);
-  auto compound = std::make_unique<btCompoundShape>(true, int(s.colliders.size()));
-  for (Collider* c : s.colliders) {
+  auto local = [&](Collider& c) {
     Vec3 p;
     Quat q;
-    c->shapePose(p, q);
-    compound->addChildShape(toBt(inv * (p - bp), glm::normalize(inv * q)), c->slot().shape.get());
-    c->slot().poseKey = chainKey(c->transform(), &b.transform());
-  }
+    c.shapePose(p, q);
+    c.slot().poseKey = chainKey(c.transform(), &b.transform());
+    return toBt(inv * (p - bp), glm::normalize(inv * q));
+  };
   // A lone collider centred on the body is the body's shape itself: Bullet then uses its
-  // direct pair algorithms, which are much cheaper than the compound ones.
+  // direct pair algorithms, which are much cheaper than the compound ones, and no compound
+  // is kept.
   s.direct = false;
-  btCollisionShape* shape = compound.get();
-  if (s.colliders.empty()) {
-    shape = &s.empty;
-  } else if (s.colliders.size() == 1) {
-    const btTransform& local = compound->getChildTransform(0);
-    if (local.getOrigin().length2() < 1e-12f && std::abs(std::abs(local.getRotation().w()) - 1) < 1e-7f) {
+  s.compound.reset();
+  btCollisionShape* shape = &emptyShape();
+  if (s.colliders.size() == 1) {
+    btTransform t = local(*s.colliders[0]);
+    if (t.getOrigin().length2() < 1e-12f && std::abs(std::abs(t.getRotation().w()) - 1) < 1e-7f) {
       shape = s.colliders[0]->slot().shape.get();
       s.direct = true;
     }
   }
+  if (!s.direct && !s.colliders.empty()) {
+    s.compound = std::make_unique<btCompoundShape>(true, int(s.colliders.size()));
+    for (Collider* c : s.colliders) s.compound->addChildShape(local(*c), c->slot().shape.get());
+    shape = s.compound.get();
+  }
   s.body->setCollisionShape(shape);
-  s.compound = std::move(compound);
   if (!s.colliders.empty()) {
     s.body->setFriction(s.colliders[0]->friction());
     s.body->setRestitution(s.colliders[0]->bounciness());
@@ -486,8 +579,11 @@ void PhysicsImpl::rebuild(Rigidbody& b) {
   s.body->setWorldTransform(toBt(bp, bq));
   s.body->setInterpolationWorldTransform(s.body->getWorldTransform());
   s.proxy.dynamic = !b.isKinematic();
-  refresh(s.proxy);
-  world.addRigidBody(s.body.get(), 1, -1);
+  refresh(*s.body);
+  if (b.isKinematic())
+    world.addRigidBody(s.body.get(), group::Kinematic, group::KinematicMask);
+  else
+    world.addRigidBody(s.body.get(), group::Dynamic, group::All);
   s.inWorld = true;
   s.dirty = false;
   s.poseKey = chainKey(b.transform());
@@ -517,6 +613,14 @@ void Physics::sync() {
                      [](Rigidbody* a, Rigidbody* b) { return a->slot().depth < b->slot().depth; });
     bodiesSorted_ = true;
   }
+  auto& im = *impl_;
+  im.live.clear();
+  for (Rigidbody* b : bodies_)
+    if (b->slot().inWorld) im.live.push_back(&b->slot());
+  im.loose.clear();
+  for (Collider* c : colliders_)
+    if (c->slot().object && c->slot().inWorld) im.loose.push_back(c);
+  im.censusValid = false;
 }
 
 // ---- the step --------------------------------------------------------------------------------
@@ -533,23 +637,23 @@ bool finitePose(const Transform& t) {
 }  // namespace
 
 void Physics::syncPoses() {
-  auto& w = impl_->world;
-  for (Rigidbody* b : bodies_) {
-    auto& s = b->slot();
-    if (!s.inWorld) continue;
-    if (!everythingCollides_) detail::PhysicsImpl::refresh(s.proxy);
-    Transform& t = b->transform();
+  auto& im = *impl_;
+  auto& w = im.world;
+  for (detail::BodySlot* sp : im.live) {
+    auto& s = *sp;
+    if (!everythingCollides_) detail::PhysicsImpl::refresh(*s.body);
+    Transform& t = *s.transform;
     uint64_t key = detail::chainKey(t);
     if (key != s.poseKey) {
       s.poseKey = key;
       if (!finitePose(t)) {
-        logError("Physics: '" + b->gameObject().name +
+        logError("Physics: '" + s.owner->gameObject().name +
                  "' was moved to a position that is not a number; the body stays where it was");
         continue;
       }
       btTransform bt = toBt(t.position(), t.rotation());
       s.body->setWorldTransform(bt);
-      if (!b->isKinematic()) {
+      if (!s.kinematic) {
         s.body->setInterpolationWorldTransform(bt);
         s.body->activate(true);
       }
@@ -581,10 +685,9 @@ void Physics::syncPoses() {
       s.body->activate(true);
     }
   }
-  for (Collider* c : colliders_) {
+  for (Collider* c : im.loose) {
     auto& s = c->slot();
-    if (!s.object || !s.inWorld) continue;
-    if (!everythingCollides_) detail::PhysicsImpl::refresh(s.proxy);
+    if (!everythingCollides_) detail::PhysicsImpl::refresh(*s.object);
     uint64_t key = detail::chainKey(c->transform());
     if (key == s.poseKey && !s.attached) continue;
     if (key != s.poseKey && !finitePose(c->transform())) {
@@ -597,6 +700,11 @@ void Physics::syncPoses() {
       s.shapeDirty = true;
       queue(*c);
     }
+    if (key != s.poseKey && !s.attached && !s.proxy.trigger) {
+      // A static solid moved by code meets what rests against it in the coming step.
+      s.object->setActivationState(ACTIVE_TAG);
+      im.waking.push_back(c);
+    }
     s.poseKey = key;
     Vec3 p;
     Quat q;
@@ -608,42 +716,48 @@ void Physics::syncPoses() {
 }
 
 void Physics::writeBack() {
-  for (Rigidbody* b : bodies_) {
-    auto& s = b->slot();
-    if (!s.inWorld || b->isKinematic()) continue;
+  auto& im = *impl_;
+  for (detail::BodySlot* sp : im.live) {
+    auto& s = *sp;
+    if (s.kinematic) continue;
+    Transform& t = *s.transform;
     if (s.body->isActive()) {
       const btTransform& bt = s.body->getWorldTransform();
-      Transform& t = b->transform();
       t.setPosition(fromBt(bt.getOrigin()));
       t.setRotation(fromBt(bt.getRotation()));
     }
-    s.poseKey = detail::chainKey(b->transform());
+    s.poseKey = detail::chainKey(t);
   }
-  for (Collider* c : colliders_) {
+  for (Collider* c : im.loose) {
     auto& s = c->slot();
-    if (!s.object || !s.inWorld || !s.attached) continue;
+    if (!s.attached) continue;
     Vec3 p;
     Quat q;
     c->shapePose(p, q);
     s.object->setWorldTransform(toBt(p, q));
     s.poseKey = detail::chainKey(c->transform());
   }
+  for (Collider* c : im.waking)
+    if (auto& s = c->slot(); s.object && !s.attached) s.object->setActivationState(ISLAND_SLEEPING);
+  im.waking.clear();
 }
 
 void Physics::onFixedStep(float dt) {
   sync();
   syncPoses();
   for (VehicleController* v : vehicles_) v->prepareStep();
-  for (Rigidbody* b : bodies_) {
-    auto& s = b->slot();
-    if (s.inWorld) s.preStepVelocity = fromBt(s.body->getLinearVelocity());
-    if (!s.inWorld || b->isKinematic() || !s.body->isActive()) continue;
+  // Contacts are only gathered when someone may hear of them, or a pair is still tracked.
+  bool reporting = !pairs_.empty() || impl_->anyListener();
+  for (detail::BodySlot* sp : impl_->live) {
+    auto& s = *sp;
+    if (reporting) s.preStepVelocity = fromBt(s.body->getLinearVelocity());
+    if (s.kinematic || !s.dragged || !s.body->isActive()) continue;
+    Rigidbody* b = s.owner;
     btVector3 v = s.body->getLinearVelocity();
     btVector3 w = s.body->getAngularVelocity();
     if (b->drag() > 0) v *= std::max(0.f, 1.f - b->drag() * dt);
     if (b->angularDrag() > 0) w *= std::max(0.f, 1.f - b->angularDrag() * dt);
-    int k = b->constraints();
-    if (k) {
+    if (b->constraints() != RigidbodyConstraints::None) {
       v *= s.body->getLinearFactor();
       w *= s.body->getAngularFactor();
     }
@@ -653,7 +767,7 @@ void Physics::onFixedStep(float dt) {
   impl_->world.stepSimulation(dt, 0);
   ++stepCount_;
   writeBack();
-  reportContacts();
+  if (reporting) reportContacts();
 }
 
 }  // namespace eng

@@ -90,7 +90,17 @@ class Physics final : public WorldModule {
   void onFixedStep(float dt) override;
   int order() const override { return -100; }
 
-  // ---- used by the physics components ----
+  /// The World this service belongs to.
+  /// The World this service belongs to.
+  World& world() { return world_; }
+
+ private:
+  // Plumbing of the physics components: they register themselves and report changes.
+  friend class Collider;
+  friend class Rigidbody;
+  friend class VehicleController;
+  friend struct detail::PhysicsImpl;
+
   void addCollider(Collider& c);
   void removeCollider(Collider& c);
   void addBody(Rigidbody& b);
@@ -107,10 +117,7 @@ class Physics final : public WorldModule {
   /// Applies pending changes (ownership, shapes, moved transforms) before a query or step.
   void sync();
   detail::PhysicsImpl& impl() { return *impl_; }
-  World& world() { return world_; }
 
- private:
-  friend struct detail::PhysicsImpl;
   struct PairKey {
     ObjectId a, b;
     bool operator==(const PairKey&) const = default;

@@ -95,6 +95,40 @@ bool slowInterested(const Proxy& p, bool trigger) {
 }
 }  // namespace
 
+namespace detail {
+
+bool PhysicsImpl::anyListener() {
+  if (censusValid) {
+    for (auto& [go, count] : watch)
+      if (go->components().size() != count) {
+        censusValid = false;
+        break;
+      }
+    if (censusValid) return listening;
+  }
+  watch.clear();
+  auto add = [&](const GameObject& go) { watch.emplace_back(&go, go.components().size()); };
+  for (BodySlot* s : live) {
+    add(s->owner->gameObject());
+    for (Collider* c : s->colliders)
+      if (&c->gameObject() != &s->owner->gameObject()) add(c->gameObject());
+  }
+  for (Collider* c : loose) {
+    add(c->gameObject());
+    if (Rigidbody* rb = c->slot().attached; rb && &rb->gameObject() != &c->gameObject()) add(rb->gameObject());
+  }
+  listening = false;
+  for (auto& [go, count] : watch)
+    if (listens(*go, false) || listens(*go, true)) {
+      listening = true;
+      break;
+    }
+  censusValid = true;
+  return listening;
+}
+
+}  // namespace detail
+
 void Physics::reportContacts() {
   std::vector<ContactEvent> events;
   auto& d = impl_->dispatcher;

@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -16,6 +17,8 @@ namespace eng {
 class Collider;
 class Rigidbody;
 class Physics;
+class Transform;
+class GameObject;
 
 inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -39,14 +42,96 @@ struct Proxy {
   uint32_t quiet[2] = {0, 0};  ///< component count + 1 when known to take no contact (0) / trigger (1) callbacks
 };
 
+/// The Proxy flags the per-pair tests need, kept in the Bullet object's user index so that
+/// the broadphase and the dispatcher read nothing outside the object they already hold.
+/// Objects that are not ours keep Bullet's -1 (negative: no flags).
+namespace flag {
+inline constexpr int Ours = 1 << 0;
+inline constexpr int HasBody = 1 << 1;  ///< a body, or a trigger riding on one
+inline constexpr int Trigger = 1 << 2;
+inline constexpr int Dynamic = 1 << 3;
+inline constexpr int Ignores = 1 << 4;
+inline constexpr int NoShape = 1 << 5;  ///< a body without solid colliders: queries skip it
+inline constexpr int LayerShift = 8;    ///< layer + 1 in bits 8-13; 0 when the colliders differ
+}  // namespace flag
+int flagsOf(const Proxy& p, bool noShape);
+/// The shape of a body without solid colliders (one for all: it holds nothing).
+btCollisionShape& emptyShape();
+
+/// Broadphase groups: the pair cache only holds pairs in which one side may move and the
+/// other may be touched by it (statics and kinematics are never paired with each other).
+namespace group {
+inline constexpr int Dynamic = btBroadphaseProxy::DefaultFilter;
+inline constexpr int Static = btBroadphaseProxy::StaticFilter;
+inline constexpr int Kinematic = btBroadphaseProxy::KinematicFilter;
+inline constexpr int BodyTrigger = btBroadphaseProxy::SensorTrigger;  ///< trigger riding on a body
+inline constexpr int LoneTrigger = 1 << 6;                            ///< trigger without a body
+inline constexpr int All = btBroadphaseProxy::AllFilter;
+inline constexpr int StaticMask = Dynamic | BodyTrigger;
+inline constexpr int KinematicMask = Dynamic | BodyTrigger | LoneTrigger;
+inline constexpr int LoneTriggerMask = Dynamic | Kinematic | BodyTrigger;
+}  // namespace group
+
+/// Bullet shapes shared by every collider with the same primitive geometry (boxes, spheres
+/// and capsules of one size); other shapes stay with their collider.
+class ShapeCache {
+ public:
+  std::shared_ptr<btCollisionShape> share(std::unique_ptr<btCollisionShape> shape);
+
+ private:
+  struct Key {
+    int type;
+    float a, b, c, margin;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const;
+  };
+  std::unordered_map<Key, std::weak_ptr<btCollisionShape>, KeyHash> shapes_;
+  size_t pruneAt_ = 64;
+};
+
+/// Storage for the Bullet bodies in blocks, so that the bodies the solver walks every step
+/// sit next to each other in memory.
+class BodyPool {
+ public:
+  BodyPool() = default;
+  BodyPool(const BodyPool&) = delete;
+  BodyPool& operator=(const BodyPool&) = delete;
+  ~BodyPool();
+  btRigidBody* make(const btRigidBody::btRigidBodyConstructionInfo& info);
+  void free(btRigidBody* b);
+
+ private:
+  static constexpr size_t kPerBlock = 64;
+  struct alignas(16) Cell {
+    unsigned char bytes[sizeof(btRigidBody)];
+  };
+  std::vector<std::unique_ptr<Cell[]>> blocks_;
+  std::vector<Cell*> free_;
+};
+
+struct PooledBody {
+  BodyPool* pool = nullptr;
+  void operator()(btRigidBody* b) const { pool->free(b); }
+};
+
 struct ColliderSlot {
   Physics* physics = nullptr;  ///< set while registered
-  // Declared before the shape that points into them, so they outlive it.
-  std::vector<float> meshVerts;
-  std::vector<int> meshIndices;
-  std::vector<float> heights;
-  std::unique_ptr<btStridingMeshInterface> mesh;
-  std::unique_ptr<btCollisionShape> shape;
+  /// Geometry a mesh or terrain shape points into (only those colliders have it).
+  struct MeshData {
+    std::vector<float> verts;
+    std::vector<int> indices;
+    std::vector<float> heights;
+    std::unique_ptr<btStridingMeshInterface> mesh;
+  };
+  MeshData& meshData() {
+    if (!data) data = std::make_unique<MeshData>();
+    return *data;
+  }
+  // Declared before the shape that points into it, so it outlives it.
+  std::unique_ptr<MeshData> data;
+  std::shared_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;  ///< standalone: static solid or any trigger
   Proxy proxy;
   Rigidbody* body = nullptr;      ///< compound owner when a solid part of a body
@@ -61,15 +146,18 @@ struct ColliderSlot {
 
 struct BodySlot {
   Physics* physics = nullptr;
-  std::unique_ptr<btRigidBody> body;
+  Rigidbody* owner = nullptr;
+  Transform* transform = nullptr;  ///< the owner's, cached for the per-step loops
+  std::unique_ptr<btRigidBody, PooledBody> body;
   std::unique_ptr<btCompoundShape> compound;
-  btEmptyShape empty;
   std::vector<Collider*> colliders;  ///< compound children, in child order
   std::vector<Collider*> triggers;   ///< standalone triggers riding on this body
   Proxy proxy;
   bool inWorld = false;
   bool dirty = true;
   bool direct = false;  ///< the lone collider's shape is the body's shape (no compound)
+  bool kinematic = false;
+  bool dragged = false;  ///< drag, angular drag or constraints change its velocity every step
   int depth = 0;
   uint64_t poseKey = 0;
   Vec3 preStepVelocity{0};  ///< before the last step, for contact reports
@@ -78,14 +166,15 @@ struct BodySlot {
 };
 
 /// A dispatcher that adds our layer matrix and ignored pairs to Bullet's pair test.
+struct PhysicsImpl;
 class Dispatcher : public btCollisionDispatcher {
  public:
-  Dispatcher(btCollisionConfiguration* c, Physics* p) : btCollisionDispatcher(c), physics(p) {}
+  Dispatcher(btCollisionConfiguration* c, PhysicsImpl* p) : btCollisionDispatcher(c), impl(p) {}
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
-  Physics* physics;
+  PhysicsImpl* impl;
 };
 
-/// Keeps static-static pairs out of the broadphase pair cache.
+/// Admits a pair to the broadphase pair cache when the groups of both sides allow it.
 struct OverlapFilter : public btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
@@ -93,6 +182,7 @@ struct OverlapFilter : public btOverlapFilterCallback {
 struct PhysicsImpl {
   explicit PhysicsImpl(Physics* p);
   ~PhysicsImpl();
+  BodyPool pool;  ///< first in, last out: its storage outlives the world
   btDefaultCollisionConfiguration config;
   Dispatcher dispatcher;
   btDbvtBroadphase broadphase;
@@ -101,9 +191,26 @@ struct PhysicsImpl {
   OverlapFilter filter;
   btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
   Physics* physics;
+  ShapeCache shapes;
+  std::vector<std::pair<const btDbvtNode*, float>> rayStack;  ///< scratch of the closest-hit ray walk
+  // Rebuilt by every sync: what the per-step loops walk, without visiting the components.
+  std::vector<BodySlot*> live;    ///< bodies in the world, parents before children
+  std::vector<Collider*> loose;   ///< colliders with a collision object of their own in the world
+  std::vector<Collider*> waking;  ///< static solids awake for one step (new or moved)
+  // Who might take contact callbacks: objects behind the colliders and bodies, with their
+  // component counts when last looked at (skip marks only grow, so an unchanged count means
+  // an object that took none still takes none).
+  std::vector<std::pair<const GameObject*, size_t>> watch;
+  bool censusValid = false;
+  bool listening = true;
+
+  /// Some component behind the simulated objects may take a contact or trigger callback.
+  bool anyListener();
 
   /// Layer matrix and ignored pairs allow some collider of a to touch some collider of b.
   bool pairWanted(const Proxy& a, const Proxy& b) const;
+  /// The same from the objects' flags, reading the proxies only when the flags cannot tell.
+  bool pairWanted(const btCollisionObject* a, const btCollisionObject* b) const;
   bool colliderPairWanted(const Collider& a, const Collider& b) const;
   /// The collider behind a collision object's part (child index of a body's compound).
   Collider* colliderAt(const btCollisionObject* o, int childIndex);
@@ -119,6 +226,8 @@ struct PhysicsImpl {
   void rebuild(Rigidbody& b);
   /// Re-reads the layers and ignore marks behind a collision object.
   static void refresh(Proxy& p);
+  /// Rewrites the flags of a collision object from its proxy.
+  static void refresh(btCollisionObject& o);
 
  private:
   static const std::vector<Collider*>* collidersOf(const Proxy& p, Collider*& single);

@@ -52,6 +52,11 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   std::vector<RaycastHit>* all = nullptr;
   RaycastHit best;
   bool found = false;
+  // The nearest exact hit so far when it came from the closest-hit walk: turned into `best`
+  // once at the end, so that passed-over candidates cost no lookups.
+  Collider* fastCollider = nullptr;
+  Vec3 fastNormal{0};
+  float fastT = 0;
 
   bool needsCollision(btBroadphaseProxy* p) const override { return filter.broad(p); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
@@ -76,6 +81,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     }
     if (t < m_closestHitFraction || !found) {
       best = h;
+      fastCollider = nullptr;
       found = true;
       m_closestHitFraction = t;
       m_collisionObject = r.m_collisionObject;
@@ -132,33 +138,85 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   }
 };
 
-// Closest-hit ray walk over the broadphase with exact tests for the common primitive shapes
-// (spheres and boxes); every other shape goes through Bullet's own per-object ray test.
-struct FastRay : btBroadphaseRayCallback {
+// Closest-hit ray walk over the broadphase trees with exact tests for the common primitive
+// shapes (spheres and boxes); every other shape goes through Bullet's own per-object ray test.
+// Nodes are visited nearest first and skipped once they lie beyond the nearest hit so far.
+struct FastRay {
   RayCallback* cb;
   btTransform from, to;
+  btVector3 start, inverse;
 
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (!cb->filter.broad(proxy)) return true;
+  float limit() const { return cb->found ? cb->m_closestHitFraction * cb->length : cb->length; }
+
+  // Entry distance of the ray into a node's box, or false when it misses within `limit`.
+  bool enters(const btDbvtNode* n, float lim, float& t) const {
+    btVector3 a = (n->volume.Mins() - start) * inverse;
+    btVector3 b = (n->volume.Maxs() - start) * inverse;
+    btVector3 lo = a, hi = b;
+    lo.setMin(b);
+    hi.setMax(a);
+    float t0 = std::max({0.f, lo.x(), lo.y(), lo.z()});
+    float t1 = std::min({lim, hi.x(), hi.y(), hi.z()});
+    t = t0;
+    return t0 <= t1;
+  }
+
+  void walk(detail::PhysicsImpl& impl) {
+    auto& stack = impl.rayStack;
+    stack.clear();
+    float t;
+    for (const btDbvt& tree : impl.broadphase.m_sets)
+      if (tree.m_root && enters(tree.m_root, limit(), t)) stack.emplace_back(tree.m_root, t);
+    if (stack.size() == 2 && stack[0].second < stack[1].second) std::swap(stack[0], stack[1]);
+    while (!stack.empty()) {
+      auto [n, tn] = stack.back();
+      stack.pop_back();
+      float lim = limit();
+      if (tn > lim) continue;
+      if (n->isleaf()) {
+        process(static_cast<const btBroadphaseProxy*>(n->data));
+        continue;
+      }
+      float ta, tb;
+      bool ha = enters(n->childs[0], lim, ta), hb = enters(n->childs[1], lim, tb);
+      if (ha && hb) {
+        if (ta <= tb) {
+          stack.emplace_back(n->childs[1], tb);
+          stack.emplace_back(n->childs[0], ta);
+        } else {
+          stack.emplace_back(n->childs[0], ta);
+          stack.emplace_back(n->childs[1], tb);
+        }
+      } else if (ha) {
+        stack.emplace_back(n->childs[0], ta);
+      } else if (hb) {
+        stack.emplace_back(n->childs[1], tb);
+      }
+    }
+  }
+
+  void process(const btBroadphaseProxy* proxy) {
     auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    int flags = o->getUserIndex();
+    if (flags < 0) return;
+    if (flags & detail::flag::NoShape) return;
+    if ((flags & detail::flag::Trigger) && !cb->filter.triggers) return;
     const btCollisionShape* shape = o->getCollisionShape();
     const btTransform& w = o->getWorldTransform();
     int type = shape->getShapeType();
     if (type != SPHERE_SHAPE_PROXYTYPE && type != BOX_SHAPE_PROXYTYPE) {
-      btCollisionWorld::rayTestSingle(from, to, o, shape, w, *cb);
-      return true;
+      if (cb->filter.broad(proxy)) btCollisionWorld::rayTestSingle(from, to, o, shape, w, *cb);
+      return;
     }
-    Collider* c = cb->impl->colliderAt(o, -1);
-    if (!c || !cb->filter.accepts(*c)) return true;
     float t;
     Vec3 n;
     if (type == SPHERE_SHAPE_PROXYTYPE) {
       float r = static_cast<const btSphereShape*>(shape)->getRadius();
       Vec3 m = cb->origin - fromBt(w.getOrigin());
       float b = glm::dot(m, cb->dir), cc = glm::dot(m, m) - r * r;
-      if (cc <= 0) return true;  // starts inside
+      if (cc <= 0) return;  // starts inside
       float disc = b * b - cc;
-      if (b > 0 || disc < 0) return true;
+      if (b > 0 || disc < 0) return;
       t = -b - std::sqrt(disc);
       n = glm::normalize(m + cb->dir * t);
     } else {
@@ -170,30 +228,33 @@ struct FastRay : btBroadphaseRayCallback {
       int axis = -1;
       for (int i = 0; i < 3; ++i) {
         if (std::abs(ld[i]) < 1e-12f) {
-          if (lo[i] < -h[i] || lo[i] > h[i]) return true;
+          if (lo[i] < -h[i] || lo[i] > h[i]) return;
           continue;
         }
         float t1 = (-h[i] - lo[i]) / ld[i], t2 = (h[i] - lo[i]) / ld[i];
         if (t1 > t2) std::swap(t1, t2);
         if (t1 > tmin) tmin = t1, axis = i;
         tmax = std::min(tmax, t2);
-        if (tmin > tmax) return true;
+        if (tmin > tmax) return;
       }
-      if (tmin <= 0 || axis < 0) return true;  // starts inside, or behind
+      if (tmin <= 0 || axis < 0) return;  // starts inside, or behind
       t = tmin;
       Vec3 ln(0);
       ln[axis] = ld[axis] > 0 ? -1.f : 1.f;
       n = fromBt(w.getBasis() * toBt(ln));
     }
-    if (t > cb->length) return true;
+    if (t > cb->length) return;
     float f = t / cb->length;
-    if (!cb->found || f < cb->m_closestHitFraction) {
-      cb->best = makeHit(*c, cb->origin + cb->dir * t, n, t);
-      cb->found = true;
-      cb->m_closestHitFraction = f;
-      cb->m_collisionObject = o;
-    }
-    return true;
+    if (cb->found && f >= cb->m_closestHitFraction) return;
+    // Only a hit nearer than the best so far pays for the collider and its layer.
+    Collider* c = cb->impl->colliderAt(o, -1);
+    if (!c || !cb->filter.accepts(*c)) return;
+    cb->fastCollider = c;
+    cb->fastNormal = n;
+    cb->fastT = t;
+    cb->found = true;
+    cb->m_closestHitFraction = f;
+    cb->m_collisionObject = o;
   }
 };
 
@@ -225,14 +286,11 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
   walk.from.setOrigin(a);
   walk.to.setIdentity();
   walk.to.setOrigin(b);
-  for (int i = 0; i < 3; ++i) {
-    walk.m_rayDirectionInverse[i] = cb.dir[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : 1.f / cb.dir[i];
-    walk.m_signs[i] = walk.m_rayDirectionInverse[i] < 0;
-  }
-  walk.m_lambda_max = cb.length;
-  impl_->world.getBroadphase()->rayTest(a, b, walk);
+  walk.start = a;
+  for (int i = 0; i < 3; ++i) walk.inverse[i] = cb.dir[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : 1.f / cb.dir[i];
+  walk.walk(*impl_);
   if (!cb.found) return false;
-  hit = cb.best;
+  hit = cb.fastCollider ? makeHit(*cb.fastCollider, origin + cb.dir * cb.fastT, cb.fastNormal, cb.fastT) : cb.best;
   return true;
 }
 

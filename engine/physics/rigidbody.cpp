@@ -32,6 +32,8 @@ void Rigidbody::onDisable() {
 
 void Rigidbody::applySettings() {
   auto& s = *slot_;
+  s.kinematic = isKinematic_;
+  s.dragged = drag_ > 0 || angularDrag_ > 0 || constraints_ != RigidbodyConstraints::None;
   if (!s.body) return;
   btRigidBody& b = *s.body;
   int flags = b.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
@@ -62,7 +64,7 @@ void Rigidbody::applySettings() {
   Vec3 g = (useGravity_ && !isKinematic_ && s.physics) ? s.physics->gravity() : Vec3(0);
   b.setGravity(toBt(g));
   b.setDamping(linearDamping_, angularDamping_);
-  auto bit = [&](int m) { return (constraints_ & m) ? 0.f : 1.f; };
+  auto bit = [&](RigidbodyConstraints m) { return hasAll(constraints_, m) ? 0.f : 1.f; };
   b.setLinearFactor(btVector3(bit(RigidbodyConstraints::FreezePositionX), bit(RigidbodyConstraints::FreezePositionY),
                               bit(RigidbodyConstraints::FreezePositionZ)));
   b.setAngularFactor(btVector3(bit(RigidbodyConstraints::FreezeRotationX), bit(RigidbodyConstraints::FreezeRotationY),
@@ -72,6 +74,16 @@ void Rigidbody::applySettings() {
 void Rigidbody::setMass(float m) {
   mass_ = std::max(1e-4f, m);
   applySettings();
+}
+
+void Rigidbody::setDrag(float d) {
+  drag_ = d < 0 ? 0 : d;
+  slot_->dragged = drag_ > 0 || angularDrag_ > 0 || constraints_ != RigidbodyConstraints::None;
+}
+
+void Rigidbody::setAngularDrag(float d) {
+  angularDrag_ = d < 0 ? 0 : d;
+  slot_->dragged = drag_ > 0 || angularDrag_ > 0 || constraints_ != RigidbodyConstraints::None;
 }
 
 void Rigidbody::setUseGravity(bool on) {
@@ -92,7 +104,7 @@ void Rigidbody::setIsKinematic(bool on) {
   }
 }
 
-void Rigidbody::setConstraints(int c) {
+void Rigidbody::setConstraints(RigidbodyConstraints c) {
   constraints_ = c & RigidbodyConstraints::FreezeAll;
   applySettings();
 }
@@ -307,8 +319,8 @@ void Rigidbody::describe(Describe<Rigidbody>& d) {
           "isKinematic", [](const Rigidbody& r) { return r.isKinematic(); },
           [](Rigidbody& r, const bool& v) { r.setIsKinematic(v); })
       .property<int>(
-          "constraints", [](const Rigidbody& r) { return r.constraints(); },
-          [](Rigidbody& r, const int& v) { r.setConstraints(v); })
+          "constraints", [](const Rigidbody& r) { return int(r.constraints()); },
+          [](Rigidbody& r, const int& v) { r.setConstraints(RigidbodyConstraints(v)); })
       .property<float>(
           "linearDamping", [](const Rigidbody& r) { return r.linearDamping(); },
           [](Rigidbody& r, const float& v) { r.setLinearDamping(v); })

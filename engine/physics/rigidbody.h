@@ -20,19 +20,31 @@ namespace detail {
 struct BodySlot;
 }
 
-/// Bits of Rigidbody::constraints.
-namespace RigidbodyConstraints {
-inline constexpr int None = 0;
-inline constexpr int FreezePositionX = 1 << 1;
-inline constexpr int FreezePositionY = 1 << 2;
-inline constexpr int FreezePositionZ = 1 << 3;
-inline constexpr int FreezeRotationX = 1 << 4;
-inline constexpr int FreezeRotationY = 1 << 5;
-inline constexpr int FreezeRotationZ = 1 << 6;
-inline constexpr int FreezePosition = FreezePositionX | FreezePositionY | FreezePositionZ;
-inline constexpr int FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ;
-inline constexpr int FreezeAll = FreezePosition | FreezeRotation;
-}  // namespace RigidbodyConstraints
+/// The axes a Rigidbody may not move or turn about (world axes), a set of flags combined with
+/// | and & (an int never passes for one). Scene files write the bits as a whole number.
+enum class RigidbodyConstraints : int {
+  None = 0,
+  FreezePositionX = 1 << 1,
+  FreezePositionY = 1 << 2,
+  FreezePositionZ = 1 << 3,
+  FreezeRotationX = 1 << 4,
+  FreezeRotationY = 1 << 5,
+  FreezeRotationZ = 1 << 6,
+  FreezePosition = FreezePositionX | FreezePositionY | FreezePositionZ,
+  FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,
+  FreezeAll = FreezePosition | FreezeRotation,
+};
+constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
+  return RigidbodyConstraints(int(a) | int(b));
+}
+constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstraints b) {
+  return RigidbodyConstraints(int(a) & int(b));
+}
+constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) {
+  return RigidbodyConstraints(~int(a) & int(RigidbodyConstraints::FreezeAll));
+}
+/// True when `set` holds every flag of `flags`.
+constexpr bool hasAll(RigidbodyConstraints set, RigidbodyConstraints flags) { return (set & flags) == flags; }
 
 /// Rigid body simulated by the World's Physics.
 class Rigidbody final : public Component {
@@ -45,21 +57,19 @@ class Rigidbody final : public Component {
   void setMass(float m);
   /// Our linear drag, 1/seconds: every step v <- v * max(0, 1 - drag * dt).
   float drag() const { return drag_; }
-  void setDrag(float d) { drag_ = d < 0 ? 0 : d; }
+  void setDrag(float d);
   /// Our angular drag, 1/seconds, same formula on the angular velocity.
   float angularDrag() const { return angularDrag_; }
-  void setAngularDrag(float d) { angularDrag_ = d < 0 ? 0 : d; }
+  void setAngularDrag(float d);
   bool useGravity() const { return useGravity_; }
   void setUseGravity(bool on);
   /// A kinematic body is moved only by its Transform (or movePosition) and pushes others.
   bool isKinematic() const { return isKinematic_; }
   void setIsKinematic(bool on);
-  /// RigidbodyConstraints bits (world axes).
-  int constraints() const { return constraints_; }
-  void setConstraints(int c);
-  bool freezeRotation() const {
-    return (constraints_ & RigidbodyConstraints::FreezeRotation) == RigidbodyConstraints::FreezeRotation;
-  }
+  /// The frozen axes (world axes).
+  RigidbodyConstraints constraints() const { return constraints_; }
+  void setConstraints(RigidbodyConstraints c);
+  bool freezeRotation() const { return hasAll(constraints_, RigidbodyConstraints::FreezeRotation); }
   void setFreezeRotation(bool on);
   /// Bullet's own damping per second (0-1), on top of drag; 0 by default.
   float linearDamping() const { return linearDamping_; }
@@ -121,7 +131,7 @@ class Rigidbody final : public Component {
   float angularDrag_ = 0.05f;
   bool useGravity_ = true;
   bool isKinematic_ = false;
-  int constraints_ = 0;
+  RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
   float linearDamping_ = 0;
   float angularDamping_ = 0;
   bool canSleep_ = true;

@@ -68,16 +68,16 @@ std::unique_ptr<btCollisionShape> TerrainCollider::makeShape(Vec3) {
   if (!heights.empty() && heights.size() != n)
     logError("TerrainCollider on '" + gameObject().name + "': " + std::to_string(heights.size()) + " heights for a " +
              std::to_string(cx()) + " x " + std::to_string(cz()) + " grid; missing samples read as 0");
-  s.heights.assign(n, 0.f);
+  s.meshData().heights.assign(n, 0.f);
   float lo = 0, hi = 0;
   for (int z = 0; z < cz(); ++z)
     for (int x = 0; x < cx(); ++x) {
       float h = sample(x, z);
-      s.heights[size_t(z) * size_t(cx()) + size_t(x)] = h;
+      s.meshData().heights[size_t(z) * size_t(cx()) + size_t(x)] = h;
       if (x == 0 && z == 0) lo = hi = h;
       lo = std::min(lo, h), hi = std::max(hi, h);
     }
-  auto shape = std::make_unique<btHeightfieldTerrainShape>(cx(), cz(), s.heights.data(), lo, hi, 1, false);
+  auto shape = std::make_unique<btHeightfieldTerrainShape>(cx(), cz(), s.meshData().heights.data(), lo, hi, 1, false);
   shape->setLocalScaling(btVector3(size.x / float(cx() - 1), 1, size.z / float(cz() - 1)));
   return shape;
 }

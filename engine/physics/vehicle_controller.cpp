@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_internal.h"
@@ -141,8 +142,8 @@ void VehicleController::prepareStep() {
     if (ks != 0) s = std::clamp(ks, -1.f, 1.f);
     if (in.getButton(brakeButton)) b = 1;
   }
-  if (reverseOnBrake && b > 0 && t <= 0 && forwardSpeed() < 0.5f) {
-    t = -b;
+  if (reverseOnBrake && brake_ > 0 && t <= 0 && forwardSpeed() < 0.5f) {
+    t = -brake_;
     b = 0;
   }
   float dt = world().time().fixedDeltaTime;

@@ -52,8 +52,9 @@ class VehicleController final : public Component {
   /// Rear wheels steer against the front by this share of the front angle, 0-1: a long
   /// machine then turns in a tight circle.
   float rearSteer = 0;
-  /// Holding the brake at a standstill (under 0.5 m/s forward) backs the vehicle up, so a
-  /// player with only "Go" and "Stop" buttons can reverse.
+  /// Holding the on-screen brake (setBrake) at a standstill (under 0.5 m/s forward) backs the
+  /// vehicle up, so a player with only "Go" and "Stop" buttons can reverse; the brake key
+  /// only brakes, as the keyboard has its own reverse.
   bool reverseOnBrake = false;
   int groundLayers = -1;  ///< layer mask the wheels stand on
   /// Optional visual wheel nodes, one per wheel position, moved to the simulated wheels.

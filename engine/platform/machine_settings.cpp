@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/file_io.h"
+#include "engine/core/json_tree.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -32,11 +33,13 @@ MachineSettings MachineSettings::load(const std::string& path) {
   MachineSettings s;
   Result<std::string> text = readTextFile(path);
   if (!text) return s;
-  auto j = nlohmann::json::parse(text.value(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    logError("settings: " + path + " is not a JSON object; using the default settings");
+  auto parsed = parseJson(std::move(text.value()), path);
+  if (!parsed || !parsed.value().is_object()) {
+    logError("settings: " + (parsed ? path + " is not a JSON object" : parsed.error()) +
+             "; using the default settings");
     return s;
   }
+  const Json& j = parsed.value();
   auto get = [&](const char* key, auto& field) {
     using T = std::decay_t<decltype(field)>;
     auto it = j.find(key);
@@ -56,6 +59,9 @@ MachineSettings MachineSettings::load(const std::string& path) {
   get("display", s.display);
   get("pauseOnFocusLoss", s.pauseOnFocusLoss);
   get("volume", s.volume);
+  get("musicVolume", s.musicVolume);
+  get("effectsVolume", s.effectsVolume);
+  get("uiScale", s.uiScale);
   get("frameCap", s.frameCap);
   if (auto b = j.find("bindings"); b != j.end()) {
     if (b->is_object())
@@ -66,6 +72,9 @@ MachineSettings MachineSettings::load(const std::string& path) {
   s.windowWidth = std::max(s.windowWidth, 320);
   s.windowHeight = std::max(s.windowHeight, 240);
   s.volume = std::clamp(s.volume, 0.f, 1.f);
+  s.musicVolume = std::clamp(s.musicVolume, 0.f, 1.f);
+  s.effectsVolume = std::clamp(s.effectsVolume, 0.f, 1.f);
+  s.uiScale = std::clamp(s.uiScale, 0.75f, 1.5f);
   s.frameCap = std::max(s.frameCap, 0);
   return s;
 }
@@ -79,6 +88,9 @@ Status MachineSettings::save(const std::string& path) const {
                       {"display", display},
                       {"pauseOnFocusLoss", pauseOnFocusLoss},
                       {"volume", volume},
+                      {"musicVolume", musicVolume},
+                      {"effectsVolume", effectsVolume},
+                      {"uiScale", uiScale},
                       {"frameCap", frameCap}};
   if (bindings.is_object()) j["bindings"] = bindings;
   std::string text = j.dump(2) + "\n";

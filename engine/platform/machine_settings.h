@@ -21,6 +21,9 @@ struct MachineSettings {
   int display = 0;               ///< display index the window was last on
   bool pauseOnFocusLoss = true;  ///< mute and pause the game while the window is in the background
   float volume = 1;              ///< master volume, 0..1
+  float musicVolume = 1;         ///< music sources, 0..1 (options screen)
+  float effectsVolume = 1;       ///< every other source, 0..1 (options screen)
+  float uiScale = 1;             ///< multiplier on the UI's size, 0.75..1.5 (options screen)
   int frameCap = 0;              ///< frames per second when the game sets no target; 0: display pace
   nlohmann::json bindings;       ///< the player's own controls over assets/input.json (InputBindings form); null: none
 

@@ -264,12 +264,17 @@ bool SdlInput::feed(const SDL_Event& e, Input& in) {
         Key face = Key(int(Key::JoystickButton0) + int(b));
         down ? in.keyDown(face) : in.keyUp(face);
       }
-      if (b == SDL_CONTROLLER_BUTTON_A)
+      // The south button presses the focused menu button and the east one goes back, beside
+      // what they do in play.
+      if (b == SDL_CONTROLLER_BUTTON_A) {
         down ? in.buttonDown("Jump") : in.buttonUp("Jump");
-      else if (b == SDL_CONTROLLER_BUTTON_X)
+        down ? in.buttonDown("Submit") : in.buttonUp("Submit");
+      } else if (b == SDL_CONTROLLER_BUTTON_X) {
         down ? in.buttonDown("Fire") : in.buttonUp("Fire");
-      else if (auto k = padKey(b))
+      } else if (auto k = padKey(b)) {
         down ? in.keyDown(*k) : in.keyUp(*k);
+      }
+      if (b == SDL_CONTROLLER_BUTTON_B) down ? in.buttonDown("Cancel") : in.buttonUp("Cancel");
       return true;
     }
     default:

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/core/process.h"
 #include "engine/scene/scene_loader.h"
 
 namespace eng {
@@ -18,12 +19,11 @@ struct Cache {
   std::unordered_map<ObjectId, std::string> prefabPaths;
   std::set<std::string> loadingPrefabs;  // to catch a prefab that contains itself
   std::map<std::pair<std::string, std::type_index>, std::shared_ptr<void>> assets;
+  void processReset() {}  // AssetDatabase::clear() forgets it when the assets folder changes
 };
 
-Cache& cache() {
-  static Cache c;
-  return c;
-}
+// A process object, never destroyed: its prefab World outlives nothing it depends on.
+Cache& cache() { return processObject<Cache>(); }
 
 // "prefabs/./a.json" and "prefabs/a.json" are one asset.
 std::string key(const std::string& assetPath) {

@@ -1,5 +1,6 @@
 #include "engine/scene/build_list.h"
 
+#include "engine/core/json_tree.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/scene_loader.h"
 
@@ -43,7 +44,7 @@ Result<BuildList> BuildList::fromJson(const Json& doc, const std::string& file) 
 Result<BuildList> BuildList::load(const std::string& assetPath) {
   auto text = AssetDatabase::readText(assetPath);
   if (!text) return Error{text.error()};
-  auto doc = SceneLoader::parse(text.value(), assetPath);
+  auto doc = parseJson(std::move(text.value()), assetPath);
   if (!doc) return Error{doc.error()};
   return fromJson(doc.value(), assetPath);
 }

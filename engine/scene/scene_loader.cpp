@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/json_tree.h"
 #include "engine/core/transform.h"
 #include "engine/scene/asset_database.h"
-#include "engine/scene/json_tree.h"
 
 namespace eng {
 namespace {
@@ -354,12 +354,6 @@ Status readSettings(const Json& v, SceneSettingsData& out, ReadContext& ctx) {
 }
 
 }  // namespace
-
-Result<Json> SceneLoader::parse(const std::string& text, const std::string& file) {
-  auto tree = JsonTree::parse(text, file);
-  if (!tree) return Error{tree.error()};
-  return tree.value().toJson(tree.value().root());
-}
 
 Result<LoadedScene> SceneLoader::loadFile(World& world, const std::string& assetPath) {
   auto text = AssetDatabase::readText(assetPath);

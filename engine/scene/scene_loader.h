@@ -55,10 +55,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/json_tree.h"
 #include "engine/core/reflect.h"
 #include "engine/core/result.h"
 #include "engine/core/world.h"
-#include "engine/scene/json_tree.h"
 #include "engine/scene/scene_settings.h"
 
 namespace eng {
@@ -88,10 +88,6 @@ class SceneLoader {
   static Result<GameObject*> loadObject(World& world, const Json& object, const std::string& file);
   static Result<GameObject*> loadObjectText(World& world, const std::string& text, const std::string& file);
   static Result<GameObject*> loadObjectTree(World& world, const JsonTree& tree, const std::string& file);
-
-  /// Parses JSON text (a key given twice is an error too); a syntax error names the file,
-  /// line and column.
-  static Result<Json> parse(const std::string& text, const std::string& file);
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/core/log.h"
+#include "engine/core/process.h"
 #include "engine/core/reflect.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/build_list.h"
@@ -15,11 +16,12 @@ namespace {
 // Reading the file takes this many frames; parsing and building take one each.
 constexpr size_t kReadChunks = 3;
 
-std::map<int, std::function<void(World&, const SceneInfo&)>>& listeners() {
-  static std::map<int, std::function<void(World&, const SceneInfo&)>> l;
-  return l;
-}
-int g_nextListener = 1;
+struct Listeners {
+  std::map<int, std::function<void(World&, const SceneInfo&)>> byId;
+  int next = 1;
+  void processReset() {}  // the program's listeners are added once
+};
+std::map<int, std::function<void(World&, const SceneInfo&)>>& listeners() { return processObject<Listeners>().byId; }
 
 /// Copies every object of the staging World into `to` (an AwakeBatch must be open), keeping
 /// references between them, also across separate trees.
@@ -67,7 +69,7 @@ void transfer(World& from, World& to) {
 }  // namespace
 
 int SceneManager::addLoadedListener(std::function<void(World&, const SceneInfo&)> fn) {
-  int id = g_nextListener++;
+  int id = processObject<Listeners>().next++;
   listeners()[id] = std::move(fn);
   return id;
 }

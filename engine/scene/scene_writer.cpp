@@ -126,8 +126,50 @@ Json SceneWriter::write(const World& world, const std::string& name, const Scene
 
 Json SceneWriter::writeObject(const GameObject& root) { return writeObjects({const_cast<GameObject*>(&root)}).at(0); }
 
+namespace {
+void appendText(const Json& j, int indent, std::string& out) {
+  auto scalar = [](const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); };
+  const std::string inner(size_t(indent + 2), ' ');
+  if (j.is_object() && !j.empty()) {
+    out += "{\n";
+    bool first = true;
+    for (auto& [k, v] : j.items()) {
+      out += first ? "" : ",\n";
+      first = false;
+      out += inner + scalar(Json(k)) + ": ";
+      appendText(v, indent + 2, out);
+    }
+    out += "\n" + std::string(size_t(indent), ' ') + "}";
+  } else if (j.is_array() && !j.empty()) {
+    // A vector, a colour or a list of numbers reads best on one line: [0, 1.5, -2].
+    bool numbers = true;
+    for (auto& v : j) numbers = numbers && v.is_number();
+    if (numbers) {
+      out += "[";
+      for (size_t i = 0; i < j.size(); ++i) out += (i ? ", " : "") + scalar(j[i]);
+      out += "]";
+      return;
+    }
+    out += "[\n";
+    for (size_t i = 0; i < j.size(); ++i) {
+      out += (i ? ",\n" : "") + inner;
+      appendText(j[i], indent + 2, out);
+    }
+    out += "\n" + std::string(size_t(indent), ' ') + "]";
+  } else {
+    out += scalar(j);
+  }
+}
+}  // namespace
+
+std::string SceneWriter::text(const Json& doc) {
+  std::string out;
+  appendText(doc, 0, out);
+  return out + "\n";
+}
+
 Status SceneWriter::save(const Json& doc, const std::string& filePath) {
-  return writeFileAtomically(filePath, doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
+  return writeFileAtomically(filePath, text(doc));
 }
 
 Json dumpObject(const GameObject& go, bool children) {

@@ -24,7 +24,10 @@ class SceneWriter {
   static Json writeObjects(const std::vector<GameObject*>& roots);
   /// One object tree in the prefab file form.
   static Json writeObject(const GameObject& root);
-  /// Writes `doc` to a file (pretty-printed), replacing it only once it is complete.
+  /// `doc` as the scene files are written: two spaces of indent, a list of numbers (a vector,
+  /// a colour) on one line.
+  static std::string text(const Json& doc);
+  /// Writes text(doc) to a file, replacing it only once it is complete.
   static Status save(const Json& doc, const std::string& filePath);
 };
 

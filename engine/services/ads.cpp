@@ -43,7 +43,7 @@ struct State {
   CallLog calls;
 };
 
-State& state() { return processState<State>(); }
+State& state() { return processObject<State>(); }
 
 const char* positionName(BannerPosition p) {
   switch (p) {

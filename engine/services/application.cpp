@@ -13,9 +13,15 @@ struct State {
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   bool headless = true;
   CallLog calls;
+
+  static constexpr const char* kProcessName = "Application";
+  Json processDump() const {
+    return {{"targetFrameRate", targetFrameRate},
+            {"platform", platform == RuntimePlatform::Android ? "Android" : "Desktop"}};
+  }
 };
 
-State& state() { return processState<State>(); }
+State& state() { return processObject<State>(); }
 
 const char* platformName(RuntimePlatform p) { return p == RuntimePlatform::Android ? "Android" : "Desktop"; }
 

@@ -13,19 +13,15 @@ struct State {
   std::vector<BrowserCall> calls;
 };
 
-State& state() {
-  static State* s = [] {
-    auto* st = new State();
-    onProcessReset([st] { st->calls.clear(); });
-    return st;
-  }();
-  return *s;
-}
+State& state() { return processObject<State>(); }
 
-std::function<bool(const std::string&)>& opener() {
-  static std::function<bool(const std::string&)> fn;
-  return fn;
-}
+// The platform's way to open an address; set once at start-up, kept across resets.
+struct Opener {
+  std::function<bool(const std::string&)> fn;
+  void processReset() {}
+};
+
+std::function<bool(const std::string&)>& opener() { return processObject<Opener>().fn; }
 
 bool lowerStartsWith(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;

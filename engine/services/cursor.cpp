@@ -12,7 +12,7 @@ struct State {
   CallLog calls;
 };
 
-State& state() { return processState<State>(); }
+State& state() { return processObject<State>(); }
 
 }  // namespace
 

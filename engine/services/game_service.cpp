@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/file_io.h"
+#include "engine/core/json_tree.h"
 #include "engine/core/log.h"
 #include "engine/core/process.h"
 #include "engine/services/call_log.h"
@@ -30,7 +31,7 @@ struct State {
   CallLog calls;
 };
 
-State& state() { return processState<State>(); }
+State& state() { return processObject<State>(); }
 
 std::string sysError(const std::string& what, const std::string& path) {
   return "GameService: " + what + " " + path + ": " + std::strerror(errno);
@@ -43,8 +44,10 @@ Result<std::vector<LeaderboardEntry>> readFile(const std::string& path) {
   if (!std::filesystem::exists(path, ec)) return out;
   Result<std::string> text = readTextFile(path);
   if (!text) return Error{"GameService: " + text.error()};
-  Json j = Json::parse(text.value(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return Error{path + ": not a JSON object"};
+  auto parsed = parseJson(std::move(text.value()), path);
+  if (!parsed) return Error{parsed.error()};
+  const Json& j = parsed.value();
+  if (!j.is_object()) return Error{path + ": not a JSON object"};
   if (j.value("format", 0) != kFormat) return Error{path + "/format: expected " + std::to_string(kFormat)};
   const Json& list = j["entries"];
   if (!list.is_array()) return Error{path + "/entries: expected a list"};

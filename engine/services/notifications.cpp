@@ -21,7 +21,7 @@ struct State {
   CallLog calls;
 };
 
-State& state() { return processState<State>(); }
+State& state() { return processObject<State>(); }
 
 std::string number(float v) {
   std::ostringstream o;

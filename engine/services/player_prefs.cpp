@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "engine/core/fmt.h"
+#include "engine/core/json_tree.h"
 #include "engine/core/log.h"
 #include "engine/core/process.h"
 
@@ -37,32 +38,26 @@ struct State {
   Store store;
   bool loaded = false;
   bool dirty = false;
-  std::string directory;  // empty: the default folder
+  std::string directory;  // empty: the default folder (kept across resets)
   std::vector<std::string> calls;
   SaveStep fault = SaveStep::None;
+
+  // Made once per process; the exit flush may log, and the log, a process object too, is
+  // never destroyed, so it is there when the flush runs.
+  State() {
+    std::atexit([] { PlayerPrefs::flushAtExit(); });
+  }
+
+  void processReset() {
+    store = {};
+    loaded = false;
+    dirty = false;
+    calls.clear();
+    fault = SaveStep::None;
+  }
 };
 
-void forget(State& s) {
-  s.store = {};
-  s.loaded = false;
-  s.dirty = false;
-  s.calls.clear();
-  s.fault = SaveStep::None;
-}
-
-// Never destroyed, so the exit flush can still reach it whatever order statics die in.
-State& state() {
-  static State* s = [] {
-    auto* st = new State;
-    onProcessReset([st] { forget(*st); });
-    // The log's own storage must outlive the exit flush, which may log an error: touching it
-    // here constructs it before the handler is registered, so it is destroyed after it runs.
-    (void)Log::lines();
-    std::atexit([] { PlayerPrefs::flushAtExit(); });
-    return st;
-  }();
-  return *s;
-}
+State& state() { return processObject<State>(); }
 
 std::string errnoText(int err) { return std::strerror(err); }
 
@@ -117,12 +112,9 @@ std::string encode(const Store& s) {
 // The store in `text`, or the reason it cannot be used.
 Result<Store> decode(const std::string& text) {
   if (text.empty()) return Error{"the file is empty"};
-  Json file;
-  try {
-    file = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    return Error{fmt("not valid JSON (byte {}): it may be truncated", e.byte)};
-  }
+  auto parsed = parseJson(text, kStoreName);
+  if (!parsed) return Error{fmt("not valid JSON: {}; it may be truncated", parsed.error())};
+  const Json& file = parsed.value();
   if (!file.is_object()) return Error{"not a preferences file"};
   auto format = file.find("format");
   if (format == file.end() || !format->is_string() || format->get<std::string>() != kFormat)

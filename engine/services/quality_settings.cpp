@@ -13,7 +13,7 @@ struct State {
   CallLog calls;
 };
 
-State& state() { return processState<State>(); }
+State& state() { return processObject<State>(); }
 
 int clampLevel(int level) {
   int n = int(state().names.size());

@@ -11,9 +11,12 @@ struct State {
   float dpi = 96;
   ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
   CallLog calls;
+
+  static constexpr const char* kProcessName = "Screen";
+  Json processDump() const { return {{"width", res.width}, {"height", res.height}}; }
 };
 
-State& state() { return processState<State>(); }
+State& state() { return processObject<State>(); }
 
 const char* orientationName(ScreenOrientation o) {
   switch (o) {

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/core/file_io.h"
+#include "engine/core/lines.h"
 #include "engine/core/process.h"
 
 namespace eng {
@@ -16,7 +17,7 @@ struct State {
   int gpuMemory = 0;
 };
 
-State& state() { return processState<State>(); }
+State& state() { return processObject<State>(); }
 
 std::string readFile(const char* path) {
   Result<std::string> text = readTextFile(path);
@@ -31,12 +32,7 @@ std::string_view trim(std::string_view s) {
 
 // The value after "key :" on the first line that starts with key, or nothing.
 std::optional<std::string_view> valueOf(std::string_view text, std::string_view key) {
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
+  for (std::string_view line : splitLines(text)) {
     if (line.substr(0, key.size()) != key) continue;
     size_t colon = line.find(':');
     if (colon == std::string_view::npos || trim(line.substr(0, colon)) != key) continue;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/services/player_settings.h"
 #include "engine/services/screen.h"
 #include "engine/ui/ui.h"
 
@@ -13,7 +14,8 @@ float Canvas::scaleFactorFor(Vec2 screen) const {
   // Blend in log space so that a screen twice as wide and half as tall comes out even.
   float lw = std::log2(screen.x / referenceResolution.x);
   float lh = std::log2(screen.y / referenceResolution.y);
-  return std::exp2(lerp(lw, lh, clamp01(matchWidthOrHeight)));
+  // The player's UI scale (options screen) grows or shrinks every canvas alike.
+  return std::exp2(lerp(lw, lh, clamp01(matchWidthOrHeight))) * PlayerSettings::uiScale();
 }
 
 float Canvas::scaleFactor() const { return scaleFactorFor({float(Screen::width()), float(Screen::height())}); }

@@ -17,7 +17,7 @@ class Canvas : public Component {
   float matchWidthOrHeight = 0.5f;  ///< 0 scales with the width, 1 with the height, between blends them
   int sortingOrder = 0;             ///< canvases with higher numbers draw in front
 
-  /// Pixels per canvas unit for the current screen.
+  /// Pixels per canvas unit for the current screen (times the player's UI scale).
   float scaleFactor() const;
   /// The same for any screen size.
   float scaleFactorFor(Vec2 screen) const;

@@ -1,5 +1,6 @@
 #include "engine/ui/gui.h"
 
+#include "engine/input/input.h"
 #include "engine/services/ads.h"
 #include "engine/services/screen.h"
 #include "engine/ui/service_overlay.h"

@@ -25,7 +25,7 @@ Vec2 bannerSize(BannerSize s, float w, float h) {
     case BannerSize::Leaderboard:
       return {728, 90};
     case BannerSize::AdaptiveFullWidth:
-      return {w, std::clamp(std::round(h * 0.08f), 50.f, 90.f)};
+      return {w, std::clamp(std::round(h * 0.08f), 50.f, 90.f * std::max(1.f, h / 720.f))};
   }
   return {320, 50};
 }
@@ -61,6 +61,9 @@ void ServiceOverlay::onEndGUI() { draw(Gui::of(world_)); }
 
 void ServiceOverlay::draw(Gui& gui) {
   float w = float(Screen::width()), h = float(Screen::height());
+  // Texts and the close button grow with the screen, so they read the same at 720p and 4K.
+  const float k = std::max(1.f, h / 720.f);
+  auto px = [k](float v) { return int(std::lround(v * k)); };
   Color keepColor = gui.color;
   bool keepEnabled = gui.enabled;
   bool keepCovered = gui.coveredByAd_;
@@ -71,7 +74,7 @@ void ServiceOverlay::draw(Gui& gui) {
   if (Ads::bannerVisible()) {
     Rect r = bannerRect(w, h);
     gui.drawRect(r, {0.15f, 0.15f, 0.18f, 0.95f});
-    gui.label(r, "Advertisement", 16, TextAnchor::MiddleCenter);
+    gui.label(r, "Advertisement", px(16), TextAnchor::MiddleCenter);
   }
 
   if (AdKind kind = Ads::showing(); kind != AdKind::None) {
@@ -80,22 +83,24 @@ void ServiceOverlay::draw(Gui& gui) {
     gui.drawRect(card, {0.95f, 0.95f, 0.97f, 1});
     int left = int(std::ceil(Ads::showingRemaining()));
     std::string title = kind == AdKind::RewardedVideo ? "Rewarded video" : "Advertisement";
-    gui.label({card.x, card.y + 20, card.width, 40}, title, 28, TextAnchor::MiddleCenter);
-    gui.label({card.x, card.y + card.height * 0.5f - 20, card.width, 40},
+    gui.label({card.x, card.y + 20 * k, card.width, 40 * k}, title, px(28), TextAnchor::MiddleCenter);
+    gui.label({card.x, card.y + card.height * 0.5f - 20 * k, card.width, 40 * k},
               kind == AdKind::RewardedVideo ? "Reward in " + std::to_string(left) + " s"
                                             : "Closes in " + std::to_string(left) + " s",
-              20, TextAnchor::MiddleCenter);
-    if (gui.button({card.x + card.width - 130, card.y + card.height - 60, 110, 40}, "Close")) Ads::closeShowing();
+              px(20), TextAnchor::MiddleCenter);
+    gui.fontSize = px(16);
+    if (gui.button({card.x + card.width - 130 * k, card.y + card.height - 60 * k, 110 * k, 40 * k}, "Close"))
+      Ads::closeShowing();
   }
 
   const auto& toasts = Notifications::toasts();
   if (!toasts.empty()) {
     const Notification& n = toasts.front().notification;
-    Rect r{w * 0.25f, 16, w * 0.5f, 80};
+    Rect r{w * 0.25f, 16 * k, w * 0.5f, 80 * k};
     Color c = n.color;
     gui.drawRect(r, {c.r, c.g, c.b, 0.95f});
-    gui.label({r.x + 12, r.y + 8, r.width - 24, 28}, n.title, 20, TextAnchor::UpperLeft);
-    gui.label({r.x + 12, r.y + 40, r.width - 24, 32}, n.message, 16, TextAnchor::UpperLeft);
+    gui.label({r.x + 12 * k, r.y + 8 * k, r.width - 24 * k, 28 * k}, n.title, px(20), TextAnchor::UpperLeft);
+    gui.label({r.x + 12 * k, r.y + 40 * k, r.width - 24 * k, 32 * k}, n.message, px(16), TextAnchor::UpperLeft);
   }
 
   gui.color = keepColor;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/services/ads.h"
 #include "engine/services/screen.h"
 #include "engine/ui/button.h"

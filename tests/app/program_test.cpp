@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/render/texture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -25,22 +26,9 @@ struct Outcome {
 
 class Program : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/robodig-app-XXXXXX";
-    dir_ = ::mkdtemp(tmpl);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
-  void write(const std::string& name, const std::string& text) const { std::ofstream(path(name)) << text; }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path(name));
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string path(const std::string& name) const { return (tmp_ / name).string(); }
+  void write(const std::string& name, const std::string& text) const { tmp_.write(name, text); }
+  std::string read(const std::string& name) const { return tmp_.read(name); }
   // Saves and settings go to this test's folder, never to the real ones.
   Outcome run(const std::string& args, const std::string& prefix = "") const {
     std::string cmd = "cd " + dir_ + " && XDG_DATA_HOME=" + dir_ + "/data XDG_CONFIG_HOME=" + dir_ + "/config " +
@@ -54,7 +42,8 @@ class Program : public ::testing::Test {
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
   }
-  std::string dir_;
+  eng::test::TempDir tmp_{"robodig-app"};
+  std::string dir_ = tmp_.string();
 };
 
 TEST_F(Program, HeadlessRunOfFramesAndValidate) {
@@ -78,6 +67,10 @@ TEST_F(Program, HeadlessRunOfFramesAndValidate) {
 
 TEST_F(Program, BadArgumentsAndFilesExitWithTwoAndSayWhat) {
   write("broken.jsonl", "{\"frame\": 1, \"key\": \"NoSuchKey\", \"down\": true}\n");
+  // A number past a double and an argument nested far past any reader's depth.
+  write("huge.jsonl", "{\"frame\": 1, \"axis\": \"Horizontal\", \"value\": 1e400}\n");
+  write("deep.jsonl", "{\"frame\": 1, \"call\": \"GameManager.x\", \"arg\": " + std::string(300000, '[') +
+                          std::string(300000, ']') + "}\n");
   struct Case {
     std::string args, says;
   } cases[] = {
@@ -85,6 +78,8 @@ TEST_F(Program, BadArgumentsAndFilesExitWithTwoAndSayWhat) {
       {"--headless --no-such-flag", "--no-such-flag"},
       {"--headless --replay missing.jsonl", "missing.jsonl"},
       {"--headless --replay broken.jsonl", "broken.jsonl:1"},
+      {"--headless --replay huge.jsonl", "huge.jsonl:1: bad JSON at column 45: number out of range"},
+      {"--headless --replay deep.jsonl", "deep.jsonl:1: bad JSON at column 301: nested deeper than 256 levels"},
       {"--headless --scene nowhere", "nowhere"},
       {"--headless --inspect x:Player", "--inspect"},
       {"--headless --inspect 2:NoSuchObject", "NoSuchObject"},
@@ -150,6 +145,18 @@ TEST_F(Program, RecordedReplayPlaysBackToTheSameTrace) {
   while (std::getline(la, line))
     if (line.find("NoSuchMethod") == std::string::npos) filtered += line + "\n";
   EXPECT_EQ(filtered, tb);
+}
+
+// The prefab cache and the object id table are process objects that are never destroyed, so
+// the prefab templates freed at exit find their ids (this once corrupted the heap at exit).
+TEST_F(Program, ASceneWithPrefabsExitsCleanly) {
+  write("assets/build.json", R"({"scenes": [{"index": 0, "name": "crates", "file": "scenes/crates.json"}]})");
+  write("assets/prefabs/crate.json", R"({"name":"Crate"})");
+  write("assets/scenes/crates.json",
+        R"({"objects": [{"prefab": "prefabs/crate.json"}, {"prefab": "prefabs/crate.json", "name": "Second"}]})");
+  Outcome r = run("--headless --frames 5 --assets assets --inspect 2:Second");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("\"Second\""), std::string::npos) << r.out;
 }
 
 TEST_F(Program, ScreenshotOfTheDemoSceneUnderXvfb) {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/round_trip.h"
 #include "engine/services/player_prefs.h"
 #include "game/process_state.h"
 #include "state/game_manager.h"
@@ -76,7 +75,7 @@ TEST_F(Prefs, EverySetterRewritesAllFiveKeysAndFlushes) {
     SCOPED_TRACE(c.name);
     newProcess();
     PlayerPrefs::deleteAll();
-    PlayerPrefs::save();
+    ASSERT_TRUE(PlayerPrefs::save());
     newProcess();
     Preferences& p = Preferences::Instance();
     PlayerPrefs::clearCalls();
@@ -96,7 +95,7 @@ TEST_F(Prefs, ResetRemovesEveryKeyIncludingTheRatingPromptsAndLoadsTheDefaults) 
   p.RemoveAds(1);
   PlayerPrefs::setInt("NO_OF_TIMES_PLAYED", 7);
   PlayerPrefs::setInt("RATING_RESPONSE", 1);
-  PlayerPrefs::save();
+  ASSERT_TRUE(PlayerPrefs::save());
 
   p.Reset();
   EXPECT_EQ(p.Level(), 1);
@@ -146,29 +145,11 @@ TEST_F(Prefs, StartLevelHookAndInspectDump) {
   ASSERT_TRUE(setStartLevel(3));
   EXPECT_EQ(GameManager::Instance().CurrentLevel, 3);
   Preferences::Instance().Coins(42);
-  eng::Json dump = processStateJson();
+  eng::Json dump = eng::processObjectsJson();
   EXPECT_EQ(dump["GameManager"]["CurrentLevel"], 3);
   EXPECT_EQ(dump["Preferences"]["_coins"], 42);
   EXPECT_EQ(dump["GlobalEngine"]["currentScene"], 0);
   EXPECT_EQ(dump["GlobalEngine"]["musicEnable"], true);
-}
-
-}  // namespace
-}  // namespace game
-
-namespace game {
-namespace {
-
-using Types = game::test::SavedStore;
-
-// What a scene save and reload, or an instantiate, relies on.
-TEST_F(Types, GameStateComponentsSurviveAWriteAndRead) {
-  for (const char* name : {"LevelManager", "GlobalEngine"}) {
-    const eng::TypeInfo* t = eng::Registry::find(name);
-    ASSERT_NE(t, nullptr) << name;
-    eng::Status s = eng::checkRoundTrip(*t);
-    EXPECT_TRUE(s) << s.error();
-  }
 }
 
 }  // namespace

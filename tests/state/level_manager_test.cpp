@@ -51,7 +51,7 @@ class Level : public test::SavedStore {
   void fresh() {
     world.clear();
     eng::PlayerPrefs::deleteAll();
-    eng::PlayerPrefs::save();
+    ASSERT_TRUE(eng::PlayerPrefs::save());
     newProcess();
     eng::Log::clear();
     world.time().timeScale = 1;

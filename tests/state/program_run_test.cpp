@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/json_tree.h"
+#include "engine/core/lines.h"
 #include "engine/core/reflect.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -16,8 +19,15 @@ namespace fs = std::filesystem;
 std::vector<eng::Json> readLines(const fs::path& file) {
   std::vector<eng::Json> out;
   std::ifstream in(file);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) out.push_back(eng::Json::parse(line, nullptr, false));
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string all = text.str();
+  for (std::string_view line : eng::splitLines(all))
+    if (!line.empty()) {
+      auto j = eng::parseJson(std::string(line), file.string());
+      EXPECT_TRUE(j.ok()) << j.error();
+      if (j) out.push_back(std::move(j.value()));
+    }
   return out;
 }
 
@@ -25,8 +35,8 @@ std::vector<eng::Json> readLines(const fs::path& file) {
 // panel closed by a click, its objectives finished by the replay; the trace shows the result
 // panel, and the reward and the unlocked level reach the save folder.
 TEST(Program, HeadlessRunStartsLevelTwoAndTheTraceShowsTheResultPanel) {
-  fs::path dir = fs::temp_directory_path() / ("robodig-program-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  eng::test::TempDir tmp("robodig-program");
+  const fs::path& dir = tmp.path();
   fs::create_directories(dir / "save");
   {
     std::ofstream replay(dir / "win.jsonl");
@@ -45,7 +55,6 @@ TEST(Program, HeadlessRunStartsLevelTwoAndTheTraceShowsTheResultPanel) {
 
   int shownAt = -1, firstLevel = -1, wonAt = -1;
   for (const eng::Json& j : readLines(dir / "trace.jsonl")) {
-    ASSERT_FALSE(j.is_discarded());
     if (j.value("type", "") == "level" && firstLevel < 0) firstLevel = j.value("level", 0);
     if (j.value("type", "") == "level" && j.value("result", "") == "Won") wonAt = j.value("frame", 0);
     if (j.value("type", "") == "log" && j.value("text", "") == "LevelManager: level 2 ended, showing LevelComplete")
@@ -63,7 +72,6 @@ TEST(Program, HeadlessRunStartsLevelTwoAndTheTraceShowsTheResultPanel) {
   EXPECT_EQ(store["data"]["ints"]["level"], 3) << "level 3 unlocked";
   // 4 objectives and 119 s left (one tick ran behind the panel, none since).
   EXPECT_EQ(store["data"]["ints"]["coins"], 4000 + 3 * 119);
-  fs::remove_all(dir);
 }
 
 }  // namespace

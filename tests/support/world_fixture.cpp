@@ -8,12 +8,8 @@ namespace eng::test {
 World::World() {
   // Every test gets empty save and settings folders of its own, so nothing a test saves
   // reaches the player's real files or the next test.
-  char tmpl[] = "/tmp/robodig-test-XXXXXX";
-  if (const char* d = ::mkdtemp(tmpl)) {
-    home_ = d;
-    ::setenv("XDG_DATA_HOME", (home_ + "/data").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home_ + "/config").c_str(), 1);
-  }
+  ::setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
   eng::resetProcess();
   eng::Log::setEcho(false);
   eng::Log::clear();
@@ -24,10 +20,6 @@ World::~World() {
   world.clear();
   eng::resetProcess();
   eng::Log::setEcho(true);
-  if (!home_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(home_, ec);
-  }
 }
 
 GameObject& World::make(const std::string& name, Vec3 position, GameObject* parent) {

@@ -10,6 +10,8 @@
 #include "engine/core/log.h"
 #include "engine/core/process.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "tests/support/temp_dir.h"
 
 namespace eng::test {
 
@@ -42,7 +44,7 @@ class World : public ::testing::Test {
 
   eng::World world{12345};
   /// This test's own temporary folder (its XDG data and config homes live inside).
-  std::string home_;
+  TempDir home_{"robodig-test"};  ///< the save and settings folders
 };
 
 }  // namespace eng::test

@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
@@ -14,6 +15,25 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The --inspect dumps of a run's output, in order; log lines between them are skipped (a
+// dump starts with "{" and ends with "}" alone on a line).
+std::vector<eng::Json> dumpsIn(const std::string& text) {
+  std::vector<eng::Json> out;
+  std::istringstream in(text);
+  std::string line, block;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (!inside && line == "{") inside = true;
+    if (inside) block += line + "\n";
+    if (inside && line == "}") {
+      out.push_back(eng::Json::parse(block, nullptr, false));
+      block.clear();
+      inside = false;
+    }
+  }
+  return out;
+}
 
 // The program itself, headless, on level 2 (which starts in the excavator): the replay holds
 // "Go" for 3 s by the mouse, then holds the boom lever near its lower end.
@@ -102,6 +122,56 @@ TEST_F(ExcavatorRun, TheSwapButtonAndTheLeversAreOnScreenInTheExcavator) {
   ASSERT_EQ(status, 0) << output;
   EXPECT_EQ(dumps["299:SwapButton"]["object"].value("active", true), true);
   EXPECT_EQ(dumps["299:ExcavatorPanel"]["object"].value("active", true), true);
+}
+
+// The whole bucket round on level 2 by keys only: turn to the snow heap, lower the boom, curl
+// the bucket inside it (a load), lift, swing to the skip and tip the bucket (the load goes).
+// Every step is a per-frame lever step, so the frames are exact.
+TEST(ExcavatorKeys, ABucketRoundFromHeapToSkipByKeys) {
+  fs::path dir = fs::temp_directory_path() / ("robodig-dig-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "save");
+  {
+    std::ofstream r(dir / "dig.jsonl");
+    const char* lines[] = {R"({"frame": 3, "click": "Canvas/InstructionPanel/CloseButton"})",
+                           R"({"frame": 10, "key": "J", "down": true, "note": "turn left 64 degrees"})",
+                           R"({"frame": 170, "key": "J", "down": false})",
+                           R"({"frame": 175, "key": "K", "down": true, "note": "boom down to its limit"})",
+                           R"({"frame": 245, "key": "K", "down": false})",
+                           R"({"frame": 250, "key": "N", "down": true, "note": "curl the bucket in the heap"})",
+                           R"({"frame": 280, "key": "N", "down": false})",
+                           R"({"frame": 285, "key": "I", "down": true})",
+                           R"({"frame": 345, "key": "I", "down": false})",
+                           R"({"frame": 350, "key": "L", "down": true, "note": "swing right 120 degrees"})",
+                           R"({"frame": 650, "key": "L", "down": false})",
+                           R"({"frame": 655, "key": "K", "down": true})",
+                           R"({"frame": 685, "key": "K", "down": false})",
+                           R"({"frame": 725, "key": "M", "down": true, "note": "tip it over the skip"})",
+                           R"({"frame": 800, "key": "M", "down": false})"};
+    for (const char* l : lines) r << l << "\n";
+  }
+  std::string cmd = std::string(ROBODIG_BINARY) + " --headless --fresh --no-sound --scene 3 --level 2 --frames 810" +
+                    " --save-dir " + (dir / "save").string() + " --replay " + (dir / "dig.jsonl").string() +
+                    " --inspect 240:SnowObject --inspect 282:SnowObject --inspect 700:SnowObject" +
+                    " --inspect 805:SnowParticle --inspect 805:SnowObject > " + (dir / "out.txt").string() + " 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(dir / "out.txt").rdbuf();
+  std::ifstream in(dir / "out.txt");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<eng::Json> d = dumpsIn(text);
+  ASSERT_EQ(d.size(), 5u) << text;
+  auto shown = [](const eng::Json& j) { return j["object"].value("active", true); };
+  auto gm = [](const eng::Json& j, const char* f) { return j["process"]["GameManager"][f].get<bool>(); };
+  EXPECT_FALSE(shown(d[0]));
+  EXPECT_FALSE(gm(d[0], "inHand")) << "lowering the boom into the heap is not yet a load";
+  EXPECT_TRUE(shown(d[1]));
+  EXPECT_TRUE(gm(d[1], "inHand"));
+  EXPECT_TRUE(gm(d[2], "At_location")) << "over the skip";
+  EXPECT_TRUE(shown(d[2])) << "still carried";
+  EXPECT_TRUE(shown(d[3])) << "emptying";
+  EXPECT_FALSE(shown(d[4]));
+  EXPECT_FALSE(gm(d[4], "inHand"));
+  EXPECT_TRUE(gm(d[4], "Exc_Down"));
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/kit/touch_controller.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_emitter.h"
@@ -206,6 +207,17 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"bullet_minirocket(Clone)", "Untagged", "Collide With MiniRocket", true},
                       HitCase{"block", "buildings", "Collide With Building", true},
                       HitCase{"bullet_enemy", "Untagged", "", false}, HitCase{"sea", "Untagged", "", false}));
+
+TEST_F(PlayerJet, ATriggerRoundHurtsAsAContactDoes) {
+  jet();
+  health() = 1;
+  eng::GameObject& round = make("bullet_enemy(Clone)");
+  auto* box = round.addComponent<eng::BoxCollider>();
+  box->setIsTrigger(true);
+  pc->onTriggerEnter(*box);
+  EXPECT_NEAR(health(), 0.99f, 1e-6f);
+  EXPECT_TRUE(logged("Collide With Bullet"));
+}
 
 TEST_F(PlayerJet, SmokeThickensAsHealthFalls) {
   jet();

@@ -99,11 +99,12 @@ TEST_F(GuidedMissile, EnemyMissileWithoutPlayerFliesStraightUntilTheFuse) {
   EXPECT_FALSE(m->Target);
   eng::Ref<eng::GameObject> ref(&g);
   stepSeconds(4.4f);
-  ASSERT_TRUE(ref);
+  ASSERT_TRUE(ref && ref->activeInHierarchy());
   EXPECT_NEAR(g.transform().position().x, 0, 1e-3);
   EXPECT_GT(g.transform().position().z, 100);
   stepSeconds(0.2f);
-  EXPECT_FALSE(ref) << "detonates 4.5 s after creation";
+  EXPECT_TRUE(ref && ref->get<game::Damage>()->ended()) << "detonates 4.5 s after creation";
+  EXPECT_FALSE(ref && ref->activeInHierarchy());
 }
 
 TEST_F(GuidedMissile, TurnsTowardItsTarget) {
@@ -148,10 +149,12 @@ TEST_F(GuidedMissile, FuseEndsItHalfASecondEarlyThroughItsDamage) {
   g.setActive(true);
   eng::Ref<eng::GameObject> ref(&g);
   stepSeconds(1.45f);
-  EXPECT_TRUE(ref);
+  EXPECT_TRUE(ref && ref->activeInHierarchy());
   stepSeconds(0.1f);
-  EXPECT_FALSE(ref);
+  EXPECT_FALSE(ref && ref->activeInHierarchy()) << "switched off once it has gone off";
   EXPECT_TRUE(world.find("boom(Clone)")) << "ends with its effect";
+  stepSeconds(1);
+  EXPECT_FALSE(ref) << "and removed at its lifetime";
 }
 
 TEST_F(GuidedMissile, WithoutDamageItIsRemovedAtItsLifetime) {

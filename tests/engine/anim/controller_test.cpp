@@ -84,16 +84,13 @@ TEST(AnimatorControllerParse, BadFilesNameThePlace) {
 }
 
 struct ControllerFiles : eng::test::World {
-  std::string dir;
+  eng::test::TempDir tmp{"robodig-anim"};
+  std::string dir = tmp.string();
   void SetUp() override {
-    dir = (std::filesystem::temp_directory_path() / ("anim_assets_" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(dir + "/anim");
     AssetLoaders::setRoot(dir);
   }
-  void TearDown() override {
-    AssetLoaders::setRoot(ROBODIG_SOURCE_ASSETS);
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { AssetLoaders::setRoot(ROBODIG_SOURCE_ASSETS); }
   void write(const std::string& name, const std::string& text) { std::ofstream(dir + "/" + name) << text; }
 };
 
@@ -124,7 +121,11 @@ TEST_F(ControllerFiles, AssetFieldLoadsThroughTheRegisteredLoader) {
 
   auto broken = AnimatorController::load("anim/broken.json");
   ASSERT_FALSE(broken.ok());
-  EXPECT_EQ(broken.error(), "anim/broken.json: byte 14: not valid JSON");
+  EXPECT_EQ(broken.error(), "anim/broken.json: line 1, column 14: unexpected end of the text; expected a value");
+  // A number past a double is refused where it stands, not kept as infinity or thrown.
+  write("anim/huge.json", "{\"layers\": [{\"states\": [{\"name\": \"Idle\", \"length\": 1e400}]}]}");
+  EXPECT_EQ(AnimatorController::load("anim/huge.json").error(),
+            "anim/huge.json: line 1, column 52: number out of range");
   EXPECT_FALSE(AnimatorController::load("anim/none.json").ok());
   EXPECT_FALSE(AnimatorController::load("../secret.json").ok());
 }

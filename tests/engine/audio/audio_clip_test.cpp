@@ -201,16 +201,13 @@ TEST(ClipGeneratorTest, BadDescriptionsNameThePlace) {
 }
 
 struct ClipFiles : eng::test::World {
-  std::string dir;
+  eng::test::TempDir tmp{"robodig-audio"};
+  std::string dir = tmp.string();
   void SetUp() override {
-    dir = (std::filesystem::temp_directory_path() / ("audio_assets_" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(dir + "/audio");
     AssetLoaders::setRoot(dir);
   }
-  void TearDown() override {
-    AssetLoaders::setRoot(ROBODIG_SOURCE_ASSETS);
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { AssetLoaders::setRoot(ROBODIG_SOURCE_ASSETS); }
   void write(const std::string& name, const Bytes& b) {
     std::ofstream(dir + "/" + name, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), long(b.size()));
   }
@@ -235,13 +232,18 @@ TEST_F(ClipFiles, AssetFieldsLoadEveryKindOfClip) {
   auto beep = AudioClip::load("audio/beep.json");
   ASSERT_TRUE(beep.ok()) << beep.error();
   EXPECT_FLOAT_EQ(beep.value()->length(), 0.25f);
-  EXPECT_EQ(AudioClip::load("audio/bad.json").error(), "audio/bad.json: byte 14: not valid JSON");
+  EXPECT_EQ(AudioClip::load("audio/bad.json").error(),
+            "audio/bad.json: line 1, column 14: unexpected end of the text; expected a value");
+  write("audio/huge.json", R"({"generate": "tone", "seconds": 1e400})");
+  EXPECT_EQ(AudioClip::load("audio/huge.json").error(), "audio/huge.json: line 1, column 33: number out of range");
   EXPECT_EQ(AudioClip::load("audio/x.mp3").error(),
             "audio/x.mp3: unknown sound format (a .wav, .ogg or .json file is expected)");
   EXPECT_EQ(AudioClip::load("audio/none.wav").error(), "audio/none.wav: cannot open the sound file");
   Status bad = readFields(*Registry::find("AudioSource"), src, Json::parse(R"({"clip": "audio/bad.json"})"), ctx,
                           "/objects/0/components/1");
-  EXPECT_EQ(bad.error(), "/objects/0/components/1/clip: audio/bad.json: byte 14: not valid JSON");
+  EXPECT_EQ(
+      bad.error(),
+      "/objects/0/components/1/clip: audio/bad.json: line 1, column 14: unexpected end of the text; expected a value");
 }
 
 TEST(ShippedClips, EveryGeneratedClipLoads) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/reflect.h"
+#include "engine/input/input.h"
 #include "tests/support/world_fixture.h"
 
 namespace {
@@ -248,10 +249,10 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
   EXPECT_EQ(world.objectCount(), 0u);
 }
 
-TEST_F(Lifecycle, DelayedDestroyIsNeverPutOffButMayBeBroughtForward) {
+TEST_F(Lifecycle, DelayedDestroyKeepsTheFirstRequest) {
   struct Case {
     float first, second, gone;  // seconds of game time until the object is gone
-  } cases[] = {{0.5f, 0.f, 0.f}, {0.f, 5.f, 0.f}, {0.2f, 1.f, 0.2f}, {5.f, 0.3f, 0.3f}};
+  } cases[] = {{0.5f, 0.f, 0.5f}, {0.f, 5.f, 0.f}, {0.2f, 1.f, 0.2f}};
   for (auto& c : cases) {
     auto& g = make("g");
     Ref<GameObject> r(&g);

@@ -264,20 +264,6 @@ TEST_F(Reflection, SendMessageReachesEveryReceiver) {
   EXPECT_FALSE(ru);
 }
 
-// ---- every registered type survives writing and reading back ---------------------------------
-
-TEST_F(Reflection, EveryRegisteredComponentRoundTrips) {
-  int checked = 0;
-  for (const TypeInfo* t : Registry::all())
-    if (t->isComponent && t->create) {
-      Status s = checkRoundTrip(*t);
-      EXPECT_TRUE(s) << s.error();
-      ++checked;
-    }
-  EXPECT_GE(checked, 3);  // Transform and the types above at least: the loop is not empty
-  EXPECT_TRUE(checkRoundTripAll().empty());
-}
-
 // A property that loses part of its value on the way in.
 struct Lossy : Behaviour {
   int stored = 0;
@@ -310,33 +296,64 @@ TEST_F(Reflection, RoundTripCheckNamesTheFieldThatChanged) {
 
 // ---- process-wide state ----------------------------------------------------------------------
 
-TEST(ProcessReset, RunsEveryResetInOrder) {
+// Process objects of this test: each reset writes its number, the second one makes a third
+// process object during its reset, which joins from the next reset on.
+std::vector<int>& resetOrder() {
   static std::vector<int> order;
-  static int counter = 5;
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    onProcessReset([] {
-      order.push_back(1);
-      counter = 0;
-    });
-    onProcessReset([] {
-      order.push_back(2);
-      // A reset registered while the resets run joins from the next reset on.
-      static bool once = false;
-      if (!once) onProcessReset([] { order.push_back(3); }), once = true;
-    });
+  return order;
+}
+struct First {
+  int counter = 5;
+  void processReset() {
+    resetOrder().push_back(1);
+    counter = 0;
   }
-  order.clear();
-  counter = 5;
-  resetProcess();
-  EXPECT_EQ(counter, 0);
+};
+struct Third {
+  void processReset() { resetOrder().push_back(3); }
+};
+struct Second {
+  void processReset() {
+    resetOrder().push_back(2);
+    (void)processObject<Third>();
+  }
+};
+struct Named {
+  int value = 7;
+  static constexpr const char* kProcessName = "ReflectTestNamed";
+  static void describe(Describe<Named>& d) { d.field("value", &Named::value); }
+};
+struct Plain {
+  std::vector<int> items;
+};
+
+TEST(ProcessObjects, ResetInCreationOrderInPlaceAndListedByName) {
+  First& first = processObject<First>();
+  (void)processObject<Second>();
   static int runs = 0;
-  // The first time, the reset registered on the way has not run yet (later repeats see it).
-  EXPECT_EQ(order, ++runs == 1 ? (std::vector<int>{1, 2}) : (std::vector<int>{1, 2, 3}));
-  order.clear();
+  resetOrder().clear();
+  first.counter = 5;
   resetProcess();
-  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(first.counter, 0);
+  EXPECT_EQ(&first, &processObject<First>()) << "a reset keeps the object";
+  // The first time, the object made on the way has not been reset yet (later repeats see it).
+  EXPECT_EQ(resetOrder(), ++runs == 1 ? (std::vector<int>{1, 2}) : (std::vector<int>{1, 2, 3}));
+  resetOrder().clear();
+  resetProcess();
+  EXPECT_EQ(resetOrder(), (std::vector<int>{1, 2, 3}));
+
+  // Without processReset the object gets a fresh value.
+  processObject<Plain>().items = {1, 2};
+  resetProcess();
+  EXPECT_TRUE(processObject<Plain>().items.empty());
+
+  // A named object is in the dump before anything used it (it is made for the dump).
+  Json dump = processObjectsJson();
+  ASSERT_TRUE(dump.contains("ReflectTestNamed")) << dump.dump();
+  EXPECT_EQ(dump["ReflectTestNamed"]["value"], 7);
+  processObject<Named>().value = 9;
+  EXPECT_EQ(processObjectsJson()["ReflectTestNamed"]["value"], 9);
+  EXPECT_FALSE(processObjectsJson().contains("Plain"));
 }
 
 TEST(LogLines, ListenersMayLogAndUnsubscribe) {

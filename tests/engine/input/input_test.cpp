@@ -232,3 +232,27 @@ TEST(KeyNames, EveryKeyRoundTripsThroughItsName) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a touch screen the first finger may be steering the joystick: with pointer look off its
+// motion no longer turns the view, while a drag pad's setAxis value still does.
+TEST_F(InputTest, PointerLookOffKeepsFingerMotionOutOfTheLookAxes) {
+  Input& in = world.input();
+  in.pointerDown({100, 100});
+  step();
+  in.setPointerLook(false);
+  in.pointerMove({140, 120});
+  in.setAxis("Mouse X", 0.3f);
+  step();
+  EXPECT_EQ(in.mouseDelta(), Vec2(40, 20));
+  EXPECT_FLOAT_EQ(in.getAxis("Mouse X"), 0.3f);
+  EXPECT_FLOAT_EQ(in.getAxis("Mouse Y"), 0.f);
+  in.setPointerLook(true);
+  in.setAxis("Mouse X", 0);
+  in.pointerMove({150, 120});
+  step();
+  EXPECT_FLOAT_EQ(in.getAxis("Mouse X"), 1.f);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "tests/support/temp_dir.h"
 #include "tests/support/world_fixture.h"
 
 namespace {
@@ -107,8 +108,7 @@ TEST(ReplayParse, ErrorsNameTheFileTheLineAndTheFault) {
 }
 
 TEST(ReplayFiles, WriteAndLoadRoundTripAndAMissingFileIsNamed) {
-  char tmpl[] = "/tmp/robodig-replay-XXXXXX";
-  std::filesystem::path dir = mkdtemp(tmpl);
+  eng::test::TempDir dir("robodig-replay");
   auto r = Replay::parse(
       "{\"frame\": 3, \"axis\": \"Horizontal\", \"value\": 0.1}\n"
       "{\"frame\": 4, \"call\": \"LevelManager.NextLevel\", \"arg\": \"x\"}\n"
@@ -128,7 +128,6 @@ TEST(ReplayFiles, WriteAndLoadRoundTripAndAMissingFileIsNamed) {
   ASSERT_FALSE(missing.ok());
   EXPECT_NE(missing.error().find("none.jsonl"), std::string::npos);
   EXPECT_FALSE(r->write((dir / "no-such-folder" / "x.jsonl").string()).ok());
-  std::filesystem::remove_all(dir);
 }
 
 using ReplayWorld = eng::test::World;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/input.h"
 #include "engine/kit/minimap.h"
 #include "engine/kit/minimap_marker.h"
 #include "engine/kit/screen_fader.h"

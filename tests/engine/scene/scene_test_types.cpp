@@ -71,8 +71,6 @@ const bool registered = [] {
 }  // namespace
 
 Assets::Assets() {
-  char tmpl[] = "/tmp/robodig-scene-XXXXXX";
-  dir = mkdtemp(tmpl);
   AssetDatabase::setRoot(dir.string());
   Probe::events = nullptr;
   Tune::loads = 0;
@@ -82,8 +80,6 @@ Assets::~Assets() {
   Probe::events = nullptr;
   world.clear();
   AssetDatabase::setRoot(ROBODIG_SOURCE_ASSETS);
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
 }
 
 void Assets::write(const std::string& assetPath, const std::string& text) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/reflect.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/world_fixture.h"
 
 namespace scenetest {
@@ -73,7 +74,8 @@ class Assets : public eng::test::World {
   ~Assets() override;
   void write(const std::string& assetPath, const std::string& text);
   void remove(const std::string& assetPath);
-  std::filesystem::path dir;
+  eng::test::TempDir tmp_{"robodig-scene"};
+  std::filesystem::path dir = tmp_.path();
 };
 
 }  // namespace scenetest

@@ -64,6 +64,34 @@ TEST_F(Writer, RoundTripGivesTheSameObjectsAndFields) {
   EXPECT_FALSE(SceneWriter::save(out, (dir / "no/such/folder/x.json").string()));
 }
 
+TEST(SceneText, VectorsOnOneLineTheRestIndented) {
+  Json doc = Json::parse(R"({"name": "s", "objects": [{"position": [1, -2.5, 0], "tags": ["a"], "empty": [],
+                              "components": [{"type": "T", "mixed": [1, "x"]}]}]})");
+  EXPECT_EQ(SceneWriter::text(doc), R"({
+  "name": "s",
+  "objects": [
+    {
+      "components": [
+        {
+          "mixed": [
+            1,
+            "x"
+          ],
+          "type": "T"
+        }
+      ],
+      "empty": [],
+      "position": [1, -2.5, 0],
+      "tags": [
+        "a"
+      ]
+    }
+  ]
+}
+)");
+  EXPECT_EQ(Json::parse(SceneWriter::text(doc)), doc);
+}
+
 TEST_F(Writer, FieldsNamedLikeEntryKeysGoInANestedObject) {
   auto r = SceneLoader::loadText(
       world, R"({"objects": [{"components": [{"type": "Shape", "fields": {"type": "ball"}}]}]})", "s.json");

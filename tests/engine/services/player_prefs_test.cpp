@@ -40,15 +40,8 @@ bool loggedErrorContaining(const std::string& part) {
 // pending is flushed into the folder at exit.
 class Prefs : public eng::test::World {
  protected:
-  Prefs() {
-    char tmpl[] = "/tmp/robodig-prefs-XXXXXX";
-    dir = mkdtemp(tmpl);
-    PlayerPrefs::setDirectory(dir.string());
-  }
-  ~Prefs() override {
-    eng::resetProcess();
-    fs::remove_all(dir);
-  }
+  Prefs() { PlayerPrefs::setDirectory(dir.string()); }
+  ~Prefs() override { eng::resetProcess(); }
 
   fs::path store() const { return dir / "prefs.json"; }
   fs::path backup() const { return dir / "prefs.json.bak"; }
@@ -67,7 +60,8 @@ class Prefs : public eng::test::World {
   // As a new run of the program sees the folder.
   void restart() { eng::resetProcess(); }
 
-  fs::path dir;
+  eng::test::TempDir tmp_{"robodig-prefs"};
+  fs::path dir = tmp_.path();
 };
 
 TEST_F(Prefs, ValuesSurviveARestartAndKindsReplaceEachOther) {
@@ -130,6 +124,17 @@ TEST_F(Prefs, ADamagedStoreIsSetAsideAndTheBackupUsed) {
        }},
       {"not a preferences file", [](std::string) { return std::string("[1, 2, 3]"); }},
       {"binary garbage", [](std::string) { return std::string("\x00\xff\x13", 3); }},
+      {"a number past a double",
+       [](std::string s) {
+         s.replace(s.find("\"level\": 2"), 10, "\"level\": 1e400");
+         return s;
+       }},
+      {"a key given twice",
+       [](std::string s) {
+         s.replace(s.find("\"level\": 2"), 10, "\"level\": 2, \"level\": 2");
+         return s;
+       }},
+      {"nested past any depth", [](std::string) { return std::string(100000, '[') + std::string(100000, ']'); }},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/services/player_prefs.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/world_fixture.h"
 
 namespace eng::test {
@@ -14,16 +15,12 @@ namespace eng::test {
 class SaveFolderWorld : public World {
  protected:
   SaveFolderWorld() {
-    char tmpl[] = "/tmp/robodig-services-XXXXXX";
-    folder = mkdtemp(tmpl);
     previous_ = PlayerPrefs::directory();
     PlayerPrefs::setDirectory(folder);
   }
-  ~SaveFolderWorld() override {
-    PlayerPrefs::setDirectory(previous_);
-    std::filesystem::remove_all(folder);
-  }
-  std::string folder;
+  ~SaveFolderWorld() override { PlayerPrefs::setDirectory(previous_); }
+  TempDir folder_{"robodig-services"};
+  std::string folder = folder_.string();
 
  private:
   std::string previous_;

@@ -1,3 +1,5 @@
+#include "engine/input/input.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/canvas_group.h"

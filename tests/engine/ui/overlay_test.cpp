@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/input.h"
 #include "engine/services/ads.h"
 #include "engine/services/application.h"
 #include "engine/services/screen.h"

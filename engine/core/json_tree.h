@@ -1,7 +1,10 @@
-// A read-only JSON tree built in one pass over the text, for the scene loader: big scene
-// files parse several times faster than into nlohmann::json, strings stay views into the
-// text, and every node keeps its byte offset. Syntax errors give the line and column; a key
-// given twice in one object, invalid UTF-8 and nesting past 256 levels are errors too.
+// The one JSON reader of the game. Every file the game reads (scenes, prefabs, settings,
+// preferences, replays, animator controllers, clip metadata, the leaderboard, the build list)
+// goes through parseJson or, for big scene files, the JsonTree it builds on: a read-only tree
+// made in one pass over the text, several times faster than nlohmann::json, whose strings stay
+// views into the text. Syntax errors give the file, line and column; a key given twice in one
+// object, invalid UTF-8, a number that does not fit a double (1e400) and nesting past 256
+// levels are errors too, so no file can make a reader overflow the stack or keep infinity.
 #pragma once
 
 #include <cstdint>
@@ -54,5 +57,8 @@ class JsonTree {
   std::deque<std::string> decoded_;  // strings that held escapes
   friend class JsonTreeParser;
 };
+
+/// Parses `text` into a value; errors read "<file>: line L, column C: <reason>".
+Result<Json> parseJson(std::string text, const std::string& file);
 
 }  // namespace eng

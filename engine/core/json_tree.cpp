@@ -1,4 +1,4 @@
-#include "engine/scene/json_tree.h"
+#include "engine/core/json_tree.h"
 
 #include <algorithm>
 #include <charconv>
@@ -385,6 +385,12 @@ Result<JsonTree> JsonTree::parse(std::string text, const std::string& file) {
     return Error{file + ": line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + st.error()};
   }
   return t;
+}
+
+Result<Json> parseJson(std::string text, const std::string& file) {
+  auto tree = JsonTree::parse(std::move(text), file);
+  if (!tree) return Error{tree.error()};
+  return tree.value().toJson(tree.value().root());
 }
 
 JsonTree JsonTree::fromJson(const Json& doc) {

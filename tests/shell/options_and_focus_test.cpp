@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/audio/audio.h"
+#include "engine/input/input_bindings.h"
+#include "engine/services/cursor.h"
+#include "engine/services/player_settings.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_event.h"
+#include "shell/menu_navigator.h"
+#include "shell/options_menu.h"
+#include "state/game_manager.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace game {
+namespace {
+
+class Options : public test::Shell {
+ protected:
+  // The main menu with its options panel open.
+  OptionsMenu& open() {
+    // The game's controls, as the program applies them at start.
+    eng::InputBindings b;
+    std::string error;
+    auto text = eng::AssetDatabase::readText("input.json");
+    EXPECT_TRUE(text && eng::InputBindings::fromJson(nlohmann::json::parse(text.value()), "input.json", b, error))
+        << error;
+    b.applyTo(world.input());
+    loadScene(1);
+    EXPECT_TRUE(click("Canvas/Menu/OptionsButton"));
+    step();
+    OptionsMenu* m = world.findObjectOfType<OptionsMenu>();
+    EXPECT_NE(m, nullptr);
+    return *m;
+  }
+  int row(OptionsMenu& m, const std::string& id) {
+    for (size_t i = 0; i < m.entries().size(); ++i)
+      if (m.entries()[i].id == id) return int(i);
+    ADD_FAILURE() << "no row " << id;
+    return -1;
+  }
+  void tap(eng::Key k) {
+    pressKey(k);
+    step();
+    releaseKey(k);
+    step();
+  }
+};
+
+TEST_F(Options, ControlsAreListedAndRemappedUnlessTheKeyIsTaken) {
+  OptionsMenu& m = open();
+  for (const char* id : {"axis Vertical+", "axis Vertical-", "axis Horizontal-", "axis Horizontal+", "button Jump",
+                         "button Fire", "button Diagnostics"})
+    row(m, id);
+  EXPECT_EQ(std::count_if(m.entries().begin(), m.entries().end(), [](auto& e) { return e.id == "button Submit"; }), 0)
+      << "the menu keys stay fixed";
+
+  const int jump = row(m, "button Jump");
+  ASSERT_TRUE(click("Canvas/OptionsPanel/Box/BindingList/Row" + std::to_string(jump) + "/Key"));
+  EXPECT_EQ(m.capturing(), jump);
+  tap(eng::Key::W);  // walks forward already
+  EXPECT_EQ(m.capturing(), jump) << "a taken key is refused";
+  EXPECT_NE(m.Message->text.find("Move forward"), std::string::npos) << m.Message->text;
+  EXPECT_EQ(eng::InputBindings::of(world.input()).buttons.at("Jump").front(), eng::Key::Space);
+  tap(eng::Key::H);
+  EXPECT_EQ(m.capturing(), -1);
+  EXPECT_EQ(eng::InputBindings::of(world.input()).buttons.at("Jump").front(), eng::Key::H);
+  const nlohmann::json& saved = eng::PlayerSettings::values().bindings;
+  ASSERT_TRUE(saved.is_object());
+  EXPECT_EQ(saved["buttons"]["Jump"][0], "H") << "handed over for the settings file";
+
+  ASSERT_TRUE(click("Canvas/OptionsPanel/Box/BindingList/Row" + std::to_string(jump) + "/Key"));
+  tap(eng::Key::Escape);
+  EXPECT_EQ(m.capturing(), -1);
+  EXPECT_EQ(eng::InputBindings::of(world.input()).buttons.at("Jump").front(), eng::Key::H) << "Escape cancels";
+
+  ASSERT_TRUE(click("Canvas/OptionsPanel/Box/ResetControls"));
+  EXPECT_EQ(eng::InputBindings::of(world.input()).buttons.at("Jump").front(), eng::Key::Space);
+  EXPECT_TRUE(eng::PlayerSettings::values().bindings.is_null());
+}
+
+TEST_F(Options, VolumesFullscreenAndScaleReachTheSettingsAndTheMixer) {
+  eng::PlayerSettingsValues seen;
+  int changes = 0;
+  eng::PlayerSettings::setListener([&](const eng::PlayerSettingsValues& v) { seen = v, ++changes; });
+  OptionsMenu& m = open();
+  m.MusicSlider->setValue(0.25f);
+  m.EffectsSlider->setValue(0.5f);
+  EXPECT_FLOAT_EQ(eng::Audio::musicVolume(), 0.25f);
+  EXPECT_FLOAT_EQ(eng::Audio::effectsVolume(), 0.5f);
+  const bool full = eng::PlayerSettings::values().fullscreen;
+  ASSERT_TRUE(click("Canvas/OptionsPanel/Box/Fullscreen"));
+  EXPECT_EQ(seen.fullscreen, !full);
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(click("Canvas/OptionsPanel/Box/ScaleUp"));
+  EXPECT_FLOAT_EQ(seen.uiScale, eng::PlayerSettings::kMaxUiScale) << "held to its range";
+  EXPECT_EQ(m.UiScaleText->text, "150%");
+  EXPECT_FLOAT_EQ(seen.musicVolume, 0.25f);
+  EXPECT_GE(changes, 4);
+  eng::PlayerSettings::setListener({});
+}
+
+TEST_F(Options, ArrowsMoveTheFocusEnterPressesAndEscapeGoesBack) {
+  loadScene(1);
+  auto* nav = world.findObjectOfType<MenuNavigator>();
+  ASSERT_NE(nav, nullptr);
+  step();
+  ASSERT_NE(nav->focused(), nullptr);
+  EXPECT_EQ(nav->focused()->name, "PlayButton");
+  EXPECT_TRUE(shown("Canvas/FocusFrame"));
+  tap(eng::Key::DownArrow);
+  EXPECT_EQ(nav->focused()->name, "StoreButton");
+  tap(eng::Key::Return);
+  EXPECT_TRUE(shown("Canvas/StorePanel"));
+  // Inside the store only its own buttons take part; back closes it.
+  for (eng::GameObject* go : nav->candidates())
+    EXPECT_NE(eng::uiPath(*go).find("StorePanel"), std::string::npos) << eng::uiPath(*go);
+  tap(eng::Key::Escape);
+  EXPECT_FALSE(shown("Canvas/StorePanel"));
+  // On the menu itself back opens the exit dialog, and back again closes it.
+  tap(eng::Key::Escape);
+  EXPECT_TRUE(shown("Canvas/ExitDialog"));
+  tap(eng::Key::Escape);
+  EXPECT_FALSE(shown("Canvas/ExitDialog"));
+  // The gamepad: stick down and the south button (Submit) reach the same buttons.
+  world.input().setAxis("Vertical", -1);
+  step();
+  world.input().setAxis("Vertical", 0);
+  step();
+  EXPECT_EQ(nav->focused()->name, "StoreButton");
+  world.input().buttonDown("Submit");
+  step();
+  world.input().buttonUp("Submit");
+  step();
+  EXPECT_TRUE(shown("Canvas/StorePanel"));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+using Cursor = test::Shell;
+
+// The robot's camera hides and locks the mouse; the pause menu must give it back and play
+// must get it the way it was.
+TEST_F(Cursor, AMenuFreesTheMouseAndPlayGetsItBackAsItWas) {
+  GameManager::Instance().CurrentLevel = 2;
+  loadScene(3);
+  ASSERT_TRUE(click("Canvas/InstructionPanel/CloseButton"));
+  eng::Cursor::setVisible(false);
+  eng::Cursor::setLockState(eng::CursorLockMode::Locked);
+  step();
+  EXPECT_FALSE(eng::Cursor::visible()) << "nothing open: play keeps it";
+  ASSERT_TRUE(click("Canvas/PauseButton"));
+  step();
+  EXPECT_TRUE(eng::Cursor::visible());
+  EXPECT_EQ(eng::Cursor::lockState(), eng::CursorLockMode::None);
+  ASSERT_TRUE(click("Canvas/PauseMenu/ResumeButton"));
+  step();
+  EXPECT_FALSE(eng::Cursor::visible());
+  EXPECT_EQ(eng::Cursor::lockState(), eng::CursorLockMode::Locked);
+}
+
+}  // namespace
+}  // namespace game
