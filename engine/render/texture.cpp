@@ -22,6 +22,14 @@ namespace eng {
 
 Result<std::shared_ptr<Texture>> Texture::loadMemory(const uint8_t* data, size_t size, const std::string& name) {
   int w = 0, h = 0, n = 0;
+  if (size > kMaxFileBytes)
+    return Error{name + ": the image file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB"};
+  // The header is read first: a small file may claim an image far larger than any asset.
+  if (stbi_info_from_memory(data, int(size), &w, &h, &n) &&
+      (w > kMaxSide || h > kMaxSide || int64_t(w) * int64_t(h) > kMaxPixels))
+    return Error{name + ": the image is " + std::to_string(w) + " x " + std::to_string(h) +
+                 " pixels; images are at most " + std::to_string(kMaxSide) + " pixels a side and " +
+                 std::to_string(kMaxPixels) + " pixels in all"};
   stbi_uc* px = stbi_load_from_memory(data, int(size), &w, &h, &n, 4);
   if (!px) return Error{name + ": not a readable PNG image (" + stbi_failure_reason() + ")"};
   auto t = std::make_shared<Texture>();
@@ -34,9 +42,16 @@ Result<std::shared_ptr<Texture>> Texture::loadMemory(const uint8_t* data, size_t
 }
 
 Result<std::shared_ptr<Texture>> Texture::loadFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return Error{file + ": cannot open the image file"};
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::streamoff size = in.tellg();
+  if (size < 0) return Error{file + ": cannot read the image file"};
+  if (uint64_t(size) > kMaxFileBytes)
+    return Error{file + ": the image file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB"};
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.seekg(0);
+  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
+    return Error{file + ": cannot read the image file"};
   return loadMemory(bytes.data(), bytes.size(), file);
 }
 
