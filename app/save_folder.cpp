@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/core/log.h"
@@ -11,12 +13,17 @@ namespace eng::app {
 
 SaveFolder::SaveFolder(const Options& o) : path_(o.saveDir) {
   if (o.fresh && path_.empty()) {
-    char tmpl[] = "/tmp/robodig-fresh-XXXXXX";
-    if (char* d = ::mkdtemp(tmpl)) {
+    std::error_code ec;
+    std::string base = std::filesystem::temp_directory_path(ec).string();  // $TMPDIR, else /tmp
+    if (ec || base.empty()) base = "/tmp";
+    std::string tmpl = base + "/robodig-fresh-XXXXXX";
+    if (char* d = ::mkdtemp(tmpl.data())) {
       path_ = d;
       temporary_ = true;
     } else {
-      logError("robodig: cannot make a temporary save folder under /tmp; --fresh saves into the default folder");
+      // Never the player's own folder instead: --fresh clears the store it plays from.
+      error_ = "--fresh: cannot make a temporary save folder in " + base + ": " + std::strerror(errno);
+      return;
     }
   }
   if (!path_.empty()) PlayerPrefs::setDirectory(path_);

@@ -25,6 +25,8 @@ class SaveFolder {
   /// at exit, so the failure is reported once.
   bool finish();
 
+  /// What went wrong choosing the folder ("" when nothing did); the run must not start then.
+  const std::string& error() const { return error_; }
   /// The folder chosen; empty when the player's default folder is used.
   const std::string& path() const { return path_; }
   bool temporary() const { return temporary_; }
@@ -32,6 +34,7 @@ class SaveFolder {
  private:
   std::string path_;
   bool temporary_ = false;
+  std::string error_;
 };
 
 }  // namespace eng::app

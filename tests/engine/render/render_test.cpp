@@ -221,6 +221,40 @@ TEST(Texture, DecodesPngAndReportsBadFiles) {
   EXPECT_FALSE(AssetLoaders::load("../../etc/passwd", typeid(Texture)));
 }
 
+// A small file whose header claims a huge image is refused from the header, before anything
+// is decoded; the message names the file and the size.
+TEST(Texture, ImagesLargerThanAnyAssetAreRefusedFromTheirHeader) {
+  std::vector<uint8_t> png = {
+      0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00,
+      0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x72, 0xb6, 0x0d, 0x24, 0x00, 0x00, 0x00, 0x13, 0x49,
+      0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x0c, 0x81, 0x34, 0x08, 0x34, 0x00, 0x00, 0x49,
+      0x49, 0x09, 0x78, 0x28, 0xa0, 0xdb, 0x77, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+  struct Case {
+    uint32_t width, height;
+    const char* error;  // "" for the real image
+  };
+  const Case cases[] = {
+      {2, 2, ""},
+      {8193, 1, "big.png: the image is 8193 x 1 pixels"},
+      {1, 8193, "big.png: the image is 1 x 8193 pixels"},
+      {8192, 8192, "big.png: the image is 8192 x 8192 pixels"},
+      {100000, 100000, "big.png: not a readable PNG image (too large)"},  // past what the decoder takes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    std::vector<uint8_t> b = png;
+    for (int i = 0; i < 4; ++i) {
+      b[size_t(16 + i)] = uint8_t(c.width >> (24 - 8 * i));
+      b[size_t(20 + i)] = uint8_t(c.height >> (24 - 8 * i));
+    }
+    auto t = Texture::loadMemory(b.data(), b.size(), "big.png");
+    ASSERT_EQ(bool(t), *c.error == 0) << (t ? "" : t.error());
+    if (!t) {
+      EXPECT_EQ(t.error().rfind(c.error, 0), 0u) << t.error();
+    }
+  }
+}
+
 // Every render type survives a write and a read of its described fields.
 TEST_F(CameraTest, DescribedFieldsRoundTrip) {
   auto& go = make("Thing");
