@@ -20,7 +20,36 @@
 
 namespace eng {
 
+namespace {
+
+uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// The bytes without their empty image-data chunks, or an empty vector when there are none.
+// A PNG may hold an IDAT chunk of no bytes; the decoder copies one into a buffer it has not
+// made yet (a null pointer), so such chunks are dropped before it sees them.
+std::vector<uint8_t> withoutEmptyDataChunks(const uint8_t* data, size_t size) {
+  std::vector<uint8_t> out;
+  if (size < 8) return out;
+  size_t pos = 8, copied = 0;
+  while (pos + 12 <= size) {
+    const uint32_t len = be32(data + pos);
+    if (len > size - pos - 12) break;  // cut short: the decoder reports it
+    const size_t next = pos + 12 + len;
+    if (len == 0 && std::memcmp(data + pos + 4, "IDAT", 4) == 0) {
+      out.insert(out.end(), data + copied, data + pos);
+      copied = next;
+    }
+    pos = next;
+  }
+  if (copied > 0) out.insert(out.end(), data + copied, data + size);
+  return out;
+}
+
+}  // namespace
+
 Result<std::shared_ptr<Texture>> Texture::loadMemory(const uint8_t* data, size_t size, const std::string& name) {
+  if (std::vector<uint8_t> cleaned = withoutEmptyDataChunks(data, size); !cleaned.empty())
+    return loadMemory(cleaned.data(), cleaned.size(), name);
   int w = 0, h = 0, n = 0;
   if (size > kMaxFileBytes)
     return Error{name + ": the image file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB"};
