@@ -24,32 +24,40 @@ namespace {
 
 uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
-// The bytes without their empty image-data chunks, or an empty vector when there are none.
-// A PNG may hold an IDAT chunk of no bytes; the decoder copies one into a buffer it has not
-// made yet (a null pointer), so such chunks are dropped before it sees them.
-std::vector<uint8_t> withoutEmptyDataChunks(const uint8_t* data, size_t size) {
-  std::vector<uint8_t> out;
-  if (size < 8) return out;
+// Walks the chunks before the decoder does. A chunk whose length runs past the end of the
+// file is an error here: the decoder would first grow its buffer to that length (gigabytes
+// for a few bytes of file). Empty image-data chunks (legal) are dropped into `cleaned`: the
+// decoder copies one into a buffer it has not made yet, a null pointer. `cleaned` stays
+// empty when there is nothing to drop.
+std::string scanChunks(const uint8_t* data, size_t size, std::vector<uint8_t>& cleaned) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+  if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return {};  // the decoder says what it is
   size_t pos = 8, copied = 0;
   while (pos + 12 <= size) {
     const uint32_t len = be32(data + pos);
-    if (len > size - pos - 12) break;  // cut short: the decoder reports it
+    if (len > size - pos - 12)
+      return "the chunk at byte " + std::to_string(pos) + " claims " + std::to_string(len) +
+             " bytes, past the end of the file";
     const size_t next = pos + 12 + len;
-    if (len == 0 && std::memcmp(data + pos + 4, "IDAT", 4) == 0) {
-      out.insert(out.end(), data + copied, data + pos);
+    const bool idat = std::memcmp(data + pos + 4, "IDAT", 4) == 0;
+    if (len == 0 && idat) {
+      cleaned.insert(cleaned.end(), data + copied, data + pos);
       copied = next;
     }
+    if (std::memcmp(data + pos + 4, "IEND", 4) == 0) break;
     pos = next;
   }
-  if (copied > 0) out.insert(out.end(), data + copied, data + size);
-  return out;
+  if (copied > 0) cleaned.insert(cleaned.end(), data + copied, data + size);
+  return {};
 }
 
 }  // namespace
 
 Result<std::shared_ptr<Texture>> Texture::loadMemory(const uint8_t* data, size_t size, const std::string& name) {
-  if (std::vector<uint8_t> cleaned = withoutEmptyDataChunks(data, size); !cleaned.empty())
-    return loadMemory(cleaned.data(), cleaned.size(), name);
+  std::vector<uint8_t> cleaned;
+  if (std::string bad = scanChunks(data, size, cleaned); !bad.empty())
+    return Error{name + ": not a readable PNG image (" + bad + ")"};
+  if (!cleaned.empty()) return loadMemory(cleaned.data(), cleaned.size(), name);
   int w = 0, h = 0, n = 0;
   if (size > kMaxFileBytes)
     return Error{name + ": the image file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB"};

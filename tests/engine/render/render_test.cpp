@@ -221,9 +221,10 @@ TEST(Texture, DecodesPngAndReportsBadFiles) {
   EXPECT_FALSE(AssetLoaders::load("../../etc/passwd", typeid(Texture)));
 }
 
-// Empty image-data chunks (legal, and the form of a fuzzing find that made the decoder copy
-// into a null buffer) are skipped: the image reads the same, a broken one is still an error.
-TEST(Texture, EmptyImageDataChunksAreSkipped) {
+// Chunks are checked before the decoder sees them. Empty image-data chunks (legal, and the
+// form of a fuzzing find that made the decoder copy into a null buffer) are skipped: the image
+// reads the same. A chunk longer than the file is an error naming the file.
+TEST(Texture, ChunksAreCheckedBeforeDecoding) {
   const std::vector<uint8_t> png = {
       0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00,
       0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x72, 0xb6, 0x0d, 0x24, 0x00, 0x00, 0x00, 0x13, 0x49,
@@ -237,6 +238,10 @@ TEST(Texture, EmptyImageDataChunksAreSkipped) {
   std::vector<uint8_t> found(png.begin(), png.begin() + 33);  // signature and header
   found.insert(found.end(), empty.begin(), empty.end());
   found.insert(found.end(), {0x15, 0xc7, 0xf1, 0xf3, 0x97, 0x80, 0x18, 0x23});  // then garbage
+  // The other fuzzing find: a 3 KB file whose second data chunk claims 1.9 GB, which the
+  // decoder would have made room for before finding the file ends.
+  std::vector<uint8_t> long_(png.begin(), png.begin() + 64);
+  long_.insert(long_.end(), {0x73, 0xfd, 0x00, 0x00, 'I', 'D', 'A', 'T', 1, 2, 3, 4});
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -246,6 +251,7 @@ TEST(Texture, EmptyImageDataChunksAreSkipped) {
       {"before the image data", insert(png, 33, 1), true},
       {"two after it", insert(png, 64, 2), true},
       {"the fuzzing find", found, false},
+      {"a chunk longer than the file", long_, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
