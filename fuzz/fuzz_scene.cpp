@@ -1,6 +1,5 @@
 // The scene and prefab loader: the input is loaded as a scene (its prefabs come from the
 // shipped assets), stepped a few frames and cleared; then loaded again as a prefab object.
-#include <cstdlib>
 #include <string>
 
 #include "engine/core/process.h"
@@ -10,16 +9,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::quiet();
-  // The prefab cache is emptied by an exit handler registered once it and the object tables
-  // exist, so it goes before the tables it points into, whatever order the statics die in.
-  static const bool emptiedAtExit = [] {
-    eng::World w;
-    (void)w.create("First");
-    (void)eng::AssetDatabase::prefab("prefabs/levels/level1_enemies.json");
-    std::atexit([] { eng::AssetDatabase::clear(); });
-    return true;
-  }();
-  (void)emptiedAtExit;
   std::string text(reinterpret_cast<const char*>(data), size);
   {
     eng::World world(12345);

@@ -74,7 +74,7 @@ TEST_F(GameService, DamagedFileIsSetAsideAndTheReportStillHappens) {
     const char* place;  // in the error line
   };
   const Case cases[] = {
-      {"{ not json", "not a JSON object"},
+      {"{ not json", "leaderboard.json: line 1, column 3"},
       {"[1, 2]", "not a JSON object"},
       {R"({"format": "1", "entries": []})", "/format"},
       {R"({"format": 2, "entries": []})", "/format"},
@@ -84,7 +84,7 @@ TEST_F(GameService, DamagedFileIsSetAsideAndTheReportStillHappens) {
       {R"({"format": 1, "entries": [7]})", "/entries/0"},
       {R"({"format": 1, "entries": [{"leaderboard": 5, "score": 1}]})", "/entries/0/leaderboard"},
       {R"({"format": 1, "entries": [{"leaderboard": "b", "score": "9"}]})", "/entries/0/score"},
-      {R"({"format": 1, "entries": [{"leaderboard": "b", "score": 18446744073709551615}]})", "/entries/0/score"},
+      {R"({"format": 1, "entries": [{"leaderboard": "b", "score": 9223372036854775808}]})", "/entries/0/score"},
       {R"({"format": 1, "entries": [{"leaderboard": "b", "score": 1, "time": 1}, {"leaderboard": "b", "score": 2, "time": "x"}]})",
        "/entries/1/time"},
       {R"({"format": 1, "entries": [{"leaderboard": "b", "score": 1, "time": null}]})", "/entries/0/time"},

@@ -169,7 +169,7 @@ TEST_F(Prefs, AStoreOfANewerVersionIsLeftUntouched) {
     const char* version;
     bool inBackupOnly;  // the store itself is gone; only its backup is there
   };
-  const Case cases[] = {{"2", false}, {"9", false}, {"18446744073709551615", false}, {"2", true}};
+  const Case cases[] = {{"2", false}, {"9", false}, {"2147483648", false}, {"2", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.version) + (c.inBackupOnly ? " in the backup" : ""));
     fs::remove_all(dir);
