@@ -269,6 +269,7 @@ void NavMesh::attach(NavMeshAgent& a) {
   }
   a.index_ = i;
   a.written_ = a.transform().version();
+  a.writtenPosition_ = a.transform().position();
   a.applyTarget();
 }
 
@@ -279,8 +280,14 @@ void NavMesh::onUpdate() {
   if (dt <= 0) return;
   for (NavMeshAgent* a : agents_) {
     if (a->index_ < 0) continue;
-    // A Transform moved by code puts the agent where it now stands.
-    if (a->transform().version() != a->written_) a->warp(a->transform().position());
+    // A Transform moved by code puts the agent where it now stands; turning it (an enemy
+    // facing its target) leaves the agent on its way.
+    if (a->transform().version() != a->written_) {
+      if (glm::length(a->transform().position() - a->writtenPosition_) > 1e-4f)
+        a->warp(a->transform().position());
+      else
+        a->written_ = a->transform().version();
+    }
     if (a->index_ < 0) continue;
     dtCrowdAgentParams p = paramsOf(*a);
     m.crowd->updateAgentParameters(a->index_, &p);
@@ -302,6 +309,7 @@ void NavMesh::onUpdate() {
     if (a->updateRotation && glm::length(v) > 0.05f)
       t.setRotation(rotateTowards(t.rotation(), lookRotation(v), a->angularSpeed * dt));
     a->written_ = t.version();
+    a->writtenPosition_ = pos;
     if (a->hasDestination_ && !a->stopped_ && !a->arrived_ && a->stoppingDistance > 0 &&
         a->remainingDistance() <= a->stoppingDistance) {
       a->arrived_ = true;

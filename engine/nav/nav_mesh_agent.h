@@ -52,8 +52,9 @@ class NavMeshAgent final : public Component {
   friend class NavMesh;
   void applyTarget();
   NavMesh* nav_ = nullptr;
-  int index_ = -1;        ///< crowd slot
-  uint32_t written_ = 0;  ///< transform version after our last move
+  int index_ = -1;           ///< crowd slot
+  uint32_t written_ = 0;     ///< transform version after our last move
+  Vec3 writtenPosition_{0};  ///< where our last move put the object
   Vec3 destination_{0};
   Vec3 target_{0};  ///< destination snapped to the mesh
   bool hasDestination_ = false;

@@ -1,0 +1,204 @@
+#include "enemies/enemy_script.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/kit/minimap_marker.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "state/level_manager.h"
+
+namespace game {
+
+ENG_REGISTER(EnemyScript);
+
+bool EnemyScript::attack = false;
+
+namespace {
+// The forms are found by name once, inactive ones included (the vehicle waits inactive).
+eng::Transform* findForm(eng::World& w, std::string_view name) {
+  if (eng::GameObject* go = w.find(name)) return &go->transform();
+  for (eng::GameObject* go : w.liveObjects())
+    if (go->name == name) return &go->transform();
+  return nullptr;
+}
+bool isActive(const eng::Ref<eng::Transform>& t) { return t && t->gameObject().activeInHierarchy(); }
+}  // namespace
+
+void EnemyScript::awake() {
+  myTransform = &transform();
+  if (eng::Transform* bar = transform().find("enemyhealth")) {
+    enemyhealtsprite.assign(2, nullptr);
+    for (int i = 0; i < 2 && i < bar->childCount(); ++i) enemyhealtsprite[size_t(i)] = bar->child(i);
+  }
+  myaudio = gameObject().get<eng::AudioSource>();
+  BulletPos = transform().find("Turret/bulletPos");
+  if (newRobot) robotAnimator = newRobot->get<eng::Animator>();
+  attack = false;
+  nav = gameObject().get<eng::NavMeshAgent>();
+  if (nav) nav->speed = 6;
+}
+
+void EnemyScript::start() { findForms(); }
+
+void EnemyScript::findForms() {
+  if (!player) player = findForm(world(), "Player");
+  if (!carplayer) carplayer = findForm(world(), "Tank");
+  nextLookup_ = world().time().time + 1;
+}
+
+void EnemyScript::setAnim(const char* p, bool v) {
+  if (robotAnimator) robotAnimator->setBool(p, v);
+}
+
+void EnemyScript::update() {
+  if (isdead) return;
+  if ((!player || !carplayer) && world().time().time >= nextLookup_) findForms();
+  if (isActive(player))
+    playermain = player;
+  else if (isActive(carplayer))
+    playermain = carplayer;
+  eng::Transform* target = playermain.get();
+  if (!target) return;
+  const float dt = world().time().deltaTime;
+  if (isInRange) {
+    eng::Vec3 to = target->position() - transform().position();
+    to.y = 0;
+    const eng::Quat want = eng::lookRotation(to, transform().up());
+    transform().setRotation(eng::slerp(transform().rotation(), want, 20 * dt));
+    if (attack) burst();
+  }
+  if (isdead) return;
+  playerPos = target->position() - transform().position();
+  playerPoint = glm::length(playerPos);
+  const float sq = glm::dot(playerPos, playerPos);
+  if (sq < maxRange) {
+    isInRange = true;
+    if (attack) {
+      if (nav) nav->stop();
+    } else {
+      if (nav) {
+        nav->resume();
+        nav->setDestination(target->position());
+      }
+      setAnim("fire", false);
+      setAnim("walk", true);
+    }
+    if (sq < shootableDistance) {
+      attack = true;
+      return;
+    }
+    attack = false;
+    setAnim("fire", false);
+    setAnim("walk", true);
+  } else {
+    isInRange = false;
+    if (nav) nav->stop();
+    setAnim("fire", false);
+    setAnim("walk", false);
+  }
+}
+
+void EnemyScript::burst() {
+  const float now = world().time().time;
+  if (now - lastRestTime > shootRestTime && restFlag) {
+    restFlag = false;
+    shootingTime = now;
+  } else if (now - shootingTime > shootDuringTime && !restFlag) {
+    restFlag = true;
+    lastRestTime = now;
+  }
+  if (!restFlag && now - lastShootTime > shootInterval) shoot();
+}
+
+void EnemyScript::shoot() {
+  lastShootTime = world().time().time;
+  setAnim("fire", true);
+  setAnim("walk", false);
+  eng::Transform* look = isActive(player) ? player.get() : carplayer.get();
+  if (newRobot && look)
+    if (eng::Transform* pivot = newRobot->transform().parent()) pivot->lookAt(look->position());
+  eng::Transform* target = playermain.get();
+  eng::Transform* muzzle = BulletPos.get();
+  eng::GameObject* tmpl = bullet.get();
+  if (!target || !muzzle || !tmpl) return;
+  const eng::Vec3 aim = target->position() + eng::Vec3{0, 2, 0};
+  const eng::Vec3 dir = aim - muzzle->position() + world().random().insideUnitSphere() * rndRange;
+  world().instantiate(*tmpl, muzzle->position(), eng::lookRotation(dir));
+}
+
+void EnemyScript::SetDamage(int damage) { ApplyDamage(damage); }
+
+void EnemyScript::ApplyDamage(int damage) {
+  if (isdead) return;
+  setAnim("fire", false);
+  health -= float(damage);
+  for (auto& s : enemyhealtsprite)
+    if (s) s->setLocalScale(eng::Vec3{health / 100.f, 0.95f, 1});
+  if (health <= 0 && !isdead) {
+    isdead = true;
+    OnDeath();
+  }
+}
+
+void EnemyScript::OnDeath() {
+  if (LevelManager* lm = world().findObjectOfType<LevelManager>()) {
+    lm->Objectives -= 1;
+    lm->OnLevelCheck();
+    if (lm->Objectives == 1) {
+      if (eng::GameObject* canvas = world().findWithTag("Maincanvas"); canvas && canvas->transform().childCount() > 16)
+        canvas->transform().child(16)->gameObject().setActive(true);
+      if (eng::GameObject* rescue = world().findWithTag("Rescue"); rescue && rescue->transform().childCount() > 0)
+        rescue->transform().child(0)->gameObject().setActive(true);
+    }
+  }
+  if (myaudio) myaudio->play();
+  if (GpBg) GpBg->setActive(true);
+  if (Ambiance) Ambiance->setActive(true);
+  if (War) War->setActive(false);
+  if (!enemyhealtsprite.empty() && enemyhealtsprite[0])
+    if (eng::Transform* bar = enemyhealtsprite[0]->parent()) bar->gameObject().setActive(false);
+  if (eng::Transform* p = transform().parent())
+    if (eng::MinimapMarker* m = p->gameObject().get<eng::MinimapMarker>()) world().destroyImmediate(*m);
+  if (robotAnimator) robotAnimator->applyRootMotion = true;
+  setAnim("fire", false);
+  setAnim("die", true);
+  // A body that keeps walking after its death would slide across the ground.
+  if (nav) nav->stop();
+  if (eng::Rigidbody* rb = gameObject().get<eng::Rigidbody>()) world().destroy(*rb);
+  for (eng::Collider* c : gameObject().getAllInChildren<eng::Collider>(true)) c->setEnabled(false);
+  world().destroy(*this);
+}
+
+void EnemyScript::describe(eng::Describe<EnemyScript>& d) {
+  d.field("health", &EnemyScript::health)
+      .field("robot", &EnemyScript::robot)
+      .field("newRobot", &EnemyScript::newRobot)
+      .field("player", &EnemyScript::player)
+      .field("carplayer", &EnemyScript::carplayer)
+      .field("playermain", &EnemyScript::playermain)
+      .field("enemyhealtsprite", &EnemyScript::enemyhealtsprite)
+      .field("myaudio", &EnemyScript::myaudio)
+      .field("isdead", &EnemyScript::isdead)
+      .field("GpBg", &EnemyScript::GpBg)
+      .field("Ambiance", &EnemyScript::Ambiance)
+      .field("War", &EnemyScript::War)
+      .field("bullet", &EnemyScript::bullet)
+      .field("rndRange", &EnemyScript::rndRange)
+      .field("shootInterval", &EnemyScript::shootInterval)
+      .field("shootDuringTime", &EnemyScript::shootDuringTime)
+      .field("shootRestTime", &EnemyScript::shootRestTime)
+      .field("shootableDistance", &EnemyScript::shootableDistance)
+      .field("lastRestTime", &EnemyScript::lastRestTime)
+      .field("shootingTime", &EnemyScript::shootingTime)
+      .field("lastShootTime", &EnemyScript::lastShootTime)
+      .field("restFlag", &EnemyScript::restFlag)
+      .field("BulletPos", &EnemyScript::BulletPos)
+      .field("maxRange", &EnemyScript::maxRange)
+      .field("playerPos", &EnemyScript::playerPos)
+      .field("playerPoint", &EnemyScript::playerPoint)
+      .field("isInRange", &EnemyScript::isInRange)
+      .method("ApplyDamage", &EnemyScript::ApplyDamage)
+      .method("SetDamage", &EnemyScript::SetDamage);
+}
+
+}  // namespace game

@@ -1,0 +1,76 @@
+// A walking enemy robot: it chases the player form in play over the navigation mesh once the
+// player is inside maxRange (a squared distance), stands and fires bursts of bullets from its
+// turret inside shootableDistance (squared too), takes damage ("ApplyDamage", and "SetDamage"
+// from its DamageControl), and at death lowers the level's Objectives once, plays its death
+// and leaves its body. The class-wide `attack` flag is shared by every walker of the scene.
+#pragma once
+
+#include <array>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+#include "engine/core/reflect.h"
+#include "engine/nav/nav_mesh_agent.h"
+
+namespace game {
+
+/// Ground enemy walker.
+class EnemyScript : public eng::Behaviour {
+ public:
+  float health = 100;                   ///< hit points
+  eng::Ref<eng::GameObject> robot;      ///< not read
+  eng::Ref<eng::GameObject> newRobot;   ///< animated model ("fire", "walk", "die"); its parent aims
+  eng::Ref<eng::Transform> player;      ///< the player's robot form; "Player" when unset
+  eng::Ref<eng::Transform> carplayer;   ///< the player's vehicle form; "Tank" when unset
+  eng::Ref<eng::Transform> playermain;  ///< current target
+  std::vector<eng::Ref<eng::Transform>> enemyhealtsprite{2};  ///< the two bar sprites under "enemyhealth"
+  eng::Ref<eng::AudioSource> myaudio;                         ///< death sound
+  bool isdead = false;                                        ///< set once at death
+  eng::Ref<eng::GameObject> GpBg;                             ///< shown at death; optional
+  eng::Ref<eng::GameObject> Ambiance;                         ///< shown at death; optional
+  eng::Ref<eng::GameObject> War;                              ///< hidden at death; optional
+  eng::Ref<eng::GameObject> bullet;                           ///< bullet template, one copy per shot
+  float rndRange = 3;                                         ///< radius of the aim error, metres
+  float shootInterval = 0.5f;                                 ///< seconds between shots in a burst
+  float shootDuringTime = 1;                                  ///< seconds of a burst
+  float shootRestTime = 2;                                    ///< seconds of rest between bursts
+  float shootableDistance = 80;                               ///< attack threshold, SQUARED metres
+  eng::Ref<eng::Transform> BulletPos;                         ///< muzzle: "Turret/bulletPos"
+  float maxRange = 0;                                         ///< detection threshold, SQUARED metres
+  bool isInRange = false;                                     ///< the target is inside maxRange
+
+  static bool attack;  ///< some walker is close enough to shoot (shared by all)
+
+  /// Takes `damage`; the hit that empties health starts the death.
+  void ApplyDamage(int damage);
+  /// The relay of DamageControl: the same as ApplyDamage.
+  void SetDamage(int damage);
+  /// The death: objectives, sound, objects, bar, marker, animation, colliders, component.
+  void OnDeath();
+
+  void awake() override;
+  void start() override;
+  void update() override;
+  static void describe(eng::Describe<EnemyScript>& d);
+
+ private:
+  void burst();
+  void shoot();
+  void findForms();
+  void setAnim(const char* p, bool v);
+
+  eng::Ref<eng::Transform> myTransform;
+  float lastRestTime = 0;
+  float shootingTime = 0;
+  float lastShootTime = 0;
+  bool restFlag = false;
+  eng::Ref<eng::Animator> robotAnimator;
+  eng::Ref<eng::NavMeshAgent> nav;
+  eng::Vec3 playerPos{0};
+  float playerPoint = 0;
+  float nextLookup_ = 0;  // game time of the next search for unset player forms
+};
+
+}  // namespace game

@@ -1,0 +1,107 @@
+#include "enemies/terrorist_attack.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/collider.h"
+#include "state/game_manager.h"
+#include "state/player_health_manager.h"
+
+namespace game {
+
+ENG_REGISTER(TerroristAttack);
+
+namespace {
+eng::Transform* findForm(eng::World& w, std::string_view name) {
+  for (eng::GameObject* go : w.liveObjects())
+    if (go->name == name) return &go->transform();
+  return nullptr;
+}
+bool isActive(const eng::Ref<eng::Transform>& t) { return t && t->gameObject().activeInHierarchy(); }
+}  // namespace
+
+void TerroristAttack::awake() {
+  shootParticle = gameObject().getInChildren<eng::ParticleEmitter>(true);
+  terroristAnim = gameObject().getInChildren<eng::Animator>(true);
+  if (!Robo) Robo = findForm(world(), "Player");
+  if (!Car) Car = findForm(world(), "Tank");
+  startSequence(checkDistance());
+}
+
+void TerroristAttack::flash(bool on) {
+  if (shootParticle) shootParticle->emit = on;
+}
+
+void TerroristAttack::shootStart(int i) { flash(i < 2); }
+
+void TerroristAttack::hurt(eng::Transform& form) {
+  // The health component sits on the form, or on a part of it.
+  if (PlayerHealthManager* h = form.gameObject().getInChildren<PlayerHealthManager>()) h->OnDamageBullet();
+}
+
+eng::Sequence TerroristAttack::checkDistance() {
+  eng::AudioSource* sound = nullptr;
+  auto setShoot = [this](bool v) {
+    if (terroristAnim) terroristAnim->setBool("shootStart", v);
+  };
+  for (;;) {
+    if (GameManager::Instance().isLost() || isdead) co_return;
+    co_await eng::wait(0.5f);
+    sound = gameObject().get<eng::AudioSource>();
+    if (isActive(Robo)) {
+      if (glm::distance(Robo->position(), transform().position()) < limit) {
+        hurt(*Robo);
+        setShoot(true);
+        transform().lookAt(Robo->position());
+        if (sound) sound->play();
+      } else {
+        flash(false);
+        if (sound) sound->stop();
+        setShoot(false);
+      }
+    }
+    if (isActive(Car)) {
+      if (glm::distance(Car->position(), transform().position()) < limit) {
+        setShoot(true);
+        hurt(*Car);
+        if (sound) sound->play();
+        eng::Vec3 to = Car->position() - transform().position();
+        to.y = 0;
+        transform().setRotation(
+            eng::slerp(transform().rotation(), eng::lookRotation(to), 50 * world().time().deltaTime));
+      } else {
+        if (sound) sound->stop();
+        flash(false);
+        setShoot(false);
+      }
+    }
+  }
+}
+
+void TerroristAttack::onTriggerEnter(eng::Collider& other) {
+  eng::Collision c;
+  c.gameObject = &other.gameObject();
+  onCollisionEnter(c);
+}
+
+void TerroristAttack::onCollisionEnter(const eng::Collision& c) {
+  if (isdead || !c.gameObject) return;
+  const std::string& tag = c.gameObject->tag;
+  if (tag != "Bullet" && tag != "bullet" && tag != "missile") return;
+  flash(false);
+  if (terroristAnim) terroristAnim->setBool("isDie", true);
+  if (shootParticle) world().destroy(*shootParticle, 1);
+  isdead = true;
+  if (eng::BoxCollider* box = gameObject().get<eng::BoxCollider>()) box->setEnabled(false);
+  if (eng::AudioSource* s = gameObject().get<eng::AudioSource>()) s->stop();
+}
+
+void TerroristAttack::describe(eng::Describe<TerroristAttack>& d) {
+  d.field("Robo", &TerroristAttack::Robo)
+      .field("Car", &TerroristAttack::Car)
+      .field("limit", &TerroristAttack::limit)
+      .field("isdead", &TerroristAttack::isdead)
+      .method("shootStart", &TerroristAttack::shootStart);
+}
+
+}  // namespace game

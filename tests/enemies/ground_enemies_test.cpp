@@ -1,0 +1,309 @@
+// Ground enemies: the walker's squared ranges, chase over the navigation mesh, bursts and
+// rests by the game clock, the shared attack flag, death that lowers the objectives once and
+// what it switches; the gunman's range, hurt rate and one-hit death; the overlay health bar.
+#include <gtest/gtest.h>
+
+#include "enemies/enemy_health_bar.h"
+#include "enemies/enemy_script.h"
+#include "enemies/terrorist_attack.h"
+#include "engine/anim/animator.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/scene/asset_database.h"
+#include "engine/services/screen.h"
+#include "engine/ui/gui.h"
+#include "state/game_manager.h"
+#include "state/player_health_manager.h"
+#include "tests/state/level_rig.h"
+#include "tests/state/saved_store.h"
+#include "weapons/damage_control.h"
+
+namespace game {
+namespace {
+
+class Enemies : public test::SavedStore {
+ protected:
+  Enemies() { eng::AssetDatabase::setRoot(ROBODIG_SOURCE_ASSETS); }
+
+  /// Level 2 of two running with `objectives` left; the robot form ("Player") at the origin.
+  void level(int objectives = 3) {
+    GameManager::Instance().CurrentLevel = 2;
+    rig.build({{3, false, 90}, {objectives, false, 120}});
+    step();
+    rig.lm->HideInstruction();
+    rig.player->transform().setPosition({0, 0, 0});
+    health = rig.player->addComponent<PlayerHealthManager>();
+    rig.car->addComponent<PlayerHealthManager>();
+    rig.car->setActive(false);  // one form in play: the robot
+    step();
+  }
+  void ground() {
+    eng::GameObject& g = make("Ground", {0, -0.1f, 0});
+    g.addComponent<eng::BoxCollider>()->setSize({200, 0.2f, 200});
+    step();
+    ASSERT_TRUE(eng::NavMesh::build(world, 1u, 0.7f, 2.5f));
+  }
+  EnemyScript& walker(eng::Vec3 at, float maxRange = 2500) {
+    auto tmpl = eng::AssetDatabase::prefab("prefabs/enemies/enemy_robot.json");
+    EXPECT_TRUE(tmpl) << tmpl.error();
+    eng::GameObject* go = world.instantiate(*tmpl.value(), at, eng::Quat{1, 0, 0, 0});
+    EnemyScript* e = go->get<EnemyScript>();
+    e->maxRange = maxRange;
+    return *e;
+  }
+  int bullets() {
+    int n = 0;
+    for (eng::GameObject* g : world.liveObjects()) n += g->name == "bullet_enemy(Clone)" && !g->isDestroyed();
+    return n;
+  }
+  bool anim(EnemyScript& e, const char* p) { return e.newRobot->get<eng::Animator>()->getBool(p); }
+
+  test::LevelRig rig{world};
+  PlayerHealthManager* health = nullptr;
+};
+
+TEST_F(Enemies, RangesAreSquaredAndStrictAndZeroMaxRangeStaysIdle) {
+  level();
+  EnemyScript& idle = walker({0, 0, 3}, 0);
+  EnemyScript& edge = walker({20, 0, 0}, 400);  // squared distance exactly 400
+  EnemyScript& chaser = walker({0, 0, -19}, 400);
+  step(3);
+  EXPECT_FALSE(idle.isInRange) << "nothing is nearer than a squared distance of 0";
+  EXPECT_FALSE(anim(idle, "walk"));
+  EXPECT_FALSE(edge.isInRange);
+  EXPECT_TRUE(chaser.isInRange);
+  EXPECT_TRUE(anim(chaser, "walk"));
+  EXPECT_FALSE(EnemyScript::attack) << "19 m is far outside a squared 80";
+  // Exactly at the shooting distance (squared 80) it does not attack; just inside, it does.
+  world.clear();
+  rig = test::LevelRig(world);
+  level();
+  EnemyScript& atEdge = walker({0, 0, std::sqrt(80.f)}, 400);
+  step(2);
+  EXPECT_TRUE(atEdge.isInRange);
+  const float sq = glm::dot(atEdge.transform().position(), atEdge.transform().position());
+  EXPECT_EQ(EnemyScript::attack, sq < 80.f);
+  atEdge.transform().setPosition({0, 0, 8.9f});
+  step(2);
+  EXPECT_TRUE(EnemyScript::attack);
+}
+
+TEST_F(Enemies, AWalkerChasesTheActiveFormRoundAWallOverTheMesh) {
+  level();
+  ground();
+  // A wall between the walker and the player: the straight line is blocked.
+  eng::GameObject& wall = make("Wall", {0, 1.5f, 12});
+  wall.addComponent<eng::BoxCollider>()->setSize({12, 3, 1});
+  step();
+  ASSERT_TRUE(eng::NavMesh::build(world, 1u, 0.7f, 2.5f));
+  EnemyScript& e = walker({0, 0, 22});
+  step();
+  float closest = 1e9f, widest = 0;
+  for (int f = 0; f < 300; ++f) {
+    step();
+    const eng::Vec3 p = e.transform().position();
+    closest = std::min(closest, glm::length(eng::Vec3{p.x, 0, p.z}));
+    if (p.z > 11 && p.z < 13) widest = std::max(widest, std::abs(p.x));
+  }
+  EXPECT_LT(closest, 9.5f) << "it came up to its shooting distance";
+  EXPECT_GT(widest, 5.5f) << "it went round the wall's end";
+  // The robot form leaves, the vehicle comes: the walker turns to the vehicle.
+  rig.player->setActive(false);
+  rig.car->setActive(true);
+  rig.car->transform().setPosition({30, 0, 0});
+  step(2);
+  EXPECT_EQ(e.playermain.get(), &rig.car->transform());
+}
+
+TEST_F(Enemies, ALoneAttackerFiresBurstsByTheGameClockAndRests) {
+  level();
+  step(90);  // past the first burst's second: the first attack starts with a rest
+  EnemyScript& e = walker({0, 0, 6});
+  std::vector<float> shots;
+  int seen = 0;
+  for (int f = 0; f < 60 * 7; ++f) {
+    step();
+    const int n = bullets();
+    if (n > seen) shots.push_back(world.time().time);
+    seen = n;
+  }
+  ASSERT_GE(shots.size(), 4u);
+  EXPECT_TRUE(EnemyScript::attack);
+  EXPECT_GT(shots[0], 1.5f + 2.f - 0.1f) << "a rest of 2 s comes first";
+  // Within a burst shots are more than 0.5 s apart; between bursts the gap is over 2 s.
+  int rests = 0;
+  for (size_t i = 1; i < shots.size(); ++i) {
+    const float gap = shots[i] - shots[i - 1];
+    EXPECT_GT(gap, 0.5f);
+    rests += gap > 2.f;
+  }
+  EXPECT_GE(rests, 1);
+  EXPECT_LE(shots.size(), 8u) << "about two shots per 3 s cycle";
+  EXPECT_TRUE(anim(e, "fire"));
+}
+
+TEST_F(Enemies, TheSharedFlagMakesTheFarWalkerFireAndTheNearOneWalk) {
+  for (bool nearFirst : {true, false}) {
+    level();
+    step(90);
+    EnemyScript* a = nullptr;
+    EnemyScript* b = nullptr;
+    if (nearFirst) {
+      a = &walker({0, 0, 6});
+      b = &walker({0, 0, -20});
+    } else {
+      b = &walker({0, 0, -20});
+      a = &walker({0, 0, 6});
+    }
+    const eng::Vec3 aStart = a->transform().position();
+    stepSeconds(6);
+    EXPECT_TRUE(anim(*b, "fire") || bullets() > 0) << "B stands and fires (near first " << nearFirst << ")";
+    EXPECT_TRUE(anim(*a, "walk")) << "A keeps walking and never fires";
+    EXPECT_FALSE(anim(*a, "fire"));
+    (void)aStart;
+    world.clear();
+    rig = test::LevelRig(world);
+  }
+}
+
+TEST_F(Enemies, DeathLowersTheObjectivesOnceSwitchesItsObjectsAndLeavesTheBody) {
+  level(2);
+  eng::GameObject& canvas = make("Canvas2");
+  canvas.tag = "Maincanvas";
+  for (int i = 0; i < 17; ++i) make("C" + std::to_string(i), {0, 0, 0}, &canvas).setActive(false);
+  eng::GameObject& rescue = make("RescueGroup");
+  rescue.tag = "Rescue";
+  make("Prompt", {0, 0, 0}, &rescue).setActive(false);
+  EnemyScript& e = walker({0, 0, 30});
+  EnemyScript& other = walker({5, 0, 30});
+  eng::GameObject& body = e.gameObject();
+  eng::GameObject* lamp = e.War.get();
+  eng::GameObject* fx = e.GpBg.get();
+  step();
+  e.ApplyDamage(40);
+  EXPECT_FLOAT_EQ(e.enemyhealtsprite[0]->localScale().x, 0.6f);
+  EXPECT_FLOAT_EQ(e.enemyhealtsprite[1]->localScale().y, 0.95f);
+  eng::sendMessage(body, "SetDamage", 60);  // the relay of DamageControl
+  EXPECT_TRUE(e.isdead);
+  EXPECT_EQ(rig.lm->Objectives, 1);
+  EXPECT_TRUE(canvas.transform().child(16)->gameObject().activeSelf()) << "the last-objective prompt";
+  EXPECT_TRUE(rescue.transform().child(0)->gameObject().activeSelf());
+  EXPECT_TRUE(fx->activeSelf());
+  EXPECT_FALSE(lamp->activeSelf());
+  EXPECT_FALSE(e.enemyhealtsprite[0]->parent()->gameObject().activeSelf());
+  EXPECT_TRUE(anim(e, "die"));
+  for (eng::Collider* c : body.getAllInChildren<eng::Collider>(true)) EXPECT_FALSE(c->enabled());
+  e.ApplyDamage(50);  // a second killing hit in the same frame
+  EXPECT_EQ(rig.lm->Objectives, 1);
+  step();
+  EXPECT_EQ(body.get<EnemyScript>(), nullptr) << "the component is gone";
+  EXPECT_EQ(body.get<eng::Rigidbody>(), nullptr);
+  EXPECT_FALSE(body.isDestroyed()) << "the body stays";
+  EXPECT_TRUE(body.get<DamageControl>()->targetDead());
+  eng::sendMessage(other.gameObject(), "ApplyDamage", 100);
+  EXPECT_EQ(rig.lm->Objectives, 0);
+  EXPECT_TRUE(rig.lm->decided());
+  EXPECT_TRUE(rig.lm->won());
+}
+
+// ---- the gunman ----------------------------------------------------------------------------
+
+class Gunmen : public Enemies {
+ protected:
+  TerroristAttack& gunman(eng::Vec3 at) {
+    auto tmpl = eng::AssetDatabase::prefab("prefabs/enemies/terrorist.json");
+    EXPECT_TRUE(tmpl) << tmpl.error();
+    return *world.instantiate(*tmpl.value(), at, eng::Quat{1, 0, 0, 0})->get<TerroristAttack>();
+  }
+  static eng::Collision touch(eng::GameObject& go) {
+    eng::Collision c;
+    c.gameObject = &go;
+    return c;
+  }
+};
+
+TEST_F(Gunmen, InsideSeventyMetresTheyShootTheFormInPlayTwiceASecond) {
+  level();
+  TerroristAttack& near = gunman({0, 0, 69});
+  gunman({0, 0, -71});
+  step();
+  stepSeconds(5.01f);
+  EXPECT_NEAR(1 - GameManager::Instance().playerhealthamount, 10 * 0.0006f, 1e-5f) << "one 0.0006 per 0.5 s";
+  EXPECT_TRUE(near.gameObject().getInChildren<eng::Animator>()->getBool("shootStart"));
+  // The vehicle in play: the gunmen turn to it.
+  rig.player->setActive(false);
+  rig.car->setActive(true);
+  rig.car->transform().setPosition({0, 0, 100});
+  const float before = GameManager::Instance().playerhealthamount;
+  stepSeconds(2);
+  EXPECT_NEAR(before - GameManager::Instance().playerhealthamount, 4 * 0.0006f, 1e-5f);
+}
+
+TEST_F(Gunmen, OneBulletOrMissileKillsOtherHitsDoNothingAndALostLevelStopsThemAll) {
+  level();
+  TerroristAttack& t = gunman({0, 0, 20});
+  TerroristAttack& u = gunman({5, 0, 20});
+  step();
+  eng::GameObject& rock = make("Rock");
+  t.onCollisionEnter(touch(rock));
+  EXPECT_FALSE(t.dead());
+  eng::GameObject& round = make("PlayerBullet(Clone)");
+  round.tag = "bullet";
+  t.onCollisionEnter(touch(round));
+  EXPECT_TRUE(t.dead());
+  EXPECT_TRUE(t.gameObject().getInChildren<eng::Animator>()->getBool("isDie"));
+  EXPECT_FALSE(t.gameObject().get<eng::BoxCollider>()->enabled());
+  GameManager::Instance().GameStatus = "Loose";
+  stepSeconds(0.6f);
+  const float h = GameManager::Instance().playerhealthamount;
+  stepSeconds(3);
+  EXPECT_FLOAT_EQ(GameManager::Instance().playerhealthamount, h) << "every gunman stopped within 0.5 s";
+  EXPECT_FALSE(u.dead());
+}
+
+// ---- the overlay health bar -----------------------------------------------------------------
+
+TEST_F(Enemies, TheOverlayBarShowsOnlyNearTheScreenCentreAndWithin400Metres) {
+  eng::Screen::set(1280, 720);
+  eng::GameObject& cam = make("Main Camera");
+  cam.tag = "MainCamera";
+  cam.addComponent<eng::Camera>();
+  eng::GameObject& jet = make("Jet", {0, 0, 100});
+  enemyHealthBar* bar = jet.addComponent<enemyHealthBar>();
+  bar->InitHealth(80);
+  bar->RecvHealthVal(-5);
+  EXPECT_EQ(bar->health, 0);
+  bar->RecvHealthVal(40);
+  step(3);
+  EXPECT_FALSE(bar->shown()) << "the first three frames are skipped";
+  step();
+  EXPECT_TRUE(bar->shown());
+  auto drawn = [&] { return eng::Gui::of(world).commandsOf(eng::GuiCommand::Kind::Texture).size(); };
+  // Textures are optional; with none nothing is drawn, so the bar's place is checked through
+  // its projection: at the centre it is in the box.
+  EXPECT_NEAR(bar->screen().x, 640, 1);
+  EXPECT_EQ(drawn(), 0u);
+  jet.transform().setPosition({90, 0, 100});  // off to the side, still in front
+  step();
+  EXPECT_TRUE(bar->shown());
+  EXPECT_GT(bar->screen().x, 640 + 1280 / 30);
+  jet.transform().setPosition({0, 0, 400.5f});
+  step();
+  EXPECT_FALSE(bar->shown());
+  jet.transform().setPosition({0, 0, 400});
+  step();
+  EXPECT_TRUE(bar->shown());
+  jet.transform().setPosition({0, 0, -50});
+  step();
+  EXPECT_FALSE(bar->shown()) << "behind the camera";
+  world.time().timeScale = 0;
+  jet.transform().setPosition({0, 0, 100});
+  step();
+  EXPECT_FALSE(bar->shown()) << "paused";
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,218 @@
+// The player's launchers: rate of fire, magazine and reload, endless ammunition, aiming
+// through the crosshair, lock-on, the game-wide counters; the trigger-held guns; the weapon
+// selector and its keys.
+#include <gtest/gtest.h>
+
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/scene/asset_database.h"
+#include "engine/services/screen.h"
+#include "engine/ui/text.h"
+#include "state/global_game_state.h"
+#include "state/indicator.h"
+#include "tests/support/world_fixture.h"
+#include "weapons/bullet_cs.h"
+#include "weapons/damage.h"
+#include "weapons/gun_shooter.h"
+#include "weapons/missile_cs.h"
+#include "weapons/weapon_launcher.h"
+
+namespace game {
+namespace {
+
+class Launcher : public eng::test::World {
+ protected:
+  Launcher() {
+    eng::Screen::set(1280, 720);
+    // Templates live in the prefab container, as the shipped projectiles do.
+    shell = &eng::AssetDatabase::prefabWorld().create("Shell");
+    shell->addComponent<eng::Rigidbody>()->setUseGravity(false);
+    shell->addComponent<Damage>()->HitedActive = false;
+  }
+  ~Launcher() override { eng::AssetDatabase::prefabWorld().destroyImmediate(*shell); }
+  /// A launcher `Name` under Player/Rig (so it aims through the crosshair when `onPlayer`).
+  WeaponLauncher& launcher(const std::string& name, bool onPlayer = false) {
+    eng::GameObject& root = make(onPlayer ? "Player" : "Turret");
+    eng::GameObject& rig = make("Rig", {0, 0, 0}, &root);
+    eng::GameObject& go = make(name, {0, 1, 0}, &rig);
+    WeaponLauncher* l = go.addComponent<WeaponLauncher>();
+    l->Shell = shell;
+    l->ShellOuter = {&make("Out", {0, 1, 1}, &go).transform()};
+    return *l;
+  }
+  int shells() {
+    int n = 0;
+    for (eng::GameObject* g : world.liveObjects()) n += g->name == "Shell(Clone)" && !g->isDestroyed();
+    return n;
+  }
+  /// Holds the trigger for `frames` frames (Shoot every frame) and returns the frames that fired.
+  std::vector<int> hold(WeaponLauncher& l, int frames) {
+    std::vector<int> fired;
+    for (int f = 0; f < frames; ++f) {
+      const int before = shells();
+      l.Shoot();
+      if (shells() > before) fired.push_back(f);
+      step();
+    }
+    return fired;
+  }
+  eng::GameObject* shell;
+};
+
+TEST_F(Launcher, FiresAtOncethenEveryFireRateEmptiesItsMagazineAndReloads) {
+  WeaponLauncher& l = launcher("Cannon");
+  l.FireRate = 0.1f;
+  step();
+  step(30);  // the clock runs past the first FireRate
+  std::vector<int> fired = hold(l, 60 + 90);
+  ASSERT_GE(fired.size(), 11u);
+  EXPECT_EQ(fired[0], 0) << "the first frame fires";
+  for (size_t i = 1; i < 10; ++i) EXPECT_GE(fired[i] - fired[i - 1], 6) << "0.1 s at 60 frames a second";
+  EXPECT_LE(fired[9] - fired[8], 7);
+  // The tenth shot empties the magazine; the reload takes 1 s.
+  EXPECT_GE(fired[10] - fired[9], 60);
+  EXPECT_LE(fired[10] - fired[9], 62);
+  EXPECT_EQ(l.Ammo, 10 - int(fired.size() - 10));
+}
+
+TEST_F(Launcher, EndlessAmmunitionNeverStopsAndTheCountersNeverGoBelowZero) {
+  WeaponLauncher& l = launcher("Bullet", true);
+  eng::GameObject& cam = make("Jet", {0, 2, -6});
+  cam.tag = "Jet";
+  cam.addComponent<eng::Camera>();
+  l.InfinityAmmo = true;
+  l.awake();  // looks for the jet's camera again now that it exists
+  step(30);
+  std::vector<int> fired = hold(l, 300);
+  EXPECT_GE(fired.size(), 40u) << "5 s at one shot per 0.1 s and more";
+  for (size_t i = 1; i < fired.size(); ++i) EXPECT_LE(fired[i] - fired[i - 1], 7);
+  EXPECT_EQ(GlobalGameState::c_bulletCount, 0);
+  GlobalGameState::c_missileCount = 2;
+  WeaponLauncher& m = launcher("Missile", true);
+  m.awake();
+  m.InfinityAmmo = true;
+  hold(m, 60);
+  EXPECT_EQ(GlobalGameState::c_missileCount, 0);
+}
+
+TEST_F(Launcher, OnThePlayerItAimsThroughTheCrosshairAtWhatItHitsOrAThousandMetresUpTheRay) {
+  WeaponLauncher& l = launcher("Cannon", true);
+  eng::GameObject& cam = make("Jet", {0, 2, -6});
+  cam.tag = "Jet";
+  eng::Camera* camera = cam.addComponent<eng::Camera>();
+  Indicator& ind = makeWith<Indicator>("Hud");
+  ind.Crosshair = {"textures/hud/crosshair.png", eng::Texture::solid(64, 64, 0xffffffff)};
+  l.awake();
+  step(30);
+  ASSERT_EQ(l.player.get(), world.find("Player"));
+  const eng::Ray ray = camera->screenPointToRay(eng::Vec3{ind.focus.x, ind.focus.y, 0});
+  EXPECT_NEAR(glm::distance(l.aimVector(), ray.at(1000) - l.transform().position()), 0, 1e-2) << "the sky";
+  // A wall straight down the ray: the aim is the point where the ray meets it.
+  eng::GameObject& wall = make("Wall", ray.at(40));
+  wall.addComponent<eng::BoxCollider>()->setSize({30, 30, 1});
+  wall.transform().setRotation(eng::lookRotation(ray.direction));
+  step();
+  const eng::Vec3 aim = l.aimVector();
+  EXPECT_NEAR(glm::length(aim + l.transform().position() - ray.at(39.5f)), 0, 0.2f);
+  // The copy faces the aim and is pushed by the unnormalised aim times ShellOutForce.
+  hold(l, 1);
+  step(2);
+  for (eng::GameObject* g : world.liveObjects())
+    if (g->name == "Shell(Clone)") {
+      const eng::Vec3 v = g->get<eng::Rigidbody>()->velocity();
+      EXPECT_GT(glm::dot(glm::normalize(v), glm::normalize(aim)), 0.99f);
+      EXPECT_GT(glm::dot(g->transform().forward(), glm::normalize(aim)), 0.99f);
+    }
+}
+
+TEST_F(Launcher, ASeekerLocksAFrontTargetInRangeAfterTheDelayAndDropsItBehindItself) {
+  WeaponLauncher& l = launcher("GuideMissile");
+  l.Seeker = true;
+  l.TimeToLock = 2;
+  l.DistanceLock = 50;
+  eng::GameObject& enemy = make("Jet", {0, 1, 30});
+  enemy.tag = "Enemy";
+  eng::GameObject& side = make("Wingman", {30, 1, 1});
+  side.tag = "Enemy";
+  step();
+  stepSeconds(1);
+  EXPECT_FALSE(l.target) << "TimeToLock has not passed since the start";
+  stepSeconds(1.2f);
+  EXPECT_EQ(l.target.get(), &enemy) << "the one in front, not the one abeam";
+  enemy.transform().setPosition({0, 1, -30});
+  step();
+  EXPECT_FALSE(l.target);
+  EXPECT_NEAR(l.timetolockcount, world.time().time, 0.02f);
+  enemy.transform().setPosition({0, 1, 60});
+  stepSeconds(3);
+  EXPECT_FALSE(l.target) << "beyond DistanceLock";
+}
+
+// ---- trigger-held guns ----------------------------------------------------------------------
+
+TEST_F(Launcher, TheTwinGunFiresPairsEveryIntervalClicksWhenEmptyAndReloads) {
+  eng::GameObject& body = make("Excavator");
+  eng::Rigidbody* rb = body.addComponent<eng::Rigidbody>();
+  rb->setIsKinematic(true);
+  eng::GameObject& gunGo = make("Gun", {0, 2, 0}, &body);
+  BulletCS* gun = gunGo.addComponent<BulletCS>();
+  gunGo.addComponent<eng::AudioSource>()->playOnAwake = false;
+  gun->bullet = shell;
+  gun->bulletpos = {&make("L", {-0.2f, 2, 1}, &gunGo).transform(), &make("R", {0.2f, 2, 1}, &gunGo).transform()};
+  gun->bulletCapacity = gun->bulletCount = 4;
+  gun->forceShoot = 100;
+  step(30);
+  gun->SetTriggerState(true);
+  EXPECT_EQ(shells(), 2) << "a press fires at once, from both muzzles";
+  stepSeconds(1);
+  EXPECT_EQ(gun->bulletCount, 0);
+  EXPECT_EQ(shells(), 8);
+  for (eng::GameObject* g : world.liveObjects())
+    if (g->name == "Shell(Clone)") {
+      EXPECT_EQ(g->get<Damage>()->Owner.get(), &body) << "the gun's root owns its bullets";
+    }
+  gun->SetTriggerState(false);
+  gun->Reload();
+  EXPECT_EQ(gun->bulletCount, 4);
+  MissileCS* rack = gunGo.addComponent<MissileCS>();
+  rack->missileObj = shell;
+  rack->bulletpos = gun->bulletpos;
+  rack->bulletCapacity = rack->bulletCount = 1;
+  step();
+  const int before = shells();
+  rack->SetTriggerState(true);
+  stepSeconds(1);
+  EXPECT_EQ(shells(), before + 2) << "one launch of two, then empty";
+  EXPECT_EQ(rack->bulletCount, 0);
+}
+
+TEST_F(Launcher, TheSelectorPicksWithItsButtonsShowsTheNameAndFiresWhileTheTriggerIsHeld) {
+  world.input().bindButton("Gun2", {eng::Key::F2});
+  world.input().bindButton("Gun5", {eng::Key::F5});
+  world.input().bindButton("WeaponFire", {eng::Key::Mouse0});
+  eng::Text* info = make("infotext").addComponent<eng::Text>();
+  GunShooter& gs = makeWith<GunShooter>("Rig");
+  for (int i = 0; i < 5; ++i) gs.Guns.push_back(&launcher("Gun" + std::to_string(i)).gameObject());
+  step();
+  EXPECT_EQ(info->text, "Heat Seeker Missile");
+  tapKey(eng::Key::F2);
+  step(2);
+  EXPECT_EQ(gs.CurrentGun, 1);
+  EXPECT_EQ(info->text, "Minigun");
+  tapKey(eng::Key::F5);
+  step(2);
+  EXPECT_EQ(info->text, "Naparm Missile");
+  step(30);
+  pressKey(eng::Key::Mouse0);
+  step(10);
+  EXPECT_TRUE(gs.Shooting);
+  EXPECT_GE(shells(), 1);
+  EXPECT_EQ(gs.Guns[4]->get<WeaponLauncher>()->Ammo, 10 - shells());
+  releaseKey(eng::Key::Mouse0);
+  step();
+  EXPECT_FALSE(gs.Shooting);
+}
+
+}  // namespace
+}  // namespace game
