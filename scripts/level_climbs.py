@@ -84,6 +84,9 @@ class Yard:
         # Left side: an overhang roof over a ledge you can still pull up onto.
         self.ledge("climbObjectTopOh", x - w / 2, h, z, d, turn=90)
         self.solid("Canopy", x - w / 2 - 0.1, h + 4.4, z, (2.2, 0.3, d), CONCRETE)
+        for end in (-1, 1):
+            self.solid("CanopyPost", x - w / 2 - 1.05, (h + 4.25) / 2, z + end * (d / 2 - 0.15),
+                       (0.3, h + 4.25, 0.3), STEEL)
         # Back: a step down to the ground.
         self.solid("TowerStep", x, h / 3, z + d / 2 + 1.5, (w, 2 * h / 3, 3), STONE)
 
