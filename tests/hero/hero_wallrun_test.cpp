@@ -159,7 +159,9 @@ TEST_F(HeroDodgeTest, ASecondTapInsideTheWindowDodgesThatWay) {
     doubleTap(k.key, 0.2f);
     EXPECT_TRUE(a().getBool(k.evade));
     for (const char* other : {"Evade_F", "Evade_B", "Evade_L", "Evade_R"}) {
-      if (std::string(other) != k.evade) EXPECT_FALSE(a().getBool(other)) << other;
+      if (std::string(other) != k.evade) {
+        EXPECT_FALSE(a().getBool(other)) << other;
+      }
     }
     a().setBool(k.evade, false);  // keep the clip from playing (it would move the robot)
     stepSeconds(1.3f);            // the cool-down
