@@ -7,7 +7,8 @@ scripts/robot_assets.py writes (run that first, then this one; both keep each ot
   phase (40-60 %) carries it 0.7 m over the edge; its pose follows that travel. The hanging
   states lower the body a little so the hands rest on the ledge.
 - robot_base.json: the hit windows of the punches, kicks and sword slashes ("HitStart"
-  events, 0 = fist, 1 = foot), read by HeroMeleeHit; and a last layer "Arms" with the draw and
+  events, 0 = fist, 1 = foot), read by HeroMeleeHit; combo chains that start their next hit
+  before the request is cleared; and a last layer "Arms" with the draw and
   holster clips per weapon ("Draw.<Weapon>", "Holster.<Weapon>"), played when the weapon's
   bool turns on or off.
 
@@ -120,7 +121,16 @@ WEAPONS = {"Sword": (0.3, 0.3), "Bow": (0.3, 0.6), "Rifle": (0.3, 0.9), "Pistol"
 ARM_BONES = ["Hips/Spine/ArmR", "Hips/Spine/ArmR/ForearmR", "Hips/Spine/Neck/head"]
 
 
+# A combo's next hit starts before the controller clears the attack request (past 0.7 of a
+# punch or kick, 0.4 of a slash), so one press carries the whole chain.
+CHAIN_EXIT = {"PunchCombo.Punch2": 0.6, "KickCombo.Kick2": 0.6, "SwordCombo_L.slash2": 0.35,
+              "SwordCombo_L.slash2.5": 0.35, "SwordCombo_R.slash4": 0.35, "SwordCombo_R.slash5": 0.35}
+
+
 def base_set(ctrl):
+    for t in ctrl["layers"][0]["transitions"]:
+        if t.get("to") in CHAIN_EXIT and t.get("from") != "*":
+            t["exitTime"] = CHAIN_EXIT[t["to"]]
     for s in ctrl["layers"][0]["states"]:
         if s["name"] in HITS:
             t, limb = HITS[s["name"]]
