@@ -70,6 +70,14 @@ def tracks(length, pose, keys=16, only=None):
     return [{"path": b, "keys": out[b]} for b in bones]
 
 
+def reach_pose(u):
+    """The first moment of a grab: both arms start up."""
+    p = {b: [0.0, 0.0, 0.0] for b in BONES}
+    p[SHORT["ArmL"]][0] = p[SHORT["ArmR"]][0] = -30 * u
+    p[SHORT["ArmL"]][2], p[SHORT["ArmR"]][2] = -10, 10
+    return p
+
+
 def lower_hips(state, drop):
     for track in state.get("bones", []):
         if track["path"] == "Hips":
@@ -84,6 +92,9 @@ def climb_set(ctrl):
     # reached) and hold the move to the grab point back.
     if not any(s["name"] == "Climb.Start" for s in layer["states"]):
         layer["states"].insert(0, {"name": "Climb.Start", "length": 0.1})
+    for s in layer["states"]:
+        if s["name"] == "Climb.Start":
+            s["bones"] = tracks(0.1, reach_pose, 2)
     layer["defaultState"] = "Climb.Start"
     for t in layer["transitions"]:
         if t["to"] in ("Climb.Pre", "Climb.ClimbDown") and t["from"] == "*":
