@@ -193,6 +193,7 @@ def robot_prefab():
              "zones": [{"name": "", "area": [0.5, 0.08, 0.5, 0.5], "drag": True, "color": [1, 1, 1, 0.04]}]},
             {"type": "HeroTouchInput", "touch": "#robotRoot/TouchController"},
             {"type": "HeroMeleeHit", "fist": "#handr", "foot": "#footr"},
+            {"type": "HeroClimbButton"},
         ],
         "id": "robotRoot",
         "children": [

@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "hero/hero_climb_button.h"
 #include "tests/hero/hero_rig.h"
 #include "tests/support/world_fixture.h"
 
@@ -300,6 +301,31 @@ TEST_F(HeroClimbTest, JumpWhileHangingDropsAndWithVerticalInputRequestsTheJumpCl
     c().curT = nullptr;
     step(3);
   }
+}
+
+TEST_F(HeroClimbTest, TheOnScreenButtonAndTheGamepadPressEToo) {
+  auto* button = rig->robot->addComponent<game::HeroClimbButton>();
+  piece("climbObject", {0, 6, 1});
+  world.input().setAxis("Vertical", 1);
+  button->ClimbDown();  // pointer down on the Climb button
+  step(2);
+  button->ClimbUp();
+  EXPECT_EQ(c().baseState, BaseState::Climb);
+  stepSeconds(1.5f);
+  ASSERT_EQ(c().climbState, ClimbState::Edge);
+  // Off the ledge (jump), then the gamepad's Y grabs it again.
+  tap(Key::Space);
+  stepSeconds(2);
+  ASSERT_EQ(c().baseState, BaseState::Base);
+  rig->robot->transform().setPosition({0, 0, 0});
+  c().curT = nullptr;
+  step(3);
+  pressKey(Key::JoystickButton3);
+  step(2);
+  releaseKey(Key::JoystickButton3);
+  step(2);
+  EXPECT_EQ(c().baseState, BaseState::Climb);
+  EXPECT_FALSE(world.input().getKey(Key::E)) << "released with the gamepad button";
 }
 
 TEST_F(HeroClimbTest, MatchPMovesFastOrSlowAndNotWithinTwoDecimals) {
