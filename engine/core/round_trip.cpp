@@ -17,7 +17,7 @@ Json nudged(const TypeInfo& t, Json j) {
     if (f.kind == "bool" && v.is_boolean())
       v = !v.get<bool>();
     else if (f.kind == "int" && v.is_number_integer())
-      v = v.get<long long>() > 0xffff ? v.get<long long>() - 3 : v.get<long long>() + 3;  // masks stay in range
+      v = v.get<long long>() + 3;
     else if (f.kind == "float" && v.is_number())
       v = v.get<double>() + 1.25;
     else if (f.kind == "string" && v.is_string())
