@@ -46,7 +46,7 @@ void HeroCtrl::CheckClimb() {
   const eng::Vec3 p = t.position() + t.up() * heightOffsetToEdge;
   eng::RaycastHit hit;
   if (!eng::Physics::of(world()).capsuleCast(p + t.forward(), p - t.forward(), climbCheckRadius,
-                                             upward ? t.up() : -t.up(), hit, climbCheckDistance, climbLayers))
+                                             upward ? t.up() : -t.up(), hit, climbCheckDistance, uint32_t(climbLayers)))
     return;
   eng::Transform* obj = hit.collider ? &hit.collider->transform() : hit.transform;
   if (!obj) return;
@@ -183,7 +183,8 @@ void HeroCtrl::WallClimb() {
     target = t.transformPoint({0, 1, 0});
   } else {
     target = t.transformPoint({0, -1, 0});
-    if (!eng::Physics::of(world()).raycast(t.position(), t.forward(), climbOffsetToWall, climbLayers) || grounded)
+    if (!eng::Physics::of(world()).raycast(t.position(), t.forward(), climbOffsetToWall, uint32_t(climbLayers)) ||
+        grounded)
       climbState = ClimbState::None;
   }
   t.setPosition(lerpTo(t.position(), target, world().time().deltaTime * climbSpeed * 1.3f));
@@ -203,7 +204,7 @@ void HeroCtrl::EdgeClimb() {
       const float phase = st.normalizedTime - std::floor(st.normalizedTime);
       eng::RaycastHit hit;
       if (h > 0) {
-        if (eng::Physics::of(world()).sphereCast(o, 0.2f, t.right(), hit, 0.4f, climbLayers)) {
+        if (eng::Physics::of(world()).sphereCast(o, 0.2f, t.right(), hit, 0.4f, uint32_t(climbLayers))) {
           nextPoint = hit.point;
           if (eng::Transform* obj = hit.collider ? &hit.collider->transform() : hit.transform) curT = obj;
           a->setBool("CornerR", true);
@@ -213,7 +214,7 @@ void HeroCtrl::EdgeClimb() {
         const float s = phase < 0.5f ? 0.9f : 0.3f;
         t.setPosition(t.position() + curT->right() * (dt * s));
       } else {
-        if (eng::Physics::of(world()).sphereCast(o, 0.2f, -t.right(), hit, 0.4f, climbLayers)) {
+        if (eng::Physics::of(world()).sphereCast(o, 0.2f, -t.right(), hit, 0.4f, uint32_t(climbLayers))) {
           nextPoint = hit.point;
           if (eng::Transform* obj = hit.collider ? &hit.collider->transform() : hit.transform) curT = obj;
           a->setBool("CornerL", true);

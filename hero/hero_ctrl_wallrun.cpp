@@ -18,8 +18,8 @@ void HeroCtrl::WallGround() {
   const eng::Transform& t = transform();
   const float r = col ? col->radius() : 0.5f;
   eng::Physics& ph = eng::Physics::of(world());
-  const bool high = ph.raycast(t.position() + t.up() * 1.4f, t.forward(), r * 1.6f, wallRunLayers);
-  const bool low = ph.raycast(t.position() + t.up() * 1.f, t.forward(), r * 1.5f, wallRunLayers);
+  const bool high = ph.raycast(t.position() + t.up() * 1.4f, t.forward(), r * 1.6f, uint32_t(wallRunLayers));
+  const bool low = ph.raycast(t.position() + t.up() * 1.f, t.forward(), r * 1.5f, uint32_t(wallRunLayers));
   if (doJumpDown) a->setInt("RandomM", world().random().range(0, 3));
   a->setBool("WallLow", low && !high);
   a->setBool("WallHigh", high);
@@ -31,9 +31,9 @@ void HeroCtrl::WallRun() {
   const float len = (col ? col->radius() : 0.5f) + 0.2f;
   const eng::Vec3 o = t.position() + t.up() * 1.f;
   eng::Physics& ph = eng::Physics::of(world());
-  const bool left = ph.raycast(o, -t.right() + t.forward() / 4.f, len, wallRunLayers);
-  const bool right = ph.raycast(o, t.right() + t.forward() / 4.f, len, wallRunLayers);
-  const bool front = ph.raycast(o, t.forward(), len, wallRunLayers);
+  const bool left = ph.raycast(o, -t.right() + t.forward() / 4.f, len, uint32_t(wallRunLayers));
+  const bool right = ph.raycast(o, t.right() + t.forward() / 4.f, len, uint32_t(wallRunLayers));
+  const bool front = ph.raycast(o, t.forward(), len, uint32_t(wallRunLayers));
   if (a->isInTransition(0) || (rb && rb->isKinematic())) return;
   const eng::AnimatorStateInfo cur = a->currentState(0);
   if (left || right) {
