@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/reflect.h"
@@ -15,7 +16,11 @@ bool parseInt(const std::string& s, int& out) {
   return ec == std::errc() && p == s.data() + s.size() && !s.empty();
 }
 
+// "" when `path` is a file that can be read, else what is wrong with it. A folder opens as a
+// stream on Linux and reads as empty, so it is named as such.
 std::string readable(const std::string& what, const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return what + " '" + path + "' is a folder, not a file";
   std::ifstream in(path);
   if (!in) return what + " '" + path + "' cannot be read";
   return "";

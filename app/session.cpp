@@ -12,6 +12,7 @@
 
 #include "app/controls.h"
 #include "app/player_settings_link.h"
+#include "app/save_folder.h"
 #include "app/trace.h"
 #include "app/windowed_view.h"
 #include "engine/audio/audio.h"
@@ -124,7 +125,8 @@ Json inspectJson(World& world, const InspectRequest& r, std::string& error) {
 }
 
 // Assets, saves, preferences and platform, before any World exists. False: exit with `code`.
-bool setUpProcess(const Options& o, int& code) {
+// `saves` holds the save folder for the whole run.
+bool setUpProcess(const Options& o, std::optional<SaveFolder>& saves, int& code) {
   std::string assets = AssetDatabase::root();
   if (o.validate) {
     auto errors = validateAssets();
@@ -146,12 +148,12 @@ bool setUpProcess(const Options& o, int& code) {
   // Saves: --fresh never touches the player's real store; it plays from an empty folder of
   // its own unless --save-dir names one, which then starts cleared.
   if (o.fresh) resetProcess();
-  std::string saveDir = o.saveDir;
-  if (o.fresh && saveDir.empty()) {
-    char tmpl[] = "/tmp/robodig-fresh-XXXXXX";
-    if (char* d = mkdtemp(tmpl)) saveDir = d;
+  saves.emplace(o);
+  if (!saves->error().empty()) {
+    std::fprintf(stderr, "robodig: %s\n", saves->error().c_str());
+    code = 2;
+    return false;
   }
-  if (!saveDir.empty()) PlayerPrefs::setDirectory(saveDir);
   if (o.fresh) PlayerPrefs::deleteAll();
   for (auto& [k, v] : o.prefs) {
     int n = 0;
@@ -210,7 +212,8 @@ int run(const Options& o) {
   auto started = Clock::now();
   Log::setEcho(true);
   AssetDatabase::setRoot(findAssets(o));
-  if (int code = 0; !setUpProcess(o, code)) return code;
+  std::optional<SaveFolder> saves;
+  if (int code = 0; !setUpProcess(o, saves, code)) return code;
 
   std::unique_ptr<Trace> trace;
   if (!o.trace.empty()) {
@@ -357,6 +360,7 @@ int run(const Options& o) {
   if (view) view->saveWindow();
   (void)Audio::setMixer(std::make_unique<NullMixer>());
   if (view) view->close();
+  if (!saves->finish() && exitCode == 0) exitCode = 1;
   return exitCode;
 }
 

@@ -32,6 +32,12 @@ void Trace::write(const std::string& type, Json fields) {
 }
 
 void Trace::levelState(int level, const std::string& status) {
+  if (level <= 0) {
+    // No level runs: nothing to write, and the next level that starts gets its line.
+    lastLevel_ = -1;
+    lastStatus_.clear();
+    return;
+  }
   if (level == lastLevel_ && status == lastStatus_) return;
   lastLevel_ = level;
   lastStatus_ = status;

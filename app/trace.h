@@ -25,7 +25,8 @@ class Trace {
   /// Writes {"frame": f, "type": type, ...fields}.
   void write(const std::string& type, Json fields);
   /// Compares the level state of this frame with the last one and writes a "level" line on a
-  /// change (level number, result "" / "Loose" / "Won").
+  /// change (level number, result "" / "Loose" / "Won"). Level 0 (no level runs) writes
+  /// nothing.
   void levelState(int level, const std::string& status);
 
  private:

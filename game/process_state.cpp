@@ -12,12 +12,12 @@ eng::Status setStartLevel(int level) {
 }
 
 LevelState levelState(eng::World& world) {
-  const GameManager& gm = GameManager::Instance();
-  LevelState st{gm.CurrentLevel, gm.isLost() ? "Loose" : ""};
-  if (const LevelManager* lm = world.findObjectOfType<LevelManager>()) {
-    st.level = lm->current();
-    if (lm->decided()) st.status = lm->won() ? "Won" : "Loose";
-  }
+  // No level runs in a scene without a LevelManager, nor in a freshly loaded one whose level
+  // start has not run yet (its Current is still the default, not the level to be played).
+  const LevelManager* lm = world.findObjectOfType<LevelManager>();
+  if (!lm || !lm->hasStarted()) return {};
+  LevelState st{lm->current(), GameManager::Instance().isLost() ? "Loose" : ""};
+  if (lm->decided()) st.status = lm->won() ? "Won" : "Loose";
   return st;
 }
 

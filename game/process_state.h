@@ -19,7 +19,7 @@ eng::Status setStartLevel(int level);
 
 /// The level being played and its result, for the --trace "level" lines.
 struct LevelState {
-  int level = 0;       ///< level number; GameManager.CurrentLevel when no level runs
+  int level = 0;       ///< level number; 0 when no level runs (no started LevelManager)
   std::string status;  ///< "" while undecided, "Won" or "Loose" once the level was decided
 };
 /// Reads the LevelManager of `world` (if any) and the game state.

@@ -226,6 +226,9 @@ class HeroCtrl : public eng::Behaviour {
   eng::Sequence JustHolster();
   /// Ground routine C.1.2: draw the selected weapon; false when the ground pass must end.
   bool DrawWeapon();
+  /// The hand and holster models of a weapon (empty for None or an unassigned slot).
+  eng::Ref<eng::GameObject> HandModel(WeaponState w) const;
+  eng::Ref<eng::GameObject> HolsterModel(WeaponState w) const;
 
   // Ragdoll and IK (hero_ctrl_ragdoll.cpp).
   void StartRagdoll();

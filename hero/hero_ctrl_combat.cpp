@@ -1,13 +1,213 @@
-// Combat and weapon switching of HeroCtrl. Not built yet: weapon cycling and holstering end at
-// once, so weaponState stays as the designer set it and Combat is never entered from Base.
+// Combat and weapon switching of HeroCtrl: cycling the selected weapon (Q), drawing and
+// holstering with delayed swaps of the hand and holster models, the armed routine (state
+// Combat) with its attack combos, and the holster-only sequence run on entering climbing,
+// swimming, flying and the ragdoll.
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/render/mesh_renderer.h"
 #include "hero/hero_ctrl.h"
 
 namespace game {
 
-void HeroCtrl::_Combat() {}
-eng::Sequence HeroCtrl::NextWeapon() { co_return; }
-eng::Sequence HeroCtrl::DrawHolster(float, eng::Ref<eng::GameObject>, eng::Ref<eng::GameObject>) { co_return; }
-eng::Sequence HeroCtrl::JustHolster() { co_return; }
-bool HeroCtrl::DrawWeapon() { return weaponState != WeaponState::None; }
+namespace {
+
+struct WeaponInfo {
+  const char* boolName;
+  float drawDelay, holsterDelay;
+};
+
+WeaponInfo info(WeaponState w) {
+  switch (w) {
+    case WeaponState::Sword:
+      return {"Sword", 0.3f, 0.3f};
+    case WeaponState::Bow:
+      return {"Bow", 0.3f, 0.6f};
+    case WeaponState::Rifle:
+      return {"Rifle", 0.3f, 0.9f};
+    case WeaponState::Pistol:
+      return {"Pistol", 0.2f, 0.6f};
+    case WeaponState::None:
+      break;
+  }
+  return {"", 0, 0};
+}
+
+// Models are shown and hidden by their rendering only; the objects stay active.
+void show(const eng::Ref<eng::GameObject>& model, bool on) {
+  if (!model) return;
+  for (eng::MeshRenderer* r : model->getAllInChildren<eng::MeshRenderer>(true)) r->setEnabled(on);
+}
+
+}  // namespace
+
+eng::Ref<eng::GameObject> HeroCtrl::HandModel(WeaponState w) const {
+  switch (w) {
+    case WeaponState::Sword:
+      return weapons.sword_Hand;
+    case WeaponState::Bow:
+      return weapons.bow_Hand;
+    case WeaponState::Rifle:
+      return weapons.rifle_Hand;
+    case WeaponState::Pistol:
+      return weapons.pistol_Hand;
+    case WeaponState::None:
+      break;
+  }
+  return {};
+}
+
+eng::Ref<eng::GameObject> HeroCtrl::HolsterModel(WeaponState w) const {
+  switch (w) {
+    case WeaponState::Sword:
+      return weapons.sword_Holster;
+    case WeaponState::Bow:
+      return weapons.bow_Holster;
+    case WeaponState::Rifle:
+      return weapons.rifle_Holster;
+    case WeaponState::Pistol:
+      return weapons.pistol_Holster;
+    case WeaponState::None:
+      break;
+  }
+  return {};
+}
+
+eng::Sequence HeroCtrl::NextWeapon() {
+  if (baseState != BaseState::Base) co_return;
+  canNextWeapon = false;
+  weaponState = WeaponState(int32_t(weaponState) + 1);
+  for (WeaponState w : {WeaponState::Sword, WeaponState::Bow, WeaponState::Rifle, WeaponState::Pistol}) {
+    if (weaponState != w) continue;
+    if (!HolsterModel(w)) {
+      weaponState = WeaponState(int32_t(weaponState) + 1);
+      continue;
+    }
+    for (WeaponState o : {WeaponState::Sword, WeaponState::Bow, WeaponState::Rifle, WeaponState::Pistol}) {
+      show(HandModel(o), false);
+      show(HolsterModel(o), o == w);
+    }
+    show(weapons.bow_Quiver, w == WeaponState::Bow);
+  }
+  if (int32_t(weaponState) > int32_t(WeaponState::Pistol)) {
+    weaponState = WeaponState::None;
+    for (WeaponState o : {WeaponState::Sword, WeaponState::Bow, WeaponState::Rifle, WeaponState::Pistol}) {
+      show(HandModel(o), false);
+      show(HolsterModel(o), false);
+    }
+    show(weapons.bow_Quiver, false);
+  }
+  co_await eng::wait(0.3);
+  canNextWeapon = true;
+}
+
+eng::Sequence HeroCtrl::DrawHolster(float sec, eng::Ref<eng::GameObject> on, eng::Ref<eng::GameObject> off) {
+  canDrawHolster = false;
+  co_await eng::wait(sec);
+  show(on, true);
+  show(off, false);
+  co_await eng::wait(2.0);
+  canDrawHolster = true;
+}
+
+eng::Sequence HeroCtrl::JustHolster() {
+  if (weaponState == WeaponState::None) co_return;
+  const WeaponState w = weaponState;
+  co_await startSequence(DrawHolster(info(w).holsterDelay, HolsterModel(w), HandModel(w)));
+  if (a) a->setBool(info(w).boolName, false);
+}
+
+bool HeroCtrl::DrawWeapon() {
+  if (weaponState == WeaponState::None) return false;
+  const WeaponInfo wi = info(weaponState);
+  startSequence(DrawHolster(wi.drawDelay, HandModel(weaponState), HolsterModel(weaponState)));
+  a->setBool(wi.boolName, true);
+  baseState = BaseState::Combat;
+  return true;
+}
+
+void HeroCtrl::_Combat() {
+  // 1. Holstering (the pass goes on either way).
+  if (doCombat && canDrawHolster && weaponState != WeaponState::None) {
+    const WeaponInfo wi = info(weaponState);
+    startSequence(DrawHolster(wi.holsterDelay, HolsterModel(weaponState), HandModel(weaponState)));
+    a->setBool(wi.boolName, false);
+    baseState = BaseState::Base;
+  } else if (doCombat && canDrawHolster) {
+    return;
+  }
+  // 2. Double-tap watcher.
+  if (canEvade && !isDoubleTap) startSequence(DoubleTap(doubleTapSpeed, 1));
+  // 3. This step's snapshot.
+  RefreshState();
+  if (grounded) {
+    if (doJumpDown && !st.isTag("Jump") && !st.isTag("Land")) {
+      a->setBool("Jump", true);
+      if (rb) rb->setVelocity(transform().up() * jumpHeight);
+    }
+    KillHorizontalVelocity();
+    if (canRotate && !world().input().getKey(eng::Key::LeftShift)) Turn();
+    auto calm = [&] {
+      a->setBool("Walking", false);
+      a->setBool("Sprinting", false);
+      a->setBool("Sneaking", false);
+    };
+    if (doAtk1Down && !st.isTag("Attack1")) {
+      a->setBool("Attack1", true);
+      calm();
+    } else if (doAtk2Down && !st.isTag("Attack2")) {
+      a->setBool("Attack2", true);
+      calm();
+    }
+    auto gait = [&](const char* on, const char* off1, const char* off2) {
+      a->setBool(on, true);
+      a->setBool(off1, false);
+      a->setBool(off2, false);
+    };
+    if (doWalk) {
+      if (st.isTag("WalkTree"))
+        a->setBool("Walking", false);
+      else
+        gait("Walking", "Sneaking", "Sprinting");
+    } else if (doSprint) {
+      if (st.isTag("SprintTree"))
+        a->setBool("Sprinting", false);
+      else
+        gait("Sprinting", "Walking", "Sneaking");
+    } else if (doSneak) {
+      if (st.isTag("SneakTree"))
+        a->setBool("Sneaking", false);
+      else
+        gait("Sneaking", "Walking", "Sprinting");
+    }
+    WallGround();
+    GroundedLandingTimer();
+  } else {
+    AirborneLandingTimer();
+    if (canRotate) Turn();
+    WallRun();
+  }
+  if (a->isInTransition(0)) return;
+  if (st.isTag("Jump") || st.isTag("LedgeJump")) a->setBool("Jump", false);
+  if (st.isTag("Shoot") && !doAtk1) a->setBool("Attack1", false);
+  if (((st.isName("SwordCombo_L.slash1") || st.isName("SwordCombo_L.slash2")) && st.normalizedTime > 0.4f && !doAtk1) ||
+      st.isName("SwordCombo_L.slash2.5"))
+    a->setBool("Attack1", false);
+  if (((st.isName("SwordCombo_R.slash3") || st.isName("SwordCombo_R.slash4")) && st.normalizedTime > 0.4f && !doAtk2) ||
+      st.isName("SwordCombo_R.slash5"))
+    a->setBool("Attack2", false);
+  if (st.isTag("Evade")) {
+    a->setBool("Evade_F", false);
+    a->setBool("Evade_B", false);
+    a->setBool("Evade_L", false);
+    a->setBool("Evade_R", false);
+  }
+  if (st.isTag("WallRun") && grounded) {
+    a->setBool("WallRunL", false);
+    a->setBool("WallRunR", false);
+    a->setBool("WallRunUp", false);
+  }
+}
 
 }  // namespace game

@@ -179,6 +179,8 @@ def robot_prefab():
             {"type": "Animator", "controller": "anim/robot_base.json"},
             {"type": "HeroCtrl", "groundLayers": ground_mask, "wallRunLayers": ground_mask,
              "groundedDistance": 2.35, "rootBone": "#hips",
+             # A 4.1 m robot hangs with its arms up: 4.5 m below the ledge, 0.45 m off the wall.
+             "climbOffsetToWall": 0.45, "heightOffsetToEdge": 4.5,
              "animCtrl": {"baseC": "anim/robot_base.json", "climb": "anim/robot_climb.json",
                           "swim": "anim/robot_swim.json", "fly": "anim/robot_fly.json"},
              "weapons": {k: "#" + k for k in ["sword_Hand", "sword_Holster", "bow_Hand", "bow_Holster",
@@ -190,6 +192,8 @@ def robot_prefab():
              "stickRadius": 0.13,
              "zones": [{"name": "", "area": [0.5, 0.08, 0.5, 0.5], "drag": True, "color": [1, 1, 1, 0.04]}]},
             {"type": "HeroTouchInput", "touch": "#robotRoot/TouchController"},
+            {"type": "HeroMeleeHit", "fist": "#handr", "foot": "#footr"},
+            {"type": "HeroClimbButton"},
         ],
         "id": "robotRoot",
         "children": [

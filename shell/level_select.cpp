@@ -46,9 +46,13 @@ void LevelSelect::PlayLevel(int i) {
 eng::Sequence LevelSelect::LoadLevel() {
   async = eng::SceneManager::of(world()).loadAsync(3);
   if (Load_Screen) Load_Screen->setActive(true);
+  // The new scene waits until the full bar has been on screen for a frame.
+  async->allowSceneActivation = false;
   auto op = async;
-  // The scene waits until the full bar has been on screen for a frame.
-  co_await eng::until([op] { return op->isDone(); });
+  auto ready = [op] { return op->progress() >= 0.9f || op->isDone(); };
+  co_await eng::until(ready);
+  co_await eng::nextFrame();
+  op->allowSceneActivation = true;
 }
 
 void LevelSelect::BackBtn() {

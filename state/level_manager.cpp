@@ -1,6 +1,9 @@
 #include "state/level_manager.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/audio/audio.h"
 #include "engine/core/fmt.h"
@@ -34,6 +37,18 @@ std::string floatText(float v) {
 
 void setTimeScale(eng::World& w, float s) { w.time().timeScale = s; }
 
+// Whole seconds of a countdown value, truncated toward zero; a value no level can hold
+// (NaN, beyond any 32-bit count) reads as 0 or as the nearest 32-bit bound.
+int64_t wholeSeconds(float t) {
+  if (!std::isfinite(t)) return std::isnan(t) ? 0 : t > 0 ? INT32_MAX : INT32_MIN;
+  return int64_t(std::clamp(double(t), double(INT32_MIN), double(INT32_MAX)));
+}
+
+// A coin total the store can hold: sums past the 32-bit range stop at its ends.
+int saturatedCoins(int64_t total) {
+  return int(std::clamp<int64_t>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 }  // namespace
 
 const Level_Data* LevelManager::level() const {
@@ -42,6 +57,7 @@ const Level_Data* LevelManager::level() const {
 }
 
 void LevelManager::start() {
+  started = true;
   GameManager& gm = GameManager::Instance();
   eng::Ads::hideBanner();
   gm.GameStatus.clear();
@@ -139,7 +155,7 @@ eng::Sequence LevelManager::postCamerSwitching() {
 void LevelManager::GameTimer() {
   GameManager& gm = GameManager::Instance();
   if (LevelTime >= 0 && !gm.isLost() && Objectives > 0) LevelTime -= 1;
-  const int t = int(LevelTime);
+  const int t = int(wholeSeconds(LevelTime));
   setText(Game_Elements.Timer_text, eng::padInt(t / 60, 2) + ":" + eng::padInt(t % 60, 2));
   if (LevelTime > 0 && LevelTime <= 15) {
     setActive(SFX_Elements.CoundDownSFX, true);
@@ -175,14 +191,23 @@ eng::Sequence LevelManager::OnLevelStatus() {
   co_await eng::wait(2);
   cancelInvokes();
   setActive(SFX_Elements.CoundDownSFX, false);
+  // The outcome is the status after the wait: a player who finishes the objectives and dies
+  // during the ending has lost, whatever result clip the decision played.
+  levelWon = !GameManager::Instance().isLost();
   setActive(CarButtons, false);
   eng::Ref<eng::GameObject> panel = Game_Elements.LevelFailed;
   const char* panelName = "LevelFailed";
-  if (levelWon) {
+  if (levelWon && !level()) {
+    // Levels emptied or Current moved out of range while the level ran: nothing to pay from.
+    eng::logError(eng::fmt("LevelManager: level {} is not one of the scene's levels 1..{}; no reward is paid", Current,
+                           Levels.size()));
+    panel = Game_Elements.LevelComplete;
+    panelName = "LevelComplete";
+  } else if (levelWon) {
     UpdateLevel();
     const Level_Data& L = *level();
     Preferences& prefs = Preferences::Instance();
-    const int K = L.Objective * 1000;
+    const int64_t K = int64_t(L.Objective) * 1000;
     const float B = LevelTime * 3.f;
     const int P = prefs.Coins();
     setText(kiledenemy, std::to_string(K));
@@ -191,7 +216,7 @@ eng::Sequence LevelManager::OnLevelStatus() {
     setText(kiledenemyf, std::to_string(K));
     setText(timebounsf, floatText(B));
     setText(previousscoref, std::to_string(P));
-    prefs.Coins(P + K + 3 * int(LevelTime));
+    prefs.Coins(saturatedCoins(int64_t(P) + K + 3 * wholeSeconds(LevelTime)));
     setText(totalscore, std::to_string(prefs.Coins()));
     setText(totalscoref, std::to_string(prefs.Coins()));
     OnAddScoreToLeaderBoard();

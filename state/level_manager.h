@@ -20,10 +20,11 @@ namespace game {
 
 /// Level flow of the gameplay scene.
 ///
-/// One end per level run: the first OnLevelCheck that decides the level (won or lost) starts
-/// the end sequence and fixes the outcome; later calls in the same run (a second enemy dying
-/// during the 2 s wait, a second player form reporting the same death) change nothing, so the
-/// reward is paid at most once and the panel always matches the result sound.
+/// One end per level run: the first OnLevelCheck that decides the level (won or lost) plays
+/// the result clip and starts the end sequence; later calls in the same run (a second enemy
+/// dying during the 2 s wait, a second player form reporting the same death) start nothing,
+/// so the reward is paid at most once. The panel follows GameStatus as it reads after the
+/// wait: finishing the objectives and then dying within the ending is a lost level.
 class LevelManager : public eng::Behaviour {
  public:
   eng::Ref<eng::GameObject> Car;                ///< the excavator (vehicle form of the player)
@@ -76,9 +77,12 @@ class LevelManager : public eng::Behaviour {
 
   /// Level being played (copy of GameManager.CurrentLevel taken at start).
   int current() const { return Current; }
+  /// True once the level start has run (a manager in a scene that is still loading has not).
+  bool hasStarted() const { return started; }
   /// True while the level is timed.
   bool timerEnabled() const { return isTimerEnabled; }
-  /// True once OnLevelCheck decided this level run; won() gives the outcome.
+  /// True once OnLevelCheck decided this level run; won() gives the outcome (as decided, then
+  /// as the status reads after the 2-second wait).
   bool decided() const { return levelDecided; }
   bool won() const { return levelDecided && levelWon; }
   /// The audio sources StopAllSounds switched off.
@@ -104,6 +108,7 @@ class LevelManager : public eng::Behaviour {
   std::vector<eng::Ref<eng::AudioSource>> allAudioSource;
   bool levelDecided = false;  // the end sequence of this run has started
   bool levelWon = false;      // its outcome
+  bool started = false;       // start() has run
 };
 
 }  // namespace game

@@ -70,6 +70,9 @@ Result<std::shared_ptr<AudioClip>> AudioClip::load(const std::string& path) {
   // which is all the engine's clock needs.
   auto length = WavDecoder::oggLength(b.data(), b.size(), path);
   if (!length) return Error{length.error()};
+  if (!(length.value() <= float(WavDecoder::kMaxSeconds)))
+    return Error{path + ": the sound lasts " + std::to_string(int64_t(std::min(length.value(), 1e12f))) +
+                 " s; sounds are at most " + std::to_string(WavDecoder::kMaxSeconds) + " s"};
   auto decoded = Audio::mixer().decodeFile(full.value());
   std::shared_ptr<AudioClip> c = decoded ? decoded.value() : std::make_shared<AudioClip>();
   c->name = path;

@@ -89,6 +89,13 @@ Result<DecodedPcm> WavDecoder::decode(const uint8_t* data, size_t size, const st
       len = std::min(len, size - body);
       const size_t bytesPer = size_t(bits / 8);
       const size_t count = len / bytesPer / size_t(channels) * size_t(channels);
+      // The length in seconds decides the decoded size (a slow rate multiplies it), so it is
+      // checked before anything is allocated.
+      const double seconds = double(count / size_t(channels)) / double(rate);
+      if (seconds > kMaxSeconds)
+        return at(file, pos,
+                  "the sound lasts " + std::to_string(int64_t(seconds)) + " s; sounds are at most " +
+                      std::to_string(kMaxSeconds) + " s");
       std::vector<float> pcm(count);
       const uint8_t* s = data + body;
       for (size_t i = 0; i < count; ++i, s += bytesPer) {

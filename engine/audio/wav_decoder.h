@@ -21,6 +21,10 @@ struct DecodedPcm {
 /// RIFF WAVE reader.
 class WavDecoder {
  public:
+  /// Longest sound decoded, in seconds: the game's longest music loop is far shorter, and a
+  /// longer one would take hundreds of MB once converted.
+  static constexpr int kMaxSeconds = 600;
+
   /// Decodes `size` bytes of a WAV file; errors start with `fileName`.
   static Result<DecodedPcm> decode(const uint8_t* data, size_t size, const std::string& fileName);
   /// Converts float samples (interleaved, -1..1) at `rate` to 16-bit samples at 44100 Hz.

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <unordered_map>
 
@@ -64,7 +65,18 @@ Result<std::string> AssetLoaders::resolve(const std::string& p) {
     if (slash == std::string::npos) break;
     start = slash + 1;
   }
-  return reg().assetRoot + "/" + p;
+  const std::string full = reg().assetRoot + "/" + p;
+  // A link inside the folder may point anywhere: the file it leads to must lie inside too.
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path root = fs::weakly_canonical(reg().assetRoot, ec);
+  if (ec) return full;  // no such folder: opening the file says so
+  const fs::path target = fs::weakly_canonical(full, ec);
+  if (ec) return full;
+  const fs::path inside = target.lexically_relative(root);
+  if (inside.empty() || *inside.begin() == "..")
+    return Error{"asset path '" + p + "' leads outside the assets folder (to " + target.string() + ")"};
+  return full;
 }
 
 void EnumNames::set(std::type_index type, std::vector<std::pair<int, std::string>> names) {

@@ -81,8 +81,8 @@ class AssetLoaders {
   /// Folder that asset paths are relative to (the program's assets folder).
   static void setRoot(std::string folder);
   static const std::string& root();
-  /// Full file path of an asset path; an error for absolute paths and paths that climb out
-  /// of the assets folder with "..".
+  /// Full file path of an asset path; an error for absolute paths, paths that climb out of
+  /// the assets folder with ".." and paths that lead out of it through a symbolic link.
   static Result<std::string> resolve(const std::string& assetPath);
 };
 

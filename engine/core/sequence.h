@@ -7,6 +7,7 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/object.h"
@@ -101,6 +102,16 @@ inline detail::TimeAwait waitUnscaled(double seconds) { return {seconds, true}; 
 /// Resumes in the next frame.
 inline detail::FrameAwait nextFrame() { return {}; }
 /// Resumes in the first frame in which `pred` holds (checked once per frame).
-inline detail::UntilAwait until(std::function<bool()> pred) { return {std::move(pred)}; }
+/// g++ 12 destroys a temporary of a co_await expression twice, so a condition that owns
+/// something (a shared_ptr, a string, a std::function) must be a named local there:
+/// `auto done = [op] { return op->isDone(); }; co_await eng::until(done);`. Writing such a
+/// lambda inside the co_await does not compile; lambdas holding only pointers and numbers may.
+template <class F>
+detail::UntilAwait until(F&& pred) {
+  static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                "eng::until: keep a condition that owns something in a named local (g++ 12 destroys "
+                "a temporary of a co_await expression twice)");
+  return {std::function<bool()>(std::forward<F>(pred))};
+}
 
 }  // namespace eng

@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/file_io.h"
+#include "engine/core/fmt.h"
 #include "engine/core/json_tree.h"
 #include "engine/core/log.h"
 
@@ -40,7 +42,9 @@ MachineSettings MachineSettings::load(const std::string& path) {
     return s;
   }
   const Json& j = parsed.value();
-  auto get = [&](const char* key, auto& field) {
+  // Each number is checked against its range as a double, before any conversion: a value
+  // outside it (100000, -1e300, 0.5 for a count) keeps the default of that field only.
+  auto get = [&](const char* key, auto& field, double lo, double hi) {
     using T = std::decay_t<decltype(field)>;
     auto it = j.find(key);
     if (it == j.end()) return;
@@ -49,26 +53,39 @@ MachineSettings MachineSettings::load(const std::string& path) {
       logError("settings: " + path + ": \"" + key + "\" has the wrong kind of value; keeping the default");
       return;
     }
-    field = it->template get<T>();
+    if constexpr (std::is_same_v<T, bool>) {
+      field = it->template get<bool>();
+    } else {
+      const double v = it->template get<double>();
+      const bool whole = std::is_floating_point_v<T> || v == std::floor(v);
+      if (!(v >= lo && v <= hi) || !whole) {
+        logError("settings: " + path + ": \"" + key + "\" is " + it->dump() + ", outside " + fmt("{}..{}", lo, hi) +
+                 "; keeping the default");
+        return;
+      }
+      field = T(v);
+    }
   };
-  get("fullscreen", s.fullscreen);
-  get("windowX", s.windowX);
-  get("windowY", s.windowY);
-  get("windowWidth", s.windowWidth);
-  get("windowHeight", s.windowHeight);
-  get("display", s.display);
-  get("pauseOnFocusLoss", s.pauseOnFocusLoss);
-  get("volume", s.volume);
-  get("musicVolume", s.musicVolume);
-  get("effectsVolume", s.effectsVolume);
-  get("uiScale", s.uiScale);
-  get("frameCap", s.frameCap);
+  constexpr double kInt = 2147483647;
+  get("fullscreen", s.fullscreen, 0, 1);
+  get("windowX", s.windowX, -kMaxPosition, kMaxPosition);
+  get("windowY", s.windowY, -kMaxPosition, kMaxPosition);
+  get("windowWidth", s.windowWidth, -kInt, kMaxSize);
+  get("windowHeight", s.windowHeight, -kInt, kMaxSize);
+  get("display", s.display, 0, 1000);
+  get("pauseOnFocusLoss", s.pauseOnFocusLoss, 0, 1);
+  get("volume", s.volume, -1e9, 1e9);
+  get("musicVolume", s.musicVolume, -1e9, 1e9);
+  get("effectsVolume", s.effectsVolume, -1e9, 1e9);
+  get("uiScale", s.uiScale, -1e9, 1e9);
+  get("frameCap", s.frameCap, -kInt, kInt);
   if (auto b = j.find("bindings"); b != j.end()) {
     if (b->is_object())
       s.bindings = *b;
     else
       logError("settings: " + path + ": \"bindings\" is not an object; using the game's controls");
   }
+  // Small but sane values are raised to the smallest window and the quietest volume.
   s.windowWidth = std::max(s.windowWidth, 320);
   s.windowHeight = std::max(s.windowHeight, 240);
   s.volume = std::clamp(s.volume, 0.f, 1.f);

@@ -27,6 +27,11 @@ struct MachineSettings {
   int frameCap = 0;              ///< frames per second when the game sets no target; 0: display pace
   nlohmann::json bindings;       ///< the player's own controls over assets/input.json (InputBindings form); null: none
 
+  /// Largest window side and position read from the file (8K displays side by side fit);
+  /// a field past its range falls back to its default.
+  static constexpr int kMaxSize = 16384;
+  static constexpr int kMaxPosition = 32767;
+
   /// $XDG_CONFIG_HOME/robodig/settings.json, or ~/.config/robodig/settings.json.
   static std::string defaultPath();
   /// Reads the file; a missing file gives the defaults, a damaged one the defaults and an

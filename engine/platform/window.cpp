@@ -5,6 +5,17 @@
 
 #include <algorithm>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ROBODIG_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ROBODIG_LEAK_CHECK 1
+#endif
+#endif
+#ifdef ROBODIG_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace eng {
 
 Result<std::unique_ptr<Window>> Window::open(const WindowOptions& o) {
@@ -49,6 +60,12 @@ Result<std::unique_ptr<Window>> Window::open(const WindowOptions& o) {
 }
 
 Window::~Window() {
+#ifdef ROBODIG_LEAK_CHECK
+  // Sanitizer builds look for leaks here, while the GL driver is still loaded: once the video
+  // subsystem unloads it, the driver's own blocks have no module left to be named by, and no
+  // suppression can tell them from the game's. (The check runs once per process.)
+  __lsan_do_leak_check();
+#endif
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);

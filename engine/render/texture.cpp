@@ -20,8 +20,53 @@
 
 namespace eng {
 
+namespace {
+
+uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// Walks the chunks before the decoder does. A chunk whose length runs past the end of the
+// file is an error here: the decoder would first grow its buffer to that length (gigabytes
+// for a few bytes of file). Empty image-data chunks (legal) are dropped into `cleaned`: the
+// decoder copies one into a buffer it has not made yet, a null pointer. `cleaned` stays
+// empty when there is nothing to drop.
+std::string scanChunks(const uint8_t* data, size_t size, std::vector<uint8_t>& cleaned) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+  if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return {};  // the decoder says what it is
+  size_t pos = 8, copied = 0;
+  while (pos + 12 <= size) {
+    const uint32_t len = be32(data + pos);
+    if (len > size - pos - 12)
+      return "the chunk at byte " + std::to_string(pos) + " claims " + std::to_string(len) +
+             " bytes, past the end of the file";
+    const size_t next = pos + 12 + len;
+    const bool idat = std::memcmp(data + pos + 4, "IDAT", 4) == 0;
+    if (len == 0 && idat) {
+      cleaned.insert(cleaned.end(), data + copied, data + pos);
+      copied = next;
+    }
+    if (std::memcmp(data + pos + 4, "IEND", 4) == 0) break;
+    pos = next;
+  }
+  if (copied > 0) cleaned.insert(cleaned.end(), data + copied, data + size);
+  return {};
+}
+
+}  // namespace
+
 Result<std::shared_ptr<Texture>> Texture::loadMemory(const uint8_t* data, size_t size, const std::string& name) {
+  std::vector<uint8_t> cleaned;
+  if (std::string bad = scanChunks(data, size, cleaned); !bad.empty())
+    return Error{name + ": not a readable PNG image (" + bad + ")"};
+  if (!cleaned.empty()) return loadMemory(cleaned.data(), cleaned.size(), name);
   int w = 0, h = 0, n = 0;
+  if (size > kMaxFileBytes)
+    return Error{name + ": the image file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB"};
+  // The header is read first: a small file may claim an image far larger than any asset.
+  if (stbi_info_from_memory(data, int(size), &w, &h, &n) &&
+      (w > kMaxSide || h > kMaxSide || int64_t(w) * int64_t(h) > kMaxPixels))
+    return Error{name + ": the image is " + std::to_string(w) + " x " + std::to_string(h) +
+                 " pixels; images are at most " + std::to_string(kMaxSide) + " pixels a side and " +
+                 std::to_string(kMaxPixels) + " pixels in all"};
   stbi_uc* px = stbi_load_from_memory(data, int(size), &w, &h, &n, 4);
   if (!px) return Error{name + ": not a readable PNG image (" + stbi_failure_reason() + ")"};
   auto t = std::make_shared<Texture>();
@@ -34,9 +79,16 @@ Result<std::shared_ptr<Texture>> Texture::loadMemory(const uint8_t* data, size_t
 }
 
 Result<std::shared_ptr<Texture>> Texture::loadFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return Error{file + ": cannot open the image file"};
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::streamoff size = in.tellg();
+  if (size < 0) return Error{file + ": cannot read the image file"};
+  if (uint64_t(size) > kMaxFileBytes)
+    return Error{file + ": the image file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB"};
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.seekg(0);
+  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
+    return Error{file + ": cannot read the image file"};
   return loadMemory(bytes.data(), bytes.size(), file);
 }
 

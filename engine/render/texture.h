@@ -21,6 +21,12 @@ class Texture {
   std::string path;                ///< asset path it was loaded from
   mutable uint32_t gpuHandle = 0;  ///< the platform's texture name, 0 until uploaded
 
+  /// Bounds no real asset reaches (4096 x 4096 is the largest texture the game would ship):
+  /// larger images are refused from their header, before any pixel is decoded.
+  static constexpr int kMaxSide = 8192;
+  static constexpr int64_t kMaxPixels = int64_t(4096) * 4096 * 2;
+  static constexpr uint64_t kMaxFileBytes = uint64_t(64) << 20;
+
   /// Decodes a PNG file; the error names the file and what went wrong.
   static Result<std::shared_ptr<Texture>> loadFile(const std::string& file);
   /// Decodes PNG bytes held in memory; `name` is used in errors.

@@ -10,8 +10,34 @@
 namespace eng {
 namespace {
 
-// Deeper object trees than this are taken for a broken (or hostile) file.
+// Deeper object trees than this are taken for a broken (or hostile) file. The bound holds for
+// the whole tree, prefabs included: a prefab placed 150 levels down may add 50 more at most,
+// and prefabs that place prefabs count every level of each.
 constexpr int kMaxDepth = 200;
+// More objects than this in one file (prefab copies included) are taken for a broken file;
+// the gameplay scene, the largest, holds a few hundred.
+constexpr size_t kMaxObjects = 100000;
+
+// Levels of objects being built on this thread, across the nested loads of prefabs that place
+// prefabs: the loader recurses once per level, so this is what bounds its stack.
+thread_local int tBuildDepth = 0;
+struct DepthGuard {
+  DepthGuard() { ++tBuildDepth; }
+  ~DepthGuard() { --tBuildDepth; }
+};
+
+// Levels below `t` (0 for an object without children).
+int heightBelow(const Transform& t, int limit) {
+  int h = 0;
+  for (int i = 0; i < t.childCount() && h <= limit; ++i) h = std::max(h, 1 + heightBelow(*t.child(i), limit - 1));
+  return h;
+}
+
+size_t countObjects(const Transform& t) {
+  size_t n = 1;
+  for (int i = 0; i < t.childCount(); ++i) n += countObjects(*t.child(i));
+  return n;
+}
 
 std::string escapeKey(const std::string& k) {
   std::string out;
@@ -111,6 +137,7 @@ class Session : public ReadContext {
   std::vector<Ref<GameObject>> created_;
   std::vector<PendingComponent> comps_;
   std::vector<PendingOverride> overrides_;
+  size_t objects_ = 0;  // objects this load has built or copied
 };
 
 Status Session::readVec3(const Node& v, const std::string& ptr, Vec3& out) {
@@ -178,7 +205,11 @@ Status Session::addComponent(GameObject& go, const Node& e, const std::string& p
 }
 
 Status Session::build(const Node& o, const std::string& ptr, Transform* parent, GameObject*& out, int depth) {
-  if (depth > kMaxDepth) return fail(ptr, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
+  DepthGuard guard;
+  if (depth > kMaxDepth || tBuildDepth > kMaxDepth)
+    return fail(ptr, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels (prefabs included)");
+  if (++objects_ > kMaxObjects)
+    return fail(ptr, "more than " + std::to_string(kMaxObjects) + " objects in one file (prefab copies included)");
   if (o.kind != Kind::Object) return typeError(ptr, "an object", o);
   const Node *id = nullptr, *name = nullptr, *tag = nullptr, *layer = nullptr, *active = nullptr, *position = nullptr,
              *rotation = nullptr, *scale = nullptr, *components = nullptr, *children = nullptr, *prefab = nullptr,
@@ -232,6 +263,15 @@ Status Session::build(const Node& o, const std::string& ptr, Transform* parent, 
     if (prefab->kind != Kind::String) return typeError(ptr + "/prefab", "a prefab path", *prefab);
     auto tmpl = AssetDatabase::prefab(std::string(prefab->string));
     if (!tmpl) return fail(ptr + "/prefab", tmpl.error());
+    // The copy brings its own levels and objects: they count against this file's bounds.
+    const Transform& tt = tmpl.value()->transform();
+    if (tBuildDepth + heightBelow(tt, kMaxDepth) > kMaxDepth)
+      return fail(ptr + "/prefab", "objects nested deeper than " + std::to_string(kMaxDepth) +
+                                       " levels with the prefab '" + std::string(prefab->string) + "'");
+    objects_ += countObjects(tt) - 1;
+    if (objects_ > kMaxObjects)
+      return fail(ptr + "/prefab", "more than " + std::to_string(kMaxObjects) + " objects with the prefab '" +
+                                       std::string(prefab->string) + "'");
     go = world_.instantiate(*tmpl.value(), parent);
     if (!go) return fail(ptr + "/prefab", "the prefab could not be copied");
     go->name = tmpl.value()->name;
@@ -397,6 +437,8 @@ Result<LoadedScene> SceneLoader::loadTree(World& world, const JsonTree& tree, co
       return Error{file + ": " + s.error()};
   if (objects && objects->kind != Kind::Array)
     return Error{file + ": " + typeError("/objects", "a list of objects", *objects).error()};
+  if (objects && objects->count > kMaxObjects)
+    return Error{file + ": /objects: more than " + std::to_string(kMaxObjects) + " objects in one file"};
   Status status;
   {
     World::AwakeBatch batch(world);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -48,16 +49,25 @@ Result<std::vector<LeaderboardEntry>> readFile(const std::string& path) {
   if (!parsed) return Error{parsed.error()};
   const Json& j = parsed.value();
   if (!j.is_object()) return Error{path + ": not a JSON object"};
-  if (j.value("format", 0) != kFormat) return Error{path + "/format: expected " + std::to_string(kFormat)};
-  const Json& list = j["entries"];
-  if (!list.is_array()) return Error{path + "/entries: expected a list"};
-  for (size_t i = 0; i < list.size(); ++i) {
-    const Json& e = list[i];
-    if (!e.is_object() || !e.contains("leaderboard") || !e["leaderboard"].is_string() || !e.contains("score") ||
-        !e["score"].is_number_integer())
-      return Error{path + "/entries/" + std::to_string(i) +
-                   ": expected {\"leaderboard\": text, \"score\": whole number}"};
-    out.push_back({e["leaderboard"].get<std::string>(), e["score"].get<int64_t>(), e.value("time", int64_t(0))});
+  // Every field is checked for its kind before it is read: a hand-edited or damaged file is
+  // an error here, never an exception in the middle of a level end.
+  auto wholeNumber = [](const Json& v) {
+    return v.is_number_integer() && (!v.is_number_unsigned() || v.get<uint64_t>() <= uint64_t(INT64_MAX));
+  };
+  auto format = j.find("format");
+  if (format == j.end() || !wholeNumber(*format) || format->get<int64_t>() != kFormat)
+    return Error{path + "/format: expected " + std::to_string(kFormat)};
+  auto list = j.find("entries");
+  if (list == j.end() || !list->is_array()) return Error{path + "/entries: expected a list"};
+  for (size_t i = 0; i < list->size(); ++i) {
+    const Json& e = (*list)[i];
+    const std::string at = path + "/entries/" + std::to_string(i);
+    if (!e.is_object()) return Error{at + ": expected {\"leaderboard\": text, \"score\": whole number}"};
+    auto board = e.find("leaderboard"), score = e.find("score"), time = e.find("time");
+    if (board == e.end() || !board->is_string()) return Error{at + "/leaderboard: expected text"};
+    if (score == e.end() || !wholeNumber(*score)) return Error{at + "/score: expected a whole number"};
+    if (time != e.end() && !wholeNumber(*time)) return Error{at + "/time: expected a whole number of seconds"};
+    out.push_back({board->get<std::string>(), score->get<int64_t>(), time == e.end() ? 0 : time->get<int64_t>()});
   }
   return out;
 }

@@ -41,6 +41,7 @@ struct State {
   std::string directory;  // empty: the default folder (kept across resets)
   std::vector<std::string> calls;
   SaveStep fault = SaveStep::None;
+  std::string newerStore;  // a store of a newer game version found at load: never written over
 
   // Made once per process; the exit flush may log, and the log, a process object too, is
   // never destroyed, so it is there when the flush runs.
@@ -54,6 +55,7 @@ struct State {
     dirty = false;
     calls.clear();
     fault = SaveStep::None;
+    newerStore.clear();
   }
 };
 
@@ -109,8 +111,9 @@ std::string encode(const Store& s) {
   return file.dump(1, '\t', false, Json::error_handler_t::replace) + "\n";
 }
 
-// The store in `text`, or the reason it cannot be used.
-Result<Store> decode(const std::string& text) {
+// The store in `text`, or the reason it cannot be used. `newer` is set when the file is a
+// store of a later format version, which this game cannot read but must not destroy.
+Result<Store> decode(const std::string& text, bool* newer = nullptr) {
   if (text.empty()) return Error{"the file is empty"};
   auto parsed = parseJson(text, kStoreName);
   if (!parsed) return Error{fmt("not valid JSON: {}; it may be truncated", parsed.error())};
@@ -121,6 +124,10 @@ Result<Store> decode(const std::string& text) {
     return Error{"not a preferences file"};
   auto v = file.find("version");
   if (v == file.end() || !v->is_number_integer()) return Error{"no format version"};
+  if (v->is_number_unsigned() ? v->get<uint64_t>() > uint64_t(kVersion) : v->get<int64_t>() > kVersion) {
+    if (newer) *newer = true;
+    return Error{fmt("it was written by a newer version of the game (format version {})", v->dump())};
+  }
   if (v->get<int64_t>() != kVersion) return Error{fmt("format version {} is not {}", v->get<int64_t>(), kVersion)};
   auto data = file.find("data");
   auto sum = file.find("checksum");
@@ -209,8 +216,15 @@ std::optional<Store> tryLoad(const std::string& path) {
     case ReadOutcome::Read:
       break;
   }
-  auto store = decode(text);
+  bool newer = false;
+  auto store = decode(text, &newer);
   if (store.ok()) return std::move(store.value());
+  if (newer) {
+    logError(fmt("PlayerPrefs: {}: {}; the game plays from the default progress and leaves the file as it is", path,
+                 store.error()));
+    state().newerStore = path;
+    return std::nullopt;
+  }
   logError(fmt("PlayerPrefs: {} is damaged ({}); it is not used", path, store.error()));
   setAside(path);
   return std::nullopt;
@@ -224,6 +238,10 @@ void ensureLoaded() {
   const std::string main = storeFile();
   if (auto st = tryLoad(main)) {
     s.store = std::move(*st);
+    return;
+  }
+  if (!s.newerStore.empty()) {
+    s.store = {};
     return;
   }
   if (auto st = tryLoad(main + ".bak")) {
@@ -322,7 +340,9 @@ std::optional<SaveError> backUpCurrent(const std::string& main) {
     case ReadOutcome::Read:
       break;
   }
-  if (auto ok = decode(text); !ok.ok()) {
+  bool newer = false;
+  if (auto ok = decode(text, &newer); !ok.ok()) {
+    if (newer) return SaveError{fmt("{} was written by a newer version of the game; it is not written over", main)};
     logError(fmt("PlayerPrefs: {} is damaged ({}); it is not used", main, ok.error()));
     if (!setAside(main)) return SaveError{fmt("cannot move the damaged {} aside", main)};
     return std::nullopt;
@@ -419,6 +439,12 @@ Status PlayerPrefs::save() {
   ensureLoaded();
   record("save");
   auto& s = state();
+  if (!s.newerStore.empty()) {
+    // The newer game's store stays as it is; this run's progress is not kept.
+    s.fault = SaveStep::None;
+    s.dirty = false;
+    return Status::success();
+  }
   auto err = writeStore(s.store);
   s.fault = SaveStep::None;
   if (err) {
@@ -432,6 +458,11 @@ Status PlayerPrefs::save() {
 
 bool PlayerPrefs::hasUnsavedChanges() { return state().dirty; }
 
+bool PlayerPrefs::keepsNewerStore() {
+  ensureLoaded();
+  return !state().newerStore.empty();
+}
+
 void PlayerPrefs::setDirectory(const std::string& path) {
   auto& s = state();
   s.directory = path;
@@ -439,6 +470,7 @@ void PlayerPrefs::setDirectory(const std::string& path) {
   s.store = {};
   s.loaded = false;
   s.dirty = false;
+  s.newerStore.clear();
 }
 
 std::string PlayerPrefs::directory() { return folder(); }

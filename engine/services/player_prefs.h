@@ -23,7 +23,8 @@ namespace eng {
 /// Loading tries `prefs.json`, then `prefs.json.bak`, then starts empty. A file that cannot
 /// be used (bad JSON, wrong checksum or version, truncated, empty) is logged as an error and
 /// renamed to `prefs.json.corrupt-<UTC time>` (or `prefs.json.bak.corrupt-...`) so that it
-/// can still be recovered by hand.
+/// can still be recovered by hand. A store of a newer format version is not damaged: it is
+/// left where it is, the game says so once and plays from empty preferences without saving.
 ///
 /// Saving writes `prefs.json.tmp`, fsyncs it, copies the current good store to
 /// `prefs.json.bak` (through its own temporary), renames the temporary over `prefs.json` and
@@ -53,6 +54,9 @@ class PlayerPrefs {
   static Status save();
   /// True when there are changes not yet written.
   static bool hasUnsavedChanges();
+  /// True when the folder holds a store written by a newer version of the game: the game
+  /// then plays from empty preferences, and save() writes nothing, so that store is kept.
+  static bool keepsNewerStore();
 
   /// Folder of the store (the program's --save-dir). Call it before the first use: the
   /// in-memory state is forgotten (not saved) and read again from the new folder.

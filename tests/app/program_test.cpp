@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -89,6 +90,7 @@ TEST_F(Program, BadArgumentsAndFilesExitWithTwoAndSayWhat) {
       {"--headless --screenshot a.png", "window"},
       {"--headless --trace /nonexistent/dir/t.jsonl", "/nonexistent/dir/t.jsonl"},
       {"--windowed --fullscreen --headless", "--fullscreen"},
+      {"--headless --replay " + dir_, "is a folder, not a file"},
   };
   for (auto& c : cases) {
     Outcome r = run(c.args);
@@ -199,6 +201,97 @@ TEST_F(Program, ScreenshotOfTheDemoSceneUnderXvfb) {
     }
   EXPECT_GT(label, 100);
   EXPECT_GT(blue, 5000);
+}
+
+// The last save of a run that cannot be written is one line and exit code 1; the store and
+// its backup stay as they were.
+TEST_F(Program, AFailedFinalSaveIsOneLineAndExitCodeOne) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& save)> damage;  // the save folder already holds a good store
+    bool storeKept;                                       // prefs.json and .bak are still the old ones
+  };
+  const Case cases[] = {
+      {"prefs.json is a folder",
+       [](const std::string& save) {
+         fs::rename(save + "/prefs.json", save + "/kept.json");
+         fs::create_directories(save + "/prefs.json/inside");
+       },
+       false},
+      {"the temporary file cannot be made",
+       [](const std::string& save) { fs::create_directories(save + "/prefs.json.tmp/inside"); }, true},
+      {"the backup cannot be made",
+       [](const std::string& save) { fs::create_directories(save + "/prefs.json.bak.tmp/x"); }, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string save = path("save" + std::to_string(++n));
+    ASSERT_EQ(run("--headless --frames 1 --save-dir " + save + " --pref coins=5").code, 0);
+    ASSERT_EQ(run("--headless --frames 1 --save-dir " + save + " --pref coins=6").code, 0);  // a backup too
+    c.damage(save);
+    auto bytes = [&](const std::string& name) {
+      std::ifstream in(save + "/" + name);
+      std::stringstream s;
+      s << in.rdbuf();
+      return s.str();
+    };
+    const std::string store = bytes("prefs.json"), backup = bytes("prefs.json.bak");
+    Outcome r = run("--headless --frames 1 --save-dir " + save + " --pref coins=7");
+    EXPECT_EQ(r.code, 1) << r.out;
+    size_t lines = 0;
+    for (size_t at = r.out.find("failed"); at != std::string::npos; at = r.out.find("failed", at + 1)) ++lines;
+    EXPECT_EQ(lines, 1u) << r.out;
+    EXPECT_NE(r.out.find("PlayerPrefs: saving " + save + "/prefs.json failed"), std::string::npos) << r.out;
+    if (c.storeKept) {
+      EXPECT_EQ(bytes("prefs.json"), store);
+      EXPECT_NE(store.find("\"coins\": 6"), std::string::npos);
+    } else {
+      EXPECT_TRUE(fs::is_directory(save + "/prefs.json"));
+    }
+    EXPECT_EQ(bytes("prefs.json.bak"), backup);
+  }
+}
+
+// A store of a newer game version: the run says so, plays from the defaults, exits with 0 and
+// leaves the file byte for byte.
+TEST_F(Program, AStoreOfANewerVersionIsLeftAsItIs) {
+  const std::string save = path("newer");
+  ASSERT_EQ(run("--headless --frames 1 --save-dir " + save + " --pref coins=5").code, 0);
+  std::string text;
+  {
+    std::ifstream in(save + "/prefs.json");
+    std::stringstream s;
+    s << in.rdbuf();
+    text = s.str();
+  }
+  text.replace(text.find("\"version\": 1"), 12, "\"version\": 7");
+  std::ofstream(save + "/prefs.json") << text;
+  Outcome r = run("--headless --frames 2 --save-dir " + save + " --pref coins=9");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("written by a newer version of the game"), std::string::npos) << r.out;
+  std::ifstream in(save + "/prefs.json");
+  std::stringstream after;
+  after << in.rdbuf();
+  EXPECT_EQ(after.str(), text);
+  EXPECT_FALSE(fs::exists(save + "/prefs.json.bak"));
+}
+
+// --fresh alone plays from a temporary folder of its own, which is gone when the run ends,
+// whichever way it ends.
+TEST_F(Program, FreshWithoutASaveDirLeavesNoTemporaryFolder) {
+  const std::string tmp = path("tmp");
+  const std::string cases[] = {"--headless --fresh --frames 30 --pref coins=5",
+                               "--headless --fresh --scene 3 --level 2 --frames 5",
+                               "--headless --fresh --inspect 1:NoSuchObject"};
+  for (const std::string& args : cases) {
+    SCOPED_TRACE(args);
+    fs::create_directories(tmp);
+    Outcome r = run(args, "TMPDIR=" + tmp);
+    EXPECT_NE(r.code, -1) << r.out;
+    EXPECT_TRUE(fs::is_empty(tmp)) << "a temporary folder was left behind";
+    EXPECT_FALSE(fs::exists(path("data/robodig/prefs.json"))) << "the player's own store was not touched";
+  }
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/core/reflection_path.h"
 #include "engine/kit/screen_fader.h"
 #include "engine/services/ads.h"
 #include "engine/services/application.h"
@@ -308,32 +310,185 @@ TEST_F(Level, OnlyTheExactStatusLooseLosesAndObjectivesDoneWinFirst) {
   EXPECT_FALSE(rig.levelFailed->activeSelf());
   EXPECT_EQ(played("level_failed"), 0);
 
+  // Objectives done decide first: the win clip plays. The panel follows the status after the
+  // 2-second wait, which still reads "Loose": the level is lost and nothing is paid.
   GameManager::Instance().GameStatus = "Loose";
   win();
-  const int left = int(lm.LevelTime);
+  EXPECT_EQ(played("level_complete"), 1);
   stepSeconds(2.1f);
-  EXPECT_TRUE(rig.levelComplete->activeSelf());
-  EXPECT_FALSE(rig.levelFailed->activeSelf());
-  EXPECT_EQ(Preferences::Instance().Coins(), 5000 + 3 * left);
+  EXPECT_FALSE(rig.levelComplete->activeSelf());
+  EXPECT_TRUE(rig.levelFailed->activeSelf());
+  EXPECT_EQ(Preferences::Instance().Coins(), 0);
+  EXPECT_EQ(reports(), 0);
 }
 
-TEST_F(Level, TheEndRunsOncePerLevelRun) {
-  Preferences::Instance().Coins(1200);
-  LevelManager& lm = startLevel(3);
-  play();
-  lm.LevelTime = 40;
-  win();
-  stepSeconds(1);
-  // A second enemy dies during the wait, then a second player form reports the death.
-  lm.Objectives -= 1;
-  lm.OnLevelCheck();
-  lose();
-  stepSeconds(3);
-  EXPECT_EQ(Preferences::Instance().Coins(), 6320) << "paid once";
-  EXPECT_EQ(played("level_complete") + played("level_failed"), 1);
-  EXPECT_EQ(reports(), 1);
-  EXPECT_TRUE(rig.levelComplete->activeSelf());
-  EXPECT_FALSE(rig.levelFailed->activeSelf()) << "the panel matches the result that was decided";
+// One end per run: later checks during the wait start nothing and pay nothing. What the panel
+// shows is the status after the wait: dying within the ending loses the level.
+TEST_F(Level, TheEndRunsOncePerLevelRunAndTheStatusAfterTheWaitDecidesThePanel) {
+  struct Case {
+    const char* name;
+    bool secondEnemy;  // another enemy dies during the wait
+    bool dies;         // the player dies during the wait
+    int coins;         // saved afterwards (1200 before)
+    const char* panel;
+  };
+  const Case cases[] = {
+      {"second enemy", true, false, 6320, "LevelComplete"},
+      {"death in the ending", false, true, 1200, "LevelFailed"},
+      {"both", true, true, 1200, "LevelFailed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    Preferences::Instance().Coins(1200);
+    LevelManager& lm = startLevel(3);
+    play();
+    lm.LevelTime = 40;
+    win();
+    stepSeconds(1);
+    if (c.secondEnemy) {
+      lm.Objectives -= 1;
+      lm.OnLevelCheck();
+    }
+    if (c.dies) lose();
+    stepSeconds(3);
+    EXPECT_EQ(Preferences::Instance().Coins(), c.coins) << "paid at most once";
+    EXPECT_EQ(played("level_complete") + played("level_failed"), 1) << "one result clip";
+    EXPECT_EQ(reports(), c.coins == 1200 ? 0 : 1);
+    EXPECT_EQ(rig.levelComplete->activeSelf(), std::string(c.panel) == "LevelComplete");
+    EXPECT_EQ(rig.levelFailed->activeSelf(), std::string(c.panel) == "LevelFailed");
+    EXPECT_TRUE(logged(std::string("LevelManager: level 3 ended, showing ") + c.panel));
+    EXPECT_EQ(lm.won(), !c.dies);
+  }
+}
+
+// What a data file or a replay can set never stops the level end: a level list that is empty
+// or a Current outside it is logged, nothing is paid, and the game goes on.
+TEST_F(Level, ALevelEndWithoutItsLevelRecordIsLoggedAndTheGameGoesOn) {
+  struct Case {
+    const char* name;
+    bool noLevels;
+    int current;  // set after the start, as a replay's "set" would
+  };
+  const Case cases[] = {
+      {"empty level list", true, 0}, {"Current 999", false, 999}, {"Current 0", false, 0}, {"Current -5", false, -5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    Preferences::Instance().Coins(700);
+    startLevel(2, c.noLevels ? std::vector<LevelSpec>{} : kSixLevels);
+    play();
+    if (!c.noLevels) {
+      eng::Status set = eng::setByPath(world, "LevelManager.Current", eng::Json(c.current));
+      ASSERT_TRUE(set) << set.error();
+    }
+    win();
+    stepSeconds(2.5f);
+    EXPECT_EQ(Preferences::Instance().Coins(), 700);
+    EXPECT_EQ(Preferences::Instance().Level(), 1);
+    bool said = false;
+    for (auto& l : eng::Log::lines()) said |= l.error && l.text.find("no reward is paid") != std::string::npos;
+    EXPECT_TRUE(said);
+    EXPECT_TRUE(rig.levelComplete->activeSelf());
+    EXPECT_EQ(timeScale(), 0.f);
+    rig.lm->NextLevel();
+    step(3);
+  }
+}
+
+// The coin total stops at the largest value the store holds instead of wrapping negative.
+TEST_F(Level, TheCoinTotalSaturatesAtTheLargest32BitValue) {
+  struct Case {
+    int coins;
+    int objective;
+    float timeLeft;
+    int total;
+  };
+  const Case cases[] = {
+      {1200, 5, 40, 6320},              // an ordinary win, for comparison
+      {2147483647, 5, 40, 2147483647},  // already full
+      {2147480000, 5, 40, 2147483647},  // the reward crosses the top
+      {0, 3000000, 0, 2147483647},      // a kill score beyond 32 bits
+      {100, 5, 1e30f, 2147483647},      // a time bonus beyond 32 bits
+      {100, 5, std::nanf(""), 5100},    // no time bonus from a time that is not a number
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.coins);
+    fresh();
+    Preferences::Instance().Coins(c.coins);
+    LevelManager& lm = startLevel(3);
+    play();
+    lm.Levels[2].Objective = c.objective;
+    lm.LevelTime = c.timeLeft;
+    win();
+    stepSeconds(2.1f);
+    EXPECT_EQ(Preferences::Instance().Coins(), c.total);
+    EXPECT_EQ(eng::PlayerPrefs::getInt("coins", -1), c.total) << "saved as it is shown";
+    EXPECT_EQ(rig.lm->totalscore->text, std::to_string(c.total));
+  }
+}
+
+// Button steps of the result panels and the pause menu, one case per step.
+TEST_F(Level, ButtonStepsOfThePanelsAndThePauseMenu) {
+  struct Case {
+    const char* name;
+    int level;
+    std::function<void(LevelManager&)> act;
+    std::function<void(LevelManager&, const std::vector<std::string>& ads)> check;  // ads: calls since act
+  };
+  const std::vector<std::string> bannerThenInterstitial = {"hideBanner", "showInterstitial"};
+  const std::vector<Case> cases = {
+      {"MainMenu shows an interstitial and the loading screen", 2, [](LevelManager& lm) { lm.MainMenu(); },
+       [&](LevelManager&, const std::vector<std::string>& ads) {
+         EXPECT_EQ(ads, bannerThenInterstitial);
+         EXPECT_TRUE(rig.loading->activeSelf());
+       }},
+      {"PauseGame hides the banner", 2, [](LevelManager& lm) { lm.PauseGame(); },
+       [&](LevelManager&, const std::vector<std::string>& ads) { EXPECT_EQ(ads, bannerThenInterstitial); }},
+      {"the level end hides the banner", 2,
+       [&](LevelManager&) {
+         win();
+         stepSeconds(2.1f);
+       },
+       [&](LevelManager&, const std::vector<std::string>& ads) { EXPECT_EQ(ads, bannerThenInterstitial); }},
+      {"RetryLevel shows the loading screen", 4, [](LevelManager& lm) { lm.RetryLevel(); },
+       [&](LevelManager&, const std::vector<std::string>& ads) {
+         EXPECT_TRUE(rig.loading->activeSelf());
+         EXPECT_TRUE(ads.empty());
+         EXPECT_EQ(GameManager::Instance().CurrentLevel, 4) << "the same level again";
+       }},
+      {"the final panel shows the time bonus", 6,
+       [&](LevelManager& lm) {
+         lm.LevelTime = 90.5f;
+         win();
+         stepSeconds(2.1f);
+       },
+       [&](LevelManager& lm, const std::vector<std::string>&) {
+         EXPECT_TRUE(rig.finalComplete->activeSelf());
+         EXPECT_EQ(lm.timebounsf->text, "271.5");
+         EXPECT_EQ(lm.kiledenemyf->text, "8000");
+       }},
+      {"the level end switches the countdown warning off", 3,
+       [&](LevelManager& lm) {
+         lm.LevelTime = 10;
+         stepSeconds(1.05f);
+         EXPECT_TRUE(rig.countdown->activeSelf()) << "the warning plays below 15 s";
+         win();
+         stepSeconds(2.1f);
+       },
+       [&](LevelManager&, const std::vector<std::string>&) { EXPECT_FALSE(rig.countdown->activeSelf()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    LevelManager& lm = startLevel(c.level);
+    play();
+    const size_t before = eng::Ads::calls().size();
+    c.act(lm);
+    const auto& all = eng::Ads::calls();
+    c.check(lm, std::vector<std::string>(all.begin() + long(before), all.end()));
+    step();  // a scene load the button asked for happens now, not in the next case
+  }
 }
 
 // ---- leaderboard -----------------------------------------------------------------------------

@@ -74,4 +74,53 @@ TEST(Program, HeadlessRunStartsLevelTwoAndTheTraceShowsTheResultPanel) {
   EXPECT_EQ(store["data"]["ints"]["coins"], 4000 + 3 * 119);
 }
 
+// The trace's "level" lines follow levels that run: none in a scene without a level manager,
+// and after a reload none for the new manager before its level has started (it would read
+// level 1, the default, for a frame).
+TEST(Program, TheTraceWritesLevelLinesOnlyForLevelsThatRun) {
+  struct Case {
+    const char* name;
+    std::string args;
+    std::vector<std::string> replay;
+    std::vector<std::string> levels;  // "level:result" of every level line, in order
+  };
+  const std::string close = R"({"frame": 3, "click": "Canvas/InstructionPanel/CloseButton"})";
+  const std::string winAt10 = R"({"frame": 10, "set": "LevelManager.Objectives", "value": 0})";
+  const std::string check = R"({"frame": 11, "call": "LevelManager.OnLevelCheck"})";
+  const Case cases[] = {
+      {"start scene", "--scene 0 --frames 60", {}, {}},
+      {"main menu", "--scene 1 --frames 60", {}, {}},
+      {"next level",
+       "--scene 3 --level 2 --pref level=2 --frames 200",
+       {close, winAt10, check, R"({"frame": 140, "call": "LevelManager.NextLevel"})"},
+       {"2:", "2:Won", "3:"}},
+      {"retry",
+       "--scene 3 --level 2 --frames 200",
+       {close, winAt10, check, R"({"frame": 140, "call": "LevelManager.RetryLevel"})"},
+       {"2:", "2:Won", "2:"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path dir =
+        fs::temp_directory_path() / ("robodig-trace-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+      std::ofstream replay(dir / "r.jsonl");
+      for (auto& l : c.replay) replay << l << "\n";
+    }
+    std::string cmd = std::string(ROBODIG_BINARY) + " --headless --fresh --no-sound " + c.args + " --save-dir " +
+                      (dir / "save").string() + (c.replay.empty() ? "" : " --replay " + (dir / "r.jsonl").string()) +
+                      " --trace " + (dir / "trace.jsonl").string() + " > " + (dir / "out.txt").string() + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(dir / "out.txt").rdbuf();
+    std::vector<std::string> levels;
+    for (const eng::Json& j : readLines(dir / "trace.jsonl"))
+      if (j.value("type", "") == "level")
+        levels.push_back(std::to_string(j.value("level", 0)) + ":" + j.value("result", ""));
+    EXPECT_EQ(levels, c.levels);
+    fs::remove_all(dir);
+  }
+}
+
 }  // namespace

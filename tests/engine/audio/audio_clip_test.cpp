@@ -96,6 +96,10 @@ TEST(WavDecoderTest, BadFilesNameTheByte) {
       {wav(1, 3, 44100, 16, Bytes{0}), "audio/x.wav: byte 34: 3 channels (mono or stereo expected)"},
       {wav(1, 1, 44100, 12, Bytes{0}), "audio/x.wav: byte 46: 12 bits per sample is not supported"},
       {dataFirst, "audio/x.wav: byte 12: the 'data' chunk comes before the 'fmt ' chunk"},
+      // Small files at a slow rate would decode to hundreds of MB: the length is bounded first.
+      {wav(1, 1, 1000, 8, Bytes(601000, 128)), "audio/x.wav: byte 48: the sound lasts 601 s; sounds are at most 600 s"},
+      {wav(1, 2, 1000, 16, Bytes(4 * 700000, 0)),
+       "audio/x.wav: byte 48: the sound lasts 700 s; sounds are at most 600 s"},
   };
   for (const Case& c : cases) {
     auto r = decode(c.bytes);

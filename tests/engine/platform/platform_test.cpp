@@ -109,6 +109,38 @@ TEST_F(Settings, MachineSettingsRoundTripAndSurviveBadFiles) {
   EXPECT_NE(bad.error().find(path), std::string::npos);
 }
 
+// Absurd window fields fall back to the defaults of those fields only, never overflowing an
+// int or refusing to start; the other fields of the same file are kept.
+TEST_F(Settings, AbsurdWindowSizesAndPlacesFallBackToTheirDefaults) {
+  const std::string path = MachineSettings::defaultPath();
+  fs::create_directories(fs::path(path).parent_path());
+  const MachineSettings d;
+  struct Case {
+    const char* fields;
+    int x, y, width, height;
+  };
+  const Case cases[] = {
+      {R"("windowX": 40, "windowY": -300, "windowWidth": 1024, "windowHeight": 600)", 40, -300, 1024, 600},
+      {R"("windowWidth": 100000, "windowHeight": 100000)", d.windowX, d.windowY, d.windowWidth, d.windowHeight},
+      {R"("windowX": -1e300, "windowY": 1e300)", d.windowX, d.windowY, d.windowWidth, d.windowHeight},
+      {R"("windowX": 3000000000, "windowWidth": -5000000000)", d.windowX, d.windowY, d.windowWidth, d.windowHeight},
+      {R"("windowX": 10.5, "windowHeight": 700.25)", d.windowX, d.windowY, d.windowWidth, d.windowHeight},
+      {R"("windowWidth": 16384, "windowHeight": 16385)", d.windowX, d.windowY, 16384, d.windowHeight},
+      {R"("windowWidth": 10, "windowHeight": -20)", d.windowX, d.windowY, 320, 240},  // small: the smallest window
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fields);
+    std::ofstream(path) << "{\"fullscreen\": false, \"volume\": 0.5, " << c.fields << "}";
+    MachineSettings s = MachineSettings::load(path);
+    EXPECT_EQ(s.windowX, c.x);
+    EXPECT_EQ(s.windowY, c.y);
+    EXPECT_EQ(s.windowWidth, c.width);
+    EXPECT_EQ(s.windowHeight, c.height);
+    EXPECT_FALSE(s.fullscreen) << "the other fields are kept";
+    EXPECT_FLOAT_EQ(s.volume, 0.5f);
+  }
+}
+
 TEST(SdlInput, KeysPointerAndTilt) {
   struct Case {
     SDL_Scancode sc;

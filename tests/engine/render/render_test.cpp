@@ -221,6 +221,86 @@ TEST(Texture, DecodesPngAndReportsBadFiles) {
   EXPECT_FALSE(AssetLoaders::load("../../etc/passwd", typeid(Texture)));
 }
 
+// Chunks are checked before the decoder sees them. Empty image-data chunks (legal, and the
+// form of a fuzzing find that made the decoder copy into a null buffer) are skipped: the image
+// reads the same. A chunk longer than the file is an error naming the file.
+TEST(Texture, ChunksAreCheckedBeforeDecoding) {
+  const std::vector<uint8_t> png = {
+      0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00,
+      0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x72, 0xb6, 0x0d, 0x24, 0x00, 0x00, 0x00, 0x13, 0x49,
+      0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x0c, 0x81, 0x34, 0x08, 0x34, 0x00, 0x00, 0x49,
+      0x49, 0x09, 0x78, 0x28, 0xa0, 0xdb, 0x77, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+  const std::vector<uint8_t> empty = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xaf, 0x06, 0x1e};
+  auto insert = [&](std::vector<uint8_t> b, size_t at, int times) {
+    for (int i = 0; i < times; ++i) b.insert(b.begin() + long(at), empty.begin(), empty.end());
+    return b;
+  };
+  std::vector<uint8_t> found(png.begin(), png.begin() + 33);  // signature and header
+  found.insert(found.end(), empty.begin(), empty.end());
+  found.insert(found.end(), {0x15, 0xc7, 0xf1, 0xf3, 0x97, 0x80, 0x18, 0x23});  // then garbage
+  // The other fuzzing find: a 3 KB file whose second data chunk claims 1.9 GB, which the
+  // decoder would have made room for before finding the file ends.
+  std::vector<uint8_t> long_(png.begin(), png.begin() + 64);
+  long_.insert(long_.end(), {0x73, 0xfd, 0x00, 0x00, 'I', 'D', 'A', 'T', 1, 2, 3, 4});
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool reads;
+  };
+  const Case cases[] = {
+      {"before the image data", insert(png, 33, 1), true},
+      {"two after it", insert(png, 64, 2), true},
+      {"the fuzzing find", found, false},
+      {"a chunk longer than the file", long_, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = Texture::loadMemory(c.bytes.data(), c.bytes.size(), "e.png");
+    ASSERT_EQ(bool(t), c.reads) << (t ? "" : t.error());
+    if (t) {
+      EXPECT_EQ(t.value()->width, 2);
+      EXPECT_EQ((std::vector<uint8_t>(t.value()->pixels.begin(), t.value()->pixels.begin() + 4)),
+                (std::vector<uint8_t>{255, 0, 0, 255}));
+    } else {
+      EXPECT_EQ(t.error().rfind("e.png: ", 0), 0u) << t.error();
+    }
+  }
+}
+
+// A small file whose header claims a huge image is refused from the header, before anything
+// is decoded; the message names the file and the size.
+TEST(Texture, ImagesLargerThanAnyAssetAreRefusedFromTheirHeader) {
+  std::vector<uint8_t> png = {
+      0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00,
+      0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x72, 0xb6, 0x0d, 0x24, 0x00, 0x00, 0x00, 0x13, 0x49,
+      0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x0c, 0x81, 0x34, 0x08, 0x34, 0x00, 0x00, 0x49,
+      0x49, 0x09, 0x78, 0x28, 0xa0, 0xdb, 0x77, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+  struct Case {
+    uint32_t width, height;
+    const char* error;  // "" for the real image
+  };
+  const Case cases[] = {
+      {2, 2, ""},
+      {8193, 1, "big.png: the image is 8193 x 1 pixels"},
+      {1, 8193, "big.png: the image is 1 x 8193 pixels"},
+      {8192, 8192, "big.png: the image is 8192 x 8192 pixels"},
+      {100000, 100000, "big.png: not a readable PNG image (too large)"},  // past what the decoder takes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    std::vector<uint8_t> b = png;
+    for (int i = 0; i < 4; ++i) {
+      b[size_t(16 + i)] = uint8_t(c.width >> (24 - 8 * i));
+      b[size_t(20 + i)] = uint8_t(c.height >> (24 - 8 * i));
+    }
+    auto t = Texture::loadMemory(b.data(), b.size(), "big.png");
+    ASSERT_EQ(bool(t), *c.error == 0) << (t ? "" : t.error());
+    if (!t) {
+      EXPECT_EQ(t.error().rfind(c.error, 0), 0u) << t.error();
+    }
+  }
+}
+
 // Every render type survives a write and a read of its described fields.
 TEST_F(CameraTest, DescribedFieldsRoundTrip) {
   auto& go = make("Thing");

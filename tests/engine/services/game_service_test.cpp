@@ -66,19 +66,51 @@ TEST_F(GameService, FailedWriteKeepsTheOldFile) {
   EXPECT_NE(eng::Log::lines().back().text.find("leaderboard.json.tmp"), std::string::npos);
 }
 
-TEST_F(GameService, UnreadableFileIsSetAsideAndANewBoardStarts) {
-  { std::ofstream(eng::GameService::leaderboardPath()) << "{ not json"; }
-  EXPECT_EQ(report("board", 300), 1);
-  auto all = eng::GameService::entries();
-  ASSERT_TRUE(all) << all.error();
-  ASSERT_EQ(all->size(), 1u);
-  int aside = 0;
-  for (auto& e : fs::directory_iterator(folder))
-    if (e.path().filename().string().rfind("leaderboard.json.unreadable-", 0) == 0) {
-      ++aside;
-      EXPECT_EQ(read(e.path().string()), "{ not json");
-    }
-  EXPECT_EQ(aside, 1);
+// Damaged files, each read without an exception, set aside whole and replaced by a new board
+// that holds the report; the message names the place that was wrong.
+TEST_F(GameService, DamagedFileIsSetAsideAndTheReportStillHappens) {
+  struct Case {
+    const char* text;
+    const char* place;  // in the error line
+  };
+  const Case cases[] = {
+      {"{ not json", "leaderboard.json: line 1, column 3"},
+      {"[1, 2]", "not a JSON object"},
+      {R"({"format": "1", "entries": []})", "/format"},
+      {R"({"format": 2, "entries": []})", "/format"},
+      {R"({"format": 1.5, "entries": []})", "/format"},
+      {R"({"format": 1})", "/entries"},
+      {R"({"format": 1, "entries": {}})", "/entries"},
+      {R"({"format": 1, "entries": [7]})", "/entries/0"},
+      {R"({"format": 1, "entries": [{"leaderboard": 5, "score": 1}]})", "/entries/0/leaderboard"},
+      {R"({"format": 1, "entries": [{"leaderboard": "b", "score": "9"}]})", "/entries/0/score"},
+      {R"({"format": 1, "entries": [{"leaderboard": "b", "score": 9223372036854775808}]})", "/entries/0/score"},
+      {R"({"format": 1, "entries": [{"leaderboard": "b", "score": 1, "time": 1}, {"leaderboard": "b", "score": 2, "time": "x"}]})",
+       "/entries/1/time"},
+      {R"({"format": 1, "entries": [{"leaderboard": "b", "score": 1, "time": null}]})", "/entries/0/time"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    for (auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
+    eng::Log::clear();
+    { std::ofstream(eng::GameService::leaderboardPath()) << c.text; }
+    EXPECT_FALSE(eng::GameService::entries()) << "reading it is an error, not a crash";
+    EXPECT_EQ(report("board", 300), 1);
+    auto all = eng::GameService::entries();
+    ASSERT_TRUE(all) << all.error();
+    ASSERT_EQ(all->size(), 1u);
+    EXPECT_EQ((*all)[0].score, 300);
+    int aside = 0;
+    for (auto& e : fs::directory_iterator(folder))
+      if (e.path().filename().string().rfind("leaderboard.json.unreadable-", 0) == 0) {
+        ++aside;
+        EXPECT_EQ(read(e.path().string()), c.text);
+      }
+    EXPECT_EQ(aside, 1);
+    bool named = false;
+    for (auto& l : eng::Log::lines()) named |= l.error && l.text.find(c.place) != std::string::npos;
+    EXPECT_TRUE(named) << c.place;
+  }
 }
 
 }  // namespace

@@ -117,9 +117,9 @@ TEST_F(Prefs, ADamagedStoreIsSetAsideAndTheBackupUsed) {
          return s;
        }},
       {"empty", [](std::string) { return std::string(); }},
-      {"wrong version",
+      {"older unknown version",
        [](std::string s) {
-         s.replace(s.find("\"version\": 1"), 12, "\"version\": 9");
+         s.replace(s.find("\"version\": 1"), 12, "\"version\": 0");
          return s;
        }},
       {"not a preferences file", [](std::string) { return std::string("[1, 2, 3]"); }},
@@ -159,6 +159,44 @@ TEST_F(Prefs, ADamagedStoreIsSetAsideAndTheBackupUsed) {
     ASSERT_TRUE(PlayerPrefs::save().ok());
     restart();
     EXPECT_EQ(PlayerPrefs::getInt("level", 0), 1);
+  }
+}
+
+// A store of a later game version is not damage: it stays byte for byte, the game says so
+// and plays from empty preferences, and no save (not even the one at exit) writes over it.
+TEST_F(Prefs, AStoreOfANewerVersionIsLeftUntouched) {
+  struct Case {
+    const char* version;
+    bool inBackupOnly;  // the store itself is gone; only its backup is there
+  };
+  const Case cases[] = {{"2", false}, {"9", false}, {"2147483648", false}, {"2", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.version) + (c.inBackupOnly ? " in the backup" : ""));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    restart();
+    saveLevel(4);
+    std::string newer = readBytes(store());
+    newer.replace(newer.find("\"version\": 1"), 12, std::string("\"version\": ") + c.version);
+    const fs::path file = c.inBackupOnly ? backup() : store();
+    if (c.inBackupOnly) fs::remove(store());
+    writeBytes(file, newer);
+    const std::string backupBefore = readBytes(backup());
+
+    restart();
+    eng::Log::clear();
+    EXPECT_EQ(PlayerPrefs::getInt("level", 0), 0) << "played from the defaults";
+    EXPECT_TRUE(PlayerPrefs::keepsNewerStore());
+    EXPECT_TRUE(loggedErrorContaining("newer version of the game"));
+    PlayerPrefs::setInt("level", 2);
+    EXPECT_TRUE(PlayerPrefs::save().ok());
+    PlayerPrefs::setInt("level", 3);
+    PlayerPrefs::flushAtExit();
+    EXPECT_EQ(readBytes(file), newer);
+    EXPECT_EQ(readBytes(backup()), c.inBackupOnly ? newer : backupBefore);
+    EXPECT_EQ(fs::exists(store()), !c.inBackupOnly);
+    EXPECT_TRUE(filesStarting("prefs.json.corrupt-").empty());
+    EXPECT_TRUE(filesStarting("prefs.json.tmp").empty());
   }
 }
 
