@@ -15,7 +15,8 @@ void JetLevelStart::describe(eng::Describe<JetLevelStart>& d) {
       .field("cameraDistance", &JetLevelStart::cameraDistance)
       .field("cameraHeight", &JetLevelStart::cameraHeight)
       .field("hideObjects", &JetLevelStart::hideObjects)
-      .field("showObjects", &JetLevelStart::showObjects);
+      .field("showObjects", &JetLevelStart::showObjects)
+      .field("disableBehaviours", &JetLevelStart::disableBehaviours);
 }
 
 namespace {
@@ -55,6 +56,10 @@ void JetLevelStart::start() {
   for (auto& go : hideObjects) hide(go);
   for (auto& go : showObjects)
     if (go) go->setActive(true);
+  // The ground forms' ammunition lines and fire buttons would look for their launchers every
+  // frame of a flying level.
+  for (auto& b : disableBehaviours)
+    if (b) b->setEnabled(false);
   if (eng::GameObject* j = jet.get())
     if (eng::GameObject* cam = jetCamera.get()) {
       eng::Transform& jt = j->transform();

@@ -16,12 +16,13 @@ namespace game {
 /// Level start of a flying level.
 class JetLevelStart : public eng::Behaviour {
  public:
-  eng::Ref<eng::GameObject> jet;                       ///< the player jet (named "Player")
-  eng::Ref<eng::GameObject> jetCamera;                 ///< the chase camera, tagged "Jet"
-  float cameraDistance = 22;                           ///< metres behind the jet at the start
-  float cameraHeight = 6;                              ///< metres above the jet at the start
-  std::vector<eng::Ref<eng::GameObject>> hideObjects;  ///< scene pieces of the ground levels to hide
-  std::vector<eng::Ref<eng::GameObject>> showObjects;  ///< the jet's controls and HUD to show
+  eng::Ref<eng::GameObject> jet;                            ///< the player jet (named "Player")
+  eng::Ref<eng::GameObject> jetCamera;                      ///< the chase camera, tagged "Jet"
+  float cameraDistance = 22;                                ///< metres behind the jet at the start
+  float cameraHeight = 6;                                   ///< metres above the jet at the start
+  std::vector<eng::Ref<eng::GameObject>> hideObjects;       ///< scene pieces of the ground levels to hide
+  std::vector<eng::Ref<eng::GameObject>> showObjects;       ///< the jet's controls and HUD to show
+  std::vector<eng::Ref<eng::Behaviour>> disableBehaviours;  ///< ground forms' HUD parts with no use in the air
 
   void awake() override;
   void start() override;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/behaviour.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui.h"
@@ -80,6 +81,14 @@ TEST_F(Gameplay, EveryLevelStartsFromTheSceneWithEverythingItNeeds) {
       ASSERT_NE(world.find("Player"), nullptr);
       EXPECT_EQ(world.find("Player")->tag, "Player") << "the jet is the player";
       EXPECT_NE(world.findWithTag("Jet"), nullptr) << "the chase camera";
+      step();
+      for (const char* t : {"AmmoDisplay", "CombatButtons"}) {
+        eng::GameObject* hud = world.find("Canvas/CombatHud");
+        ASSERT_NE(hud, nullptr);
+        const eng::Component* c = hud->getByTypeName(t);
+        ASSERT_NE(c, nullptr) << t;
+        EXPECT_FALSE(dynamic_cast<const eng::Behaviour&>(*c).enabled()) << t << " has no use in the air";
+      }
     }
   }
 }
