@@ -1,7 +1,10 @@
 #include "weapons/homing_mover.h"
 
 #include <limits>
+#include <map>
+#include <vector>
 
+#include "engine/core/process.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 #include "weapons/damage.h"
@@ -9,6 +12,32 @@
 namespace game {
 
 ENG_REGISTER(HomingMover);
+
+namespace {
+// The objects of each searched tag, gathered once per frame of a world and shared by every
+// seeker searching in that frame (a volley of missiles would otherwise walk the whole scene
+// once each). Weak references, so an object gone since reads as empty.
+struct SeekerScan {
+  const eng::World* world = nullptr;
+  int frame = -1;
+  std::map<std::string, std::vector<eng::Ref<eng::GameObject>>, std::less<>> byTag;
+
+  const std::vector<eng::Ref<eng::GameObject>>& of(eng::World& w, const std::string& tag) {
+    if (world != &w || frame != w.time().frameCount) {
+      world = &w;
+      frame = w.time().frameCount;
+      byTag.clear();
+    }
+    auto it = byTag.find(tag);
+    if (it == byTag.end()) {
+      std::vector<eng::Ref<eng::GameObject>> found;
+      for (eng::GameObject* go : w.findAllWithTag(tag)) found.emplace_back(go);
+      it = byTag.emplace(tag, std::move(found)).first;
+    }
+    return it->second;
+  }
+};
+}  // namespace
 
 void HomingMover::describe(eng::Describe<HomingMover>& d) {
   d.base<WeaponBase>()
@@ -89,8 +118,9 @@ void HomingMover::search() {
   const eng::Vec3 pos = transform().position();
   const eng::Vec3 fwd = transform().forward();
   for (const std::string& tag : TargetTag) {
-    for (eng::GameObject* go : world().findAllWithTag(tag)) {
-      if (!go || go->isDestroyed() || go == &gameObject()) continue;
+    for (const eng::Ref<eng::GameObject>& ref : eng::processObject<SeekerScan>().of(world(), tag)) {
+      eng::GameObject* go = ref.get();
+      if (!go || go->isDestroyed() || !go->activeInHierarchy() || go == &gameObject()) continue;
       eng::Vec3 to = go->transform().position() - pos;
       float d = eng::magnitude(to);
       float c = eng::dot(eng::normalized(to), fwd);
