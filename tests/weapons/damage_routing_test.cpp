@@ -262,6 +262,7 @@ TEST_F(Impact, DamageControlRelaysBulletContactsAsTenAndFacesItsTankUntilTheWalk
 
 TEST_F(Impact, AircraftHitPointsSmokeBelowSixtyDieAtZeroAndFeedTheBar) {
   eng::GameObject& jet = target("f16a", "Enemy");
+  eng::Ref<eng::GameObject> jetRef(&jet);
   eng::Rigidbody* body = jet.addComponent<eng::Rigidbody>();
   body->setUseGravity(false);
   DamageManager* hp = jet.addComponent<DamageManager>();
@@ -285,7 +286,7 @@ TEST_F(Impact, AircraftHitPointsSmokeBelowSixtyDieAtZeroAndFeedTheBar) {
   EXPECT_EQ(bar->last, 59);
   hp->ApplyDamage(59, nullptr);
   step();
-  EXPECT_TRUE(jet.isDestroyed() || !world.find("f16a"));
+  EXPECT_FALSE(jetRef) << "the aircraft is removed";
   ASSERT_EQ(copies("Wreck"), 1);
   for (eng::GameObject* g : world.liveObjects())
     if (g->name == "Wreck(Clone)") {
