@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
 #include "state/player_health_manager.h"
 #include "weapons/damage_control.h"
 #include "weapons/damage_manager.h"
@@ -141,6 +142,9 @@ void Damage::end(const eng::Ref<eng::GameObject>& effect, bool blast) {
       world().destroy(*copy, LifeTimeEffect);
   if (blast) ExplosionDamage();
   world().destroy(gameObject());
+  // The removal asked for at the first frame (5 s) stands, so a spent round is hidden now
+  // instead of flying on, visible and inert, until then (it stays in the simulation).
+  for (eng::MeshRenderer* r : gameObject().getAllInChildren<eng::MeshRenderer>(true)) r->setEnabled(false);
 }
 
 void Damage::Active() { end(Effect, Explosive); }

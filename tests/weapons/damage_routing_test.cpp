@@ -8,6 +8,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/particle_system.h"
 #include "state/game_manager.h"
@@ -235,6 +236,21 @@ TEST_F(Impact, ARoundThatTouchesNothingGoesAfterFiveSeconds) {
   stepSeconds(4.9f);
   EXPECT_TRUE(ref);
   stepSeconds(0.2f);
+  EXPECT_FALSE(ref);
+}
+
+// A spent round is hidden at once, though its removal waits for the timer set when it flew.
+TEST_F(Impact, ASpentRoundIsHiddenAtOnceAndGoesAtItsTimer) {
+  Damage& shot = projectile();
+  eng::MeshRenderer* look = shot.gameObject().addComponent<eng::MeshRenderer>();
+  eng::Ref<eng::GameObject> ref(&shot.gameObject());
+  eng::GameObject& wall = target("Wall");
+  shot.onCollisionEnter(contact(wall));
+  step();
+  ASSERT_TRUE(ref);
+  EXPECT_TRUE(shot.ended());
+  EXPECT_FALSE(look->enabled());
+  stepSeconds(5.1f);
   EXPECT_FALSE(ref);
 }
 
