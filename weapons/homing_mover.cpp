@@ -6,6 +6,7 @@
 
 #include "engine/core/process.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "weapons/damage.h"
 
@@ -14,6 +15,18 @@ namespace game {
 ENG_REGISTER(HomingMover);
 
 namespace {
+// A walker keeps its tag while it falls, with its colliders switched off: a wreck like that can
+// no longer be hit, so a seeker neither picks it nor keeps flying at it. An object without any
+// collider (a marker, a point in the air) stays a target.
+bool wreck(const eng::GameObject& go) {
+  bool any = false;
+  for (const eng::Collider* c : go.getAllInChildren<eng::Collider>()) {
+    if (c->enabled()) return false;
+    any = true;
+  }
+  return any;
+}
+
 // The objects of each searched tag, gathered once per frame of a world and shared by every
 // seeker searching in that frame (a volley of missiles would otherwise walk the whole scene
 // once each). Weak references, so an object gone since reads as empty.
@@ -31,7 +44,8 @@ struct SeekerScan {
     auto it = byTag.find(tag);
     if (it == byTag.end()) {
       std::vector<eng::Ref<eng::GameObject>> found;
-      for (eng::GameObject* go : w.findAllWithTag(tag)) found.emplace_back(go);
+      for (eng::GameObject* go : w.findAllWithTag(tag))
+        if (!wreck(*go)) found.emplace_back(go);
       it = byTag.emplace(tag, std::move(found)).first;
     }
     return it->second;
@@ -92,6 +106,10 @@ void HomingMover::update() {
       switchedOffAfterImpact();
       return;
     }
+  }
+  if (eng::GameObject* t = Target.get(); t && wreck(*t)) {
+    Target = nullptr;
+    targetLost();
   }
   if (eng::GameObject* t = Target.get()) {
     eng::Transform& tr = transform();

@@ -2,7 +2,11 @@
 // dropping a target that leaves the cone and searching for a new one, the fuse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/scene/asset_database.h"
 #include "tests/support/world_fixture.h"
 #include "weapons/damage.h"
 #include "weapons/mover_guide_missile.h"
@@ -184,6 +188,56 @@ TEST_F(GuidedMissile, SpeedRisesToItsCapAndPropelsAlongTheNose) {
   EXPECT_GE(m->Speed, 80.f);
   EXPECT_LT(m->Speed, 80.03f) << "stops at the first value at or above the cap";
   EXPECT_NEAR(rb->velocity().z, m->Speed * 0.02f, 0.05f);
+}
+
+// The robot's and the excavator's missile as shipped, handed a walker off to the side as the
+// launcher hands its lock: it bends onto the walker within a ground-fight range instead of
+// flying on along its nose, and blows up on it.
+TEST_F(GuidedMissile, ShippedPlayerMissileTurnsOntoALockedWalkerOffToTheSide) {
+  eng::AssetDatabase::setRoot(ROBODIG_SOURCE_ASSETS);
+  auto tmpl = eng::AssetDatabase::prefab("prefabs/weapons/player_missile.json");
+  ASSERT_TRUE(tmpl) << tmpl.error();
+  // A walker's body: its tag and its capsule, 25 degrees right of the nose at 65 m.
+  eng::GameObject& walker = tagged("walker", "Enemy", {27, 0, 59});
+  auto* body = walker.addComponent<eng::CapsuleCollider>();
+  body->setRadius(0.7f);
+  body->setHeight(2.5f);
+  body->setCenter({0, 1.25f, 0});
+  eng::GameObject* m = world.instantiate(*tmpl.value(), {0, 2, 0}, eng::Quat{1, 0, 0, 0});
+  ASSERT_TRUE(m);
+  auto* mover = m->get<game::MoverMYMissile>();
+  ASSERT_TRUE(mover) << "the missile carries the homing mover";
+  mover->Target = &walker;
+  eng::Ref<eng::GameObject> ref(m);
+  const Vec3 aim = walker.transform().position() + Vec3(0, 2, 0);
+  float best = 1e9f, bestCos = -1;
+  for (int i = 0; i < 150 && ref && !ref->get<game::Damage>()->ended(); ++i) {
+    step();
+    best = std::min(best, eng::magnitude(ref->transform().position() - aim));
+    bestCos =
+        std::max(bestCos, eng::dot(eng::normalized(aim - ref->transform().position()), ref->transform().forward()));
+  }
+  EXPECT_GT(bestCos, 0.98f) << "the nose comes round onto the walker";
+  EXPECT_LT(best, 2.f) << "and the missile reaches it";
+  EXPECT_TRUE(!ref || ref->get<game::Damage>()->ended()) << "it goes off on the walker within 2.5 s";
+}
+
+TEST_F(GuidedMissile, AFallenWalkerIsNoTarget) {
+  // A walker keeps its tag while it falls but switches its colliders off.
+  eng::GameObject& wreck = tagged("wreck", "Enemy", {0, 0, 30});
+  auto* body = wreck.addComponent<eng::CapsuleCollider>();
+  auto& m = missile<game::MoverMYMissile>();
+  m.Seeker = true;
+  m.Target = &wreck;
+  step();
+  EXPECT_EQ(m.Target.get(), &wreck);
+  body->setEnabled(false);
+  step(m.DurationLock + 2);
+  EXPECT_FALSE(m.Target) << "dropped once it has fallen, and not picked again";
+  eng::GameObject& live = tagged("live", "Enemy", {0, 0, 50});
+  live.addComponent<eng::CapsuleCollider>();
+  step(m.DurationLock + 2);
+  EXPECT_EQ(m.Target.get(), &live);
 }
 
 }  // namespace
