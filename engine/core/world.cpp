@@ -30,6 +30,7 @@ World::~World() {
   // Objects go without callbacks: the World itself is going away.
   for (auto& l : lists_) l.clear();
   pending_.clear();
+  typeIndex_.clear();
   objects_.clear();
   deadComponents_.clear();
   modules_.clear();
@@ -57,6 +58,7 @@ GameObject& World::create(std::string name, Transform* parent) {
 }
 
 void World::registerComponent(Component* c) {
+  indexComponent(c);
   if (container_) return;
   pending_.push_back(c);
   if (batchDepth_ > 0) {
@@ -165,6 +167,33 @@ std::vector<GameObject*> World::roots() const {
   for (auto& o : objects_)
     if (!o->destroyed_ && !o->transform().parent()) out.push_back(o.get());
   return out;
+}
+
+const std::vector<Component*>& World::typeIndex(std::type_index t, TypeTest test) const {
+  auto it = typeIndex_.find(t);
+  if (it != typeIndex_.end()) return it->second.comps;
+  TypeEntry e{test, {}};
+  for (auto& o : objects_)
+    if (!o->destroyed_)
+      for (auto& c : o->components_)
+        if (!c->destroyed_ && test(c.get())) e.comps.push_back(c.get());
+  return typeIndex_.emplace(t, std::move(e)).first->second.comps;
+}
+
+void World::indexComponent(Component* c) {
+  if (typeIndex_.empty()) return;
+  // A new component is the last of its object's: it goes after every indexed component of
+  // objects created up to its own.
+  uint64_t order = c->gameObject().creationOrder();
+  auto after = [](uint64_t o, const Component* x) { return o < x->gameObject().creationOrder(); };
+  for (auto& [type, entry] : typeIndex_)
+    if (entry.test(c)) {
+      auto& v = entry.comps;
+      if (v.empty() || v.back()->gameObject().creationOrder() <= order)
+        v.push_back(c);
+      else
+        v.insert(std::upper_bound(v.begin(), v.end(), order, after), c);
+    }
 }
 
 GameObject* World::find(std::string_view name) const {
@@ -371,6 +400,8 @@ void World::freeDestroyed() {
   auto dead = [](Component* c) { return !c || c->destroyed_; };
   for (auto& l : lists_) l.erase(std::remove_if(l.begin(), l.end(), dead), l.end());
   pending_.erase(std::remove_if(pending_.begin(), pending_.end(), dead), pending_.end());
+  for (auto& [type, entry] : typeIndex_)
+    entry.comps.erase(std::remove_if(entry.comps.begin(), entry.comps.end(), dead), entry.comps.end());
   deadComponents_.clear();
   if (deadObjects_.empty()) return;
   // Every destroyed object still held is in deadObjects_, so the flag alone picks them out.

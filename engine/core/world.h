@@ -77,19 +77,15 @@ class World {
   std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
   template <class T>
   T* findObjectOfType() const {
-    for (GameObject* go : liveObjects())
-      if (go->activeInHierarchy())
-        for (auto& c : go->components())
-          if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed() && c->enabled()) return t;
+    for (Component* c : typeIndex(typeid(T), &isA<T>))
+      if (!c->isDestroyed() && c->enabled() && c->gameObject().activeInHierarchy()) return dynamic_cast<T*>(c);
     return nullptr;
   }
   template <class T>
   std::vector<T*> findObjectsOfType() const {
     std::vector<T*> out;
-    for (GameObject* go : liveObjects())
-      if (go->activeInHierarchy())
-        for (auto& c : go->components())
-          if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed() && c->enabled()) out.push_back(t);
+    for (Component* c : typeIndex(typeid(T), &isA<T>))
+      if (!c->isDestroyed() && c->enabled() && c->gameObject().activeInHierarchy()) out.push_back(dynamic_cast<T*>(c));
     return out;
   }
   /// Every object not yet destroyed, in creation order (inactive ones included).
@@ -183,6 +179,21 @@ class World {
   };
 
   void addModule(std::type_index t, std::unique_ptr<WorldModule> m);
+  // Per-type index for findObject(s)OfType: every component (of objects not destroyed) that
+  // is a T, in object creation order and then component order; activity and `enabled` are
+  // checked at each query. Made on the first query for a type, kept up to date as components
+  // are added, and cleared of destroyed components before they are freed.
+  using TypeTest = bool (*)(const Component*);
+  template <class T>
+  static bool isA(const Component* c) {
+    return dynamic_cast<const T*>(c) != nullptr;
+  }
+  struct TypeEntry {
+    TypeTest test;
+    std::vector<Component*> comps;
+  };
+  const std::vector<Component*>& typeIndex(std::type_index t, TypeTest test) const;
+  void indexComponent(Component* c);
   void registerComponent(Component* c);
   void componentAwakeAndEnable(Component* c);
   void endBatch();
@@ -235,6 +246,7 @@ class World {
   std::vector<std::unique_ptr<WorldModule>> modules_;
   std::vector<WorldModule*> moduleOrder_;
   std::unordered_map<std::type_index, WorldModule*> moduleIndex_;
+  mutable std::unordered_map<std::type_index, TypeEntry> typeIndex_;
 
   Time time_;
   double gameTime_ = 0, unscaledTime_ = 0, fixedTime_ = 0, accumulator_ = 0;
