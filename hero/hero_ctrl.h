@@ -202,6 +202,8 @@ class HeroCtrl : public eng::Behaviour {
 
   // Wall run and double-tap dodges (hero_ctrl_wallrun.cpp).
   void WallGround();
+  /// The walk, sprint and sneak keys on the ground and in combat (arguments: that gait is playing).
+  void GaitToggles(bool walking, bool sprinting, bool sneaking);
   void WallRun();
   eng::Sequence WallRunCoolDown(float sec);
   eng::Sequence DoubleTap(float tapSpeed, float coolDown);

@@ -160,27 +160,7 @@ void HeroCtrl::_Combat() {
       a->setBool("Attack2", true);
       calm();
     }
-    auto gait = [&](const char* on, const char* off1, const char* off2) {
-      a->setBool(on, true);
-      a->setBool(off1, false);
-      a->setBool(off2, false);
-    };
-    if (doWalk) {
-      if (st.isTag("WalkTree"))
-        a->setBool("Walking", false);
-      else
-        gait("Walking", "Sneaking", "Sprinting");
-    } else if (doSprint) {
-      if (st.isTag("SprintTree"))
-        a->setBool("Sprinting", false);
-      else
-        gait("Sprinting", "Walking", "Sneaking");
-    } else if (doSneak) {
-      if (st.isTag("SneakTree"))
-        a->setBool("Sneaking", false);
-      else
-        gait("Sneaking", "Walking", "Sprinting");
-    }
+    GaitToggles(st.isTag("WalkTree"), st.isTag("SprintTree"), st.isTag("SneakTree"));
     WallGround();
     GroundedLandingTimer();
   } else {

@@ -87,28 +87,7 @@ void HeroCtrl::_Base() {
         a->setBool("Sneaking", false);
       }
     }
-    // Gait toggles: the key of the gait being played switches it off.
-    auto gait = [&](const char* on, const char* off1, const char* off2) {
-      a->setBool(on, true);
-      a->setBool(off1, false);
-      a->setBool(off2, false);
-    };
-    if (doWalk) {
-      if (st.isName("WalkTree.TreeW"))
-        a->setBool("Walking", false);
-      else
-        gait("Walking", "Sneaking", "Sprinting");
-    } else if (doSprint) {
-      if (st.isName("SprintTree.TreeS"))
-        a->setBool("Sprinting", false);
-      else
-        gait("Sprinting", "Walking", "Sneaking");
-    } else if (doSneak) {
-      if (st.isName("SneakTree.TreeSn"))
-        a->setBool("Sneaking", false);
-      else
-        gait("Sneaking", "Walking", "Sprinting");
-    }
+    GaitToggles(st.isName("WalkTree.TreeW"), st.isName("SprintTree.TreeS"), st.isName("SneakTree.TreeSn"));
     WallGround();
     const eng::Collider* under = groundHit.collider;
     a->setBool("Balancing", under && under->gameObject().layer == 9);
@@ -151,6 +130,31 @@ void HeroCtrl::_Base() {
     a->setBool("WallRunL", false);
     a->setBool("WallRunR", false);
     a->setBool("WallRunUp", false);
+  }
+}
+
+// Gait toggles: the key of the gait being played switches it off; another key switches to its gait.
+void HeroCtrl::GaitToggles(bool walking, bool sprinting, bool sneaking) {
+  auto gait = [&](const char* on, const char* off1, const char* off2) {
+    a->setBool(on, true);
+    a->setBool(off1, false);
+    a->setBool(off2, false);
+  };
+  if (doWalk) {
+    if (walking)
+      a->setBool("Walking", false);
+    else
+      gait("Walking", "Sneaking", "Sprinting");
+  } else if (doSprint) {
+    if (sprinting)
+      a->setBool("Sprinting", false);
+    else
+      gait("Sprinting", "Walking", "Sneaking");
+  } else if (doSneak) {
+    if (sneaking)
+      a->setBool("Sneaking", false);
+    else
+      gait("Sneaking", "Walking", "Sprinting");
   }
 }
 

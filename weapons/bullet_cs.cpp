@@ -1,24 +1,14 @@
 #include "weapons/bullet_cs.h"
 
-#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 #include "weapons/damage_base.h"
+#include "weapons/magazine_shot.h"
 #include "weapons/weapon_base.h"
 
 namespace game {
 
 ENG_REGISTER(BulletCS);
-
-namespace {
-void playOnce(eng::GameObject& go, const eng::Asset<eng::AudioClip>& clip) {
-  if (!clip) return;
-  if (eng::AudioSource* s = go.get<eng::AudioSource>()) {
-    s->loop = false;
-    s->playOneShot(clip);
-  }
-}
-}  // namespace
 
 void BulletCS::SetTriggerState(bool fire) {
   if (fire == isFireing) return;
@@ -36,16 +26,9 @@ void BulletCS::Reload() {
 }
 
 void BulletCS::Fire() {
-  const float now = world().time().time;
-  if (now - lastShotTime < shotInterval) return;
-  lastShotTime = now;
-  if (!unlimitedAmmo) {
-    if (bulletCount <= 0) {
-      playOnce(gameObject(), emptySound);
-      return;
-    }
-    bulletCount -= 1;
-  }
+  if (!magazineShot(gameObject(), world().time().time, shotInterval, lastShotTime, unlimitedAmmo, bulletCount,
+                    emptySound))
+    return;
   eng::Random& rnd = world().random();
   const eng::Vec3 scatter{rnd.range(-spread, spread), rnd.range(-spread, spread), rnd.range(-spread, spread)};
   const eng::Vec3 dir = transform().forward() + scatter / 100.f * 0.2f;

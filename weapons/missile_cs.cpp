@@ -1,23 +1,13 @@
 #include "weapons/missile_cs.h"
 
-#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "weapons/damage_base.h"
+#include "weapons/magazine_shot.h"
 #include "weapons/weapon_base.h"
 
 namespace game {
 
 ENG_REGISTER(MissileCS);
-
-namespace {
-void playOnce(eng::GameObject& go, const eng::Asset<eng::AudioClip>& clip) {
-  if (!clip) return;
-  if (eng::AudioSource* s = go.get<eng::AudioSource>()) {
-    s->loop = false;
-    s->playOneShot(clip);
-  }
-}
-}  // namespace
 
 void MissileCS::SetTriggerState(bool fire) {
   if (fire == isFireing) return;
@@ -35,16 +25,9 @@ void MissileCS::Reload() {
 }
 
 void MissileCS::Fire() {
-  const float now = world().time().time;
-  if (now - lastShotTime < shotInterval) return;
-  lastShotTime = now;
-  if (!unlimitedAmmo) {
-    if (bulletCount <= 0) {
-      playOnce(gameObject(), emptySound);
-      return;
-    }
-    bulletCount -= 1;
-  }
+  if (!magazineShot(gameObject(), world().time().time, shotInterval, lastShotTime, unlimitedAmmo, bulletCount,
+                    emptySound))
+    return;
   // The Owner is not part of the rack's launch; it is set here so that a missile leaving the
   // rack does not blow up on the vehicle that carries it.
   eng::GameObject& root = transform().root()->gameObject();
