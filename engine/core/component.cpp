@@ -19,6 +19,7 @@ void Component::setEnabled(bool on) {
   enabled_ = on;
   if (!gameObject_ || destroyed_ || gameObject_->world().isContainer()) return;
   if (!gameObject_->activeInHierarchy()) return;
+  if (on) gameObject_->world().relist(this);
   // A component still waiting for its batched awake gets its callbacks when the batch closes.
   if (!awoken_ && gameObject_->world().batchDepth_ > 0) return;
   if (on) {

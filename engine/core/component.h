@@ -87,6 +87,8 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // onEnable ran and onDisable has not
   bool destroyed_ = false;
+  bool queued_ = false;  // waiting in the World's pending list
+  uint8_t listed_ = 0;   // bit per World dispatch list the component is on
   uint32_t skipMask_ = 0;
   uint64_t order_ = 0;  // object creation order, then position on the object
 };

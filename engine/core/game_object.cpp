@@ -15,10 +15,14 @@ GameObject::GameObject(World* world, std::string n) : name(std::move(n)), world_
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = transform_; t; t = t->parent())
-    if (!t->gameObject().activeSelf_) return false;
-  return true;
+void GameObject::refreshActive() {
+  const Transform* p = transform_->parent();
+  bool now = activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  if (now && world_)
+    for (auto& c : components_) world_->relist(c.get());
+  for (Transform* ch : transform_->children()) ch->gameObject().refreshActive();
 }
 
 void GameObject::setActive(bool active) {
@@ -27,9 +31,11 @@ void GameObject::setActive(bool active) {
     // Switched off first, so onDisable already reads the object as inactive.
     bool was = activeInHierarchy();
     activeSelf_ = false;
+    refreshActive();
     if (was && world_) world_->objectDeactivating(*this);
   } else {
     activeSelf_ = true;
+    refreshActive();
     if (activeInHierarchy() && world_) world_->objectActivated(*this);
   }
 }

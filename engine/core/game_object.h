@@ -28,7 +28,8 @@ class GameObject : public Object {
   Transform& transform() const { return *transform_; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  /// Active itself and every ancestor too (kept up to date as objects switch and move).
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   /// Deactivating runs onDisable and ends sequences and invokes below; activating runs
   /// awake (first time) and onEnable, and start before the next update.
   void setActive(bool active);
@@ -97,6 +98,9 @@ class GameObject : public Object {
   friend class Component;
   friend class Transform;
   void hierarchyActiveChanged(bool wasActive);
+  // Recomputes activeInHierarchy_ here and below after a switch or a move; components that
+  // come alive go back on the World's dispatch lists.
+  void refreshActive();
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (includeInactive || activeInHierarchy())
@@ -108,6 +112,7 @@ class GameObject : public Object {
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   uint64_t order_ = 0;
 };

@@ -124,6 +124,7 @@ void Transform::setParent(Transform* p, bool stays) {
   }
   ++version_;
   // Moving under an inactive parent (or out from under one) switches the branch off or on.
+  gameObject().refreshActive();
   gameObject().hierarchyActiveChanged(wasActive);
 }
 

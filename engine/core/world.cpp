@@ -60,6 +60,7 @@ GameObject& World::create(std::string name, Transform* parent) {
 void World::registerComponent(Component* c) {
   indexComponent(c);
   if (container_) return;
+  c->queued_ = true;
   pending_.push_back(c);
   if (batchDepth_ > 0) {
     awakeQueue_.push_back(c->id());
@@ -248,6 +249,7 @@ GameObject* World::instantiate(const GameObject& tmpl) {
     d.tag = s->tag;
     d.layer = s->layer;
     d.activeSelf_ = s->activeSelf_;
+    d.refreshActive();
     d.transform_->localPosition_ = s->transform_->localPosition_;
     d.transform_->localRotation_ = s->transform_->localRotation_;
     d.transform_->localScale_ = s->transform_->localScale_;
@@ -389,6 +391,7 @@ void World::destroyNow(GameObject& go) {
     auto& ch = p->children_;
     ch.erase(std::remove(ch.begin(), ch.end(), &go.transform()), ch.end());
     go.transform_->parent_ = nullptr;
+    go.refreshActive();
   }
   --destroyDepth_;
 }
@@ -469,16 +472,61 @@ void World::clear() {
 
 // ---- frame -----------------------------------------------------------------------------------
 
+namespace {
+constexpr Callback kWalkCallbacks[] = {Callback::FixedUpdate, Callback::Update, Callback::LateUpdate, Callback::OnGUI};
+int walkSlot(Callback cb) {
+  switch (cb) {
+    case Callback::FixedUpdate:
+      return 0;
+    case Callback::Update:
+      return 1;
+    case Callback::LateUpdate:
+      return 2;
+    default:
+      return 3;  // OnGUI
+  }
+}
+bool offList(const Component* c, Callback cb) { return c->isDestroyed() || c->skips(cb) || !c->isActiveAndEnabled(); }
+}  // namespace
+
+void World::relist(Component* c) {
+  if (container_ || c->destroyed_) return;
+  for (int s = 0; s < kWalks; ++s) {
+    const uint8_t bit = uint8_t(1u << s);
+    if ((c->listed_ & bit) || c->skips(kWalkCallbacks[s])) continue;
+    if (s == walk_.slot && c->started_) {
+      // Joins the walk in progress at its place; behind the cursor it waits for the next one.
+      auto& l = lists_[s];
+      auto at =
+          std::lower_bound(l.begin(), l.end(), c, [](Component* x, Component* y) { return x->order_ < y->order_; });
+      size_t pos = size_t(at - l.begin());
+      l.insert(at, c);
+      c->listed_ |= bit;
+      if (pos <= walk_.index) ++walk_.index;
+      ++walk_.end;
+      continue;
+    }
+    if (!c->queued_) {
+      c->queued_ = true;
+      pending_.push_back(c);
+    }
+  }
+}
+
 void World::mergePending() {
   if (pending_.empty()) return;
   auto byOrder = [](Component* x, Component* y) { return x->order_ < y->order_; };
-  for (auto& l : lists_) {
+  for (int s = 0; s < kWalks; ++s) {
+    auto& l = lists_[s];
+    const uint8_t bit = uint8_t(1u << s);
     size_t old = l.size();
     bool sorted = true;
     for (Component* c : pending_) {
-      if (!c || c->destroyed_) continue;
+      // Switched off ones wait until they are live again (relist puts them back).
+      if (!c || (c->listed_ & bit) || offList(c, kWalkCallbacks[s])) continue;
       if (!l.empty() && l.back()->order_ > c->order_) sorted = false;
       l.push_back(c);
+      c->listed_ |= bit;
     }
     // A component added to an older object goes to its object's place: sort the new tail
     // and merge it in, linear in the list.
@@ -487,6 +535,8 @@ void World::mergePending() {
       std::inplace_merge(l.begin(), l.begin() + long(old), l.end(), byOrder);
     }
   }
+  for (Component* c : pending_)
+    if (c) c->queued_ = false;
   pending_.clear();
 }
 
@@ -506,43 +556,39 @@ void World::runStarts() {
   }
 }
 
-namespace {
-int walkSlot(Callback cb) {
-  switch (cb) {
-    case Callback::FixedUpdate:
-      return 0;
-    case Callback::Update:
-      return 1;
-    case Callback::LateUpdate:
-      return 2;
-    default:
-      return 3;  // OnGUI
-  }
-}
-}  // namespace
-
 template <class F>
 void World::each(Callback cb, F&& f) {
   mergePending();
   runStarts();
-  // Nothing joins or leaves the list during the walk: additions wait in pending_ and frees
-  // wait for the end of the frame.
-  auto& list = lists_[walkSlot(cb)];
-  size_t n = list.size();
+  // Nothing leaves the list during the walk (frees wait for the end of the frame); new
+  // components wait in pending_, and a started one that comes alive again joins in its place.
+  const int slot = walkSlot(cb);
+  auto& list = lists_[slot];
+  const Walk outer = walk_;
+  walk_ = {slot, 0, list.size()};
   bool prune = false;
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
-    if (c->skips(cb) || c->destroyed_) {
+  for (; walk_.index < walk_.end; ++walk_.index) {
+    Component* c = list[walk_.index];
+    if (offList(c, cb)) {
       prune = true;
       continue;
     }
-    if (!c->started_ || !c->isActiveAndEnabled()) continue;
+    if (!c->started_) continue;
     f(c);
     prune |= c->skips(cb);
   }
-  if (prune)
-    list.erase(std::remove_if(list.begin(), list.end(), [cb](Component* c) { return c->skips(cb) || c->destroyed_; }),
-               list.end());
+  walk_ = outer;
+  if (!prune) return;
+  // Leaves the list what is off it now: switched off, destroyed or without the callback.
+  const uint8_t bit = uint8_t(1u << slot);
+  size_t kept = 0;
+  for (Component* c : list) {
+    if (offList(c, cb))
+      c->listed_ &= uint8_t(~bit);
+    else
+      list[kept++] = c;
+  }
+  list.resize(kept);
 }
 
 void World::stepFrames(int n) {

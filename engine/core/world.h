@@ -195,6 +195,9 @@ class World {
   const std::vector<Component*>& typeIndex(std::type_index t, TypeTest test) const;
   void indexComponent(Component* c);
   void registerComponent(Component* c);
+  // Puts a component that came alive (enabled, or its object switched on) back on the
+  // dispatch lists it left.
+  void relist(Component* c);
   void componentAwakeAndEnable(Component* c);
   void endBatch();
   void mergePending();
@@ -218,10 +221,20 @@ class World {
   bool container_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   // One dispatch list per callback the World walks (fixedUpdate, update, lateUpdate, onGUI),
-  // in creation order. A component leaves a list once it is seen not to override that callback.
+  // in creation order. A component leaves a list once it is seen not to override that
+  // callback, and while it is switched off (disabled, or its object inactive), so a walk
+  // costs what the live components cost; it comes back in its place when it is live again.
   static constexpr int kWalks = 4;
   std::vector<Component*> lists_[kWalks];
-  std::vector<Component*> pending_;  // added since the last merge
+  std::vector<Component*> pending_;  // added or come alive since the last merge
+  // The walk in progress: a component that comes alive during it joins it in its place, as
+  // if it had stayed on the list.
+  struct Walk {
+    int slot = -1;
+    size_t index = 0;
+    size_t end = 0;
+  };
+  Walk walk_;
   std::vector<ObjectId> startQueue_;
   std::vector<ObjectId> awakeQueue_;
   int batchDepth_ = 0;

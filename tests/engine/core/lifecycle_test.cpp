@@ -398,6 +398,59 @@ TEST_F(Lifecycle, ComponentsAddedDuringAWalkJoinAtTheNextWalk) {
                              "added:gui", "made:gui"}));
 }
 
+// Switched-off components leave the walks; switched on again they are walked in their place
+// as if they had stayed: behind the one that woke them in the same walk, otherwise from the
+// next walk on.
+TEST_F(Lifecycle, ComponentsSwitchedBackOnRejoinTheWalkInTheirPlace) {
+  auto& early = make("early");
+  auto& mid = make("mid");
+  auto& late = make("late");
+  auto& parent = make("parent");
+  auto& child = make("child", {}, &parent);
+  rec(early, "early");
+  Rec& m = rec(mid, "mid");
+  Rec& l = rec(late, "late");
+  rec(child, "child");
+  step();
+  early.setActive(false);
+  l.setEnabled(false);
+  parent.setActive(false);
+  step();  // walked once while off: they leave the lists
+  take();
+  m.onUpdate = [&](Rec& self) {
+    early.setActive(true);   // before mid: waits for the late walk
+    l.setEnabled(true);      // after mid: updates in this walk
+    parent.setActive(true);  // child too, through its parent
+    self.onUpdate = nullptr;
+  };
+  step();
+  EXPECT_EQ(take(), (Strings{"mid:update", "early:enable", "late:enable", "child:enable", "late:update", "child:update",
+                             "early:late", "mid:late", "late:late", "child:late", "early:gui", "mid:gui", "late:gui",
+                             "child:gui"}));
+  // Off and on again inside one walk: neither lost nor walked twice.
+  m.onUpdate = [&](Rec& self) {
+    late.setActive(false);
+    late.setActive(true);
+    self.onUpdate = nullptr;
+  };
+  step();
+  EXPECT_EQ(take(), (Strings{"early:update", "mid:update", "late:disable", "late:enable", "late:update", "child:update",
+                             "early:late", "mid:late", "late:late", "child:late", "early:gui", "mid:gui", "late:gui",
+                             "child:gui"}));
+  // Moved under an inactive parent and back out: the branch follows its new parent.
+  parent.setActive(false);
+  child.transform().setParent(nullptr);
+  EXPECT_TRUE(child.activeInHierarchy());
+  child.transform().setParent(&parent.transform());
+  EXPECT_FALSE(child.activeInHierarchy());
+  parent.setActive(true);
+  EXPECT_TRUE(child.activeInHierarchy());
+  take();
+  step();
+  EXPECT_EQ(take(), (Strings{"early:update", "mid:update", "late:update", "child:update", "early:late", "mid:late",
+                             "late:late", "child:late", "early:gui", "mid:gui", "late:gui", "child:gui"}));
+}
+
 TEST_F(Lifecycle, FindersSkipInactiveObjectsAndDisabledComponents) {
   auto& a = make("Enemy");
   a.tag = "Enemy";
