@@ -15,6 +15,13 @@ GameObject::GameObject(World* world, std::string n) : name(std::move(n)), world_
 
 GameObject::~GameObject() = default;
 
+GameObject::Tag& GameObject::Tag::operator=(std::string text) {
+  if (text == text_) return *this;
+  std::string old = std::exchange(text_, std::move(text));
+  if (owner_.world_) owner_.world_->retagged(owner_, old);
+  return *this;
+}
+
 void GameObject::refreshActive() {
   const Transform* p = transform_->parent();
   bool now = activeSelf_ && (!p || p->gameObject().activeInHierarchy_);

@@ -17,12 +17,32 @@ struct TypeInfo;
 /// Scene object: name, tag, layer, active switch, components.
 class GameObject : public Object {
  public:
+  /// The tag text. Reads and compares like a string; setting it keeps the World's tag
+  /// lookups up to date.
+  class Tag {
+   public:
+    explicit Tag(GameObject& owner) : owner_(owner) {}
+    Tag(const Tag&) = delete;
+    Tag& operator=(const Tag& other) { return *this = other.text_; }
+    Tag& operator=(std::string text);
+    const std::string& str() const { return text_; }
+    operator const std::string&() const { return text_; }
+    operator std::string_view() const { return text_; }
+    bool empty() const { return text_.empty(); }
+    bool operator==(std::string_view t) const { return text_ == t; }
+    bool operator==(const Tag& t) const { return text_ == t.text_; }
+
+   private:
+    GameObject& owner_;
+    std::string text_ = "Untagged";
+  };
+
   explicit GameObject(World* world, std::string name = "GameObject");
   ~GameObject() override;
 
   std::string name;
-  std::string tag = "Untagged";  ///< free text; "Untagged" by default
-  int layer = 0;                 ///< 0-31
+  Tag tag{*this};  ///< free text; "Untagged" by default
+  int layer = 0;   ///< 0-31
 
   World& world() const { return *world_; }
   Transform& transform() const { return *transform_; }
@@ -34,6 +54,7 @@ class GameObject : public Object {
   /// awake (first time) and onEnable, and start before the next update.
   void setActive(bool active);
   bool compareTag(std::string_view t) const { return tag == t; }
+  static constexpr std::string_view kUntagged = "Untagged";
   bool isDestroyed() const { return destroyed_; }
 
   template <class T>

@@ -31,6 +31,7 @@ World::~World() {
   for (auto& l : lists_) l.clear();
   pending_.clear();
   typeIndex_.clear();
+  tagIndex_.clear();
   objects_.clear();
   deadComponents_.clear();
   modules_.clear();
@@ -216,6 +217,13 @@ GameObject* World::find(std::string_view name) const {
 }
 
 GameObject* World::findWithTag(std::string_view tag) const {
+  if (tag != GameObject::kUntagged) {
+    auto it = tagIndex_.find(tag);
+    if (it == tagIndex_.end()) return nullptr;
+    for (GameObject* o : it->second)
+      if (!o->destroyed_ && o->activeInHierarchy()) return o;
+    return nullptr;
+  }
   for (auto& o : objects_)
     if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) return o.get();
   return nullptr;
@@ -223,9 +231,33 @@ GameObject* World::findWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
+  if (tag != GameObject::kUntagged) {
+    auto it = tagIndex_.find(tag);
+    if (it != tagIndex_.end())
+      for (GameObject* o : it->second)
+        if (!o->destroyed_ && o->activeInHierarchy()) out.push_back(o);
+    return out;
+  }
   for (auto& o : objects_)
     if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
   return out;
+}
+
+void World::retagged(GameObject& go, std::string_view oldTag) {
+  auto byOrder = [](const GameObject* a, const GameObject* b) { return a->order_ < b->order_; };
+  if (oldTag != GameObject::kUntagged)
+    if (auto it = tagIndex_.find(oldTag); it != tagIndex_.end()) {
+      auto& v = it->second;
+      auto at = std::lower_bound(v.begin(), v.end(), &go, byOrder);
+      if (at != v.end() && *at == &go) v.erase(at);
+      if (v.empty()) tagIndex_.erase(it);
+    }
+  const std::string& tag = go.tag.str();
+  if (tag == GameObject::kUntagged || go.destroyed_) return;
+  auto it = tagIndex_.find(tag);
+  if (it == tagIndex_.end()) it = tagIndex_.emplace(tag, std::vector<GameObject*>{}).first;
+  auto& v = it->second;
+  v.insert(std::lower_bound(v.begin(), v.end(), &go, byOrder), &go);
 }
 
 GameObject* World::instantiate(const GameObject& tmpl) {
@@ -407,6 +439,13 @@ void World::freeDestroyed() {
     entry.comps.erase(std::remove_if(entry.comps.begin(), entry.comps.end(), dead), entry.comps.end());
   deadComponents_.clear();
   if (deadObjects_.empty()) return;
+  for (GameObject* g : deadObjects_)
+    if (const std::string& tag = g->tag.str(); tag != GameObject::kUntagged)
+      if (auto it = tagIndex_.find(tag); it != tagIndex_.end()) {
+        auto& v = it->second;
+        v.erase(std::remove(v.begin(), v.end(), g), v.end());
+        if (v.empty()) tagIndex_.erase(it);
+      }
   // Every destroyed object still held is in deadObjects_, so the flag alone picks them out.
   // Children are freed with their parents; cut the links first so no destructor walks them.
   for (GameObject* g : deadObjects_) g->transform_->children_.clear();

@@ -198,6 +198,14 @@ class World {
   // Puts a component that came alive (enabled, or its object switched on) back on the
   // dispatch lists it left.
   void relist(Component* c);
+  // Tag lookups: every object not destroyed whose tag is not "Untagged", by tag, in
+  // creation order; "Untagged" is looked up by a walk over all objects.
+  void retagged(GameObject& go, std::string_view oldTag);
+  struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> tagIndex_;
   void componentAwakeAndEnable(Component* c);
   void endBatch();
   void mergePending();

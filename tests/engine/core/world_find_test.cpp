@@ -113,6 +113,17 @@ INSTANTIATE_TEST_SUITE_P(
                              s.a->tag = "Player";
                              s.child->tag = "Enemy";
                            }},
+                      Case{"olderObjectJoinsATagLater",
+                           [](Scene& s) {
+                             s.child->tag = "Player";
+                             s.a->tag = "Player";
+                           }},
+                      Case{"retaggedBackToUntagged", [](Scene& s) { s.b->tag = "Untagged"; }},
+                      Case{"retaggedWhileBeingDestroyed",
+                           [](Scene& s) {
+                             s.world.destroy(*s.a);
+                             s.a->tag = "Player";
+                           }},
                       Case{"everythingCleared", [](Scene& s) { s.world.clear(); }}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.what); });
 
