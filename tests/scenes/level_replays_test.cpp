@@ -3,12 +3,11 @@
 // must report the level won. A replay that no longer wins means the fight changed.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "engine/core/reflect.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -32,24 +31,14 @@ TEST_P(LevelReplay, IsWonByItsRecordedInput) {
     events++;
   }
   EXPECT_GT(events, 2);
-  const fs::path dir =
-      fs::temp_directory_path() / ("robodig-replay-" + std::to_string(::getpid()) + "-" + std::to_string(level));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "save");
-  const std::string cmd = std::string(ROBODIG_BINARY) + " --headless --fresh --no-sound --scene 3 --level " +
-                          std::to_string(level) + " --pref level=" + std::to_string(level) +
-                          " --frames 3000 --save-dir " + (dir / "save").string() + " --replay " + replay.string() +
-                          " --trace " + (dir / "trace.jsonl").string() + " > " + (dir / "out.txt").string() + " 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(dir / "out.txt").rdbuf();
+  const auto run =
+      eng::test::runGame("--scene 3 --level " + std::to_string(level) + " --pref level=" + std::to_string(level) +
+                         " --frames 3000 --replay " + replay.string());
+  ASSERT_EQ(run.status, 0) << run.output;
   std::string result;
-  std::ifstream trace(dir / "trace.jsonl");
-  for (std::string line; std::getline(trace, line);) {
-    eng::Json j = eng::Json::parse(line, nullptr, false);
-    if (!j.is_discarded() && j.value("type", "") == "level" && j.value("level", 0) == level)
-      result = j.value("result", "");
-  }
+  for (const eng::Json& j : run.trace)
+    if (j.value("type", "") == "level" && j.value("level", 0) == level) result = j.value("result", "");
   EXPECT_EQ(result, "Won") << "level " << level;
-  fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, ::testing::Values(1, 2, 3, 4, 5, 6));

@@ -1,60 +1,25 @@
+#include "tests/support/program_run.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/core/json_tree.h"
-#include "engine/core/lines.h"
-#include "engine/core/reflect.h"
-#include "tests/support/temp_dir.h"
-
 namespace {
-
-namespace fs = std::filesystem;
-
-std::vector<eng::Json> readLines(const fs::path& file) {
-  std::vector<eng::Json> out;
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string all = text.str();
-  for (std::string_view line : eng::splitLines(all))
-    if (!line.empty()) {
-      auto j = eng::parseJson(std::string(line), file.string());
-      EXPECT_TRUE(j.ok()) << j.error();
-      if (j) out.push_back(std::move(j.value()));
-    }
-  return out;
-}
 
 // The program itself, headless: level 2 is started from the command line, its instruction
 // panel closed by a click, its objectives finished by the replay; the trace shows the result
 // panel, and the reward and the unlocked level reach the save folder.
 TEST(Program, HeadlessRunStartsLevelTwoAndTheTraceShowsTheResultPanel) {
-  eng::test::TempDir tmp("robodig-program");
-  const fs::path& dir = tmp.path();
-  fs::create_directories(dir / "save");
-  {
-    std::ofstream replay(dir / "win.jsonl");
-    replay << R"({"frame": 3, "click": "Canvas/InstructionPanel/CloseButton"})"
-           << "\n"
-           << R"({"frame": 10, "set": "LevelManager.Objectives", "value": 0})"
-           << "\n"
-           << R"({"frame": 11, "call": "LevelManager.OnLevelCheck"})"
-           << "\n";
-  }
-  std::string cmd = std::string(ROBODIG_BINARY) + " --headless --fresh --no-sound --scene 3 --level 2 --pref level=2" +
-                    " --frames 200 --save-dir " + (dir / "save").string() + " --replay " +
-                    (dir / "win.jsonl").string() + " --trace " + (dir / "trace.jsonl").string() + " > " +
-                    (dir / "out.txt").string() + " 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(dir / "out.txt").rdbuf();
+  const auto run = eng::test::runGame("--scene 3 --level 2 --pref level=2 --frames 200",
+                                      {R"({"frame": 3, "click": "Canvas/InstructionPanel/CloseButton"})",
+                                       R"({"frame": 10, "set": "LevelManager.Objectives", "value": 0})",
+                                       R"({"frame": 11, "call": "LevelManager.OnLevelCheck"})"});
+  ASSERT_EQ(run.status, 0) << run.output;
 
   int shownAt = -1, firstLevel = -1, wonAt = -1;
-  for (const eng::Json& j : readLines(dir / "trace.jsonl")) {
+  for (const eng::Json& j : run.trace) {
     if (j.value("type", "") == "level" && firstLevel < 0) firstLevel = j.value("level", 0);
     if (j.value("type", "") == "level" && j.value("result", "") == "Won") wonAt = j.value("frame", 0);
     if (j.value("type", "") == "log" && j.value("text", "") == "LevelManager: level 2 ended, showing LevelComplete")
@@ -66,7 +31,7 @@ TEST(Program, HeadlessRunStartsLevelTwoAndTheTraceShowsTheResultPanel) {
   EXPECT_GE(shownAt, 11 + 117);
   EXPECT_LE(shownAt, 11 + 122);
 
-  std::ifstream prefs(dir / "save" / "prefs.json");
+  std::ifstream prefs(run.save() / "prefs.json");
   ASSERT_TRUE(prefs) << "the reward was saved";
   eng::Json store = eng::Json::parse(prefs, nullptr, false);
   EXPECT_EQ(store["data"]["ints"]["level"], 3) << "level 3 unlocked";
@@ -99,27 +64,15 @@ TEST(Program, TheTraceWritesLevelLinesOnlyForLevelsThatRun) {
        {close, winAt10, check, R"({"frame": 140, "call": "LevelManager.RetryLevel"})"},
        {"2:", "2:Won", "2:"}},
   };
-  int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::path dir =
-        fs::temp_directory_path() / ("robodig-trace-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    {
-      std::ofstream replay(dir / "r.jsonl");
-      for (auto& l : c.replay) replay << l << "\n";
-    }
-    std::string cmd = std::string(ROBODIG_BINARY) + " --headless --fresh --no-sound " + c.args + " --save-dir " +
-                      (dir / "save").string() + (c.replay.empty() ? "" : " --replay " + (dir / "r.jsonl").string()) +
-                      " --trace " + (dir / "trace.jsonl").string() + " > " + (dir / "out.txt").string() + " 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(dir / "out.txt").rdbuf();
+    const auto run = eng::test::runGame(c.args, c.replay);
+    ASSERT_EQ(run.status, 0) << run.output;
     std::vector<std::string> levels;
-    for (const eng::Json& j : readLines(dir / "trace.jsonl"))
+    for (const eng::Json& j : run.trace)
       if (j.value("type", "") == "level")
         levels.push_back(std::to_string(j.value("level", 0)) + ":" + j.value("result", ""));
     EXPECT_EQ(levels, c.levels);
-    fs::remove_all(dir);
   }
 }
 
