@@ -290,6 +290,13 @@ void NavMesh::onUpdate() {
     }
     if (a->index_ < 0) continue;
     dtCrowdAgentParams p = paramsOf(*a);
+    // An agent asked to hold still (a zero velocity request) gets a zero desired speed and
+    // velocity from the crowd, and avoidance sampling around a zero speed can only return
+    // zero: the same new velocity the crowd takes without avoidance, for none of the cost.
+    const dtCrowdAgent* ag = m.crowd->getAgent(a->index_);
+    if (ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY && ag->targetPos[0] == 0 && ag->targetPos[1] == 0 &&
+        ag->targetPos[2] == 0)
+      p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
     m.crowd->updateAgentParameters(a->index_, &p);
   }
   m.crowd->update(dt, nullptr);
