@@ -18,7 +18,7 @@ void NavMeshAgent::onDisable() {
   if (nav_) nav_->removeAgent(*this);
 }
 
-void NavMeshAgent::applyTarget() {
+void NavMeshAgent::applyTarget(const NearestPoint* known) {
   if (!nav_ || index_ < 0) return;
   auto& m = nav_->impl();
   if (!hasDestination_ || stopped_ || arrived_) {
@@ -28,25 +28,31 @@ void NavMeshAgent::applyTarget() {
   }
   dtPolyRef ref;
   Vec3 at;
-  if (!m.nearest(destination_, {5, 10, 5}, ref, at)) return;
+  if (known) {
+    ref = known->ref, at = known->at;
+  } else if (!m.nearest(destination_, {5, 10, 5}, ref, at)) {
+    return;
+  }
   target_ = at;
   float p[3] = {at.x, at.y, at.z};
   m.crowd->requestMoveTarget(index_, ref, p);
 }
 
 bool NavMeshAgent::setDestination(Vec3 target) {
-  if (nav_ && nav_->isBuilt()) {
-    dtPolyRef ref;
-    Vec3 at;
-    if (!nav_->impl().nearest(target, {5, 10, 5}, ref, at)) return false;
-    target_ = at;
+  // A chaser sets its destination every frame: the mesh point found here is the one the
+  // crowd is given, not looked up a second time.
+  NearestPoint near;
+  const bool built = nav_ && nav_->isBuilt();
+  if (built) {
+    if (!nav_->impl().nearest(target, {5, 10, 5}, near.ref, near.at)) return false;
+    target_ = near.at;
   } else {
     target_ = target;
   }
   destination_ = target;
   hasDestination_ = true;
   arrived_ = false;
-  applyTarget();
+  applyTarget(built ? &near : nullptr);
   return true;
 }
 

@@ -3,6 +3,8 @@
 // every frame. Enemy components set its speed and destination and stop and resume it.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -50,7 +52,12 @@ class NavMeshAgent final : public Component {
 
  private:
   friend class NavMesh;
-  void applyTarget();
+  struct NearestPoint {
+    uint32_t ref = 0;  ///< polygon of the mesh
+    Vec3 at{0};
+  };
+  /// Hands the destination to the crowd; `known`: its mesh point, already looked up.
+  void applyTarget(const NearestPoint* known = nullptr);
   NavMesh* nav_ = nullptr;
   int index_ = -1;           ///< crowd slot
   uint32_t written_ = 0;     ///< transform version after our last move
