@@ -536,10 +536,20 @@ void Animator::evaluate(float dt) {
 
   // Root motion: a component that overrides onAnimatorMove takes it; otherwise we apply it.
   GameObject& go = gameObject();
-  std::vector<ObjectId> ids;
-  ids.reserve(go.components().size());
+  // A component that has shown it does not handle a callback is passed over below; when every
+  // other component has, neither pass can call anything and the snapshot is not taken.
+  bool anyMove = false, anyIK = false;
   for (auto& c : go.components())
-    if (c.get() != this) ids.push_back(c->id());
+    if (c.get() != this) {
+      anyMove = anyMove || !c->skips(Callback::OnAnimatorMove);
+      anyIK = anyIK || !c->skips(Callback::OnAnimatorIK);
+    }
+  std::vector<ObjectId> ids;
+  if (anyMove || anyIK) {
+    ids.reserve(go.components().size());
+    for (auto& c : go.components())
+      if (c.get() != this) ids.push_back(c->id());
+  }
   bool handled = false;
   for (ObjectId id : ids) {
     auto* c = dynamic_cast<Component*>(Object::lookup(id));
