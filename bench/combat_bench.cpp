@@ -3,6 +3,7 @@
 // at walkers that cannot die, so bullets, missiles, blasts, flames and smoke stay in the air;
 // reports game seconds simulated per wall second (goal: 500 or more). `fiftyWalkers`: 50
 // walkers chasing the player over a navigation mesh with their animators, cost per frame.
+// `pausedFight`: a frame of that level with the pause menu open.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -83,6 +84,24 @@ void idleScene(benchmark::State& state) {
   for (auto _ : state) world.step();
 }
 BENCHMARK(idleScene)->Args({6, 1})->Args({6, 0})->Unit(benchmark::kMicrosecond);
+
+// A frame of level 6 with the pause menu open over the fight: the keyboard and gamepad focus
+// road through the menu's buttons is rebuilt every frame.
+void pausedFight(benchmark::State& state) {
+  AssetDatabase::setRoot(ROBODIG_SOURCE_ASSETS);
+  resetProcess();
+  World world(12345);
+  world.setFrameTime(1.f / 60);
+  game::GameManager::Instance().CurrentLevel = 6;
+  if (Status s = SceneManager::of(world).loadNow(3); !s) state.SkipWithError(s.error().c_str());
+  world.step();
+  Ui::of(world).click("Canvas/InstructionPanel/CloseButton");
+  world.step();
+  if (!Ui::of(world).click("Canvas/PauseButton")) state.SkipWithError("no pause button");
+  world.step();
+  for (auto _ : state) world.step();
+}
+BENCHMARK(pausedFight)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(busiestLevel)->Arg(1800)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -59,8 +59,10 @@ std::vector<eng::GameObject*> MenuNavigator::candidates() const {
   collect(*root, all);
   // Only what a finger could reach: an element under a dialog is not in the road.
   eng::Ui& ui = eng::Ui::of(const_cast<eng::World&>(world()));
+  if (all.empty()) return out;
+  const std::vector<eng::UiElement> laidOut = ui.layout();
   for (eng::GameObject* go : all)
-    if (ui.hitTest(centre(*go)).handler == go) out.push_back(go);
+    if (ui.hitTest(centre(*go), laidOut).handler == go) out.push_back(go);
   return out;
 }
 

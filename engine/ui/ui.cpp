@@ -98,8 +98,7 @@ std::vector<UiElement> Ui::layout() const {
   return out;
 }
 
-UiHit Ui::hitTest(Vec2 p) const {
-  auto els = layout();
+UiHit Ui::hitTest(Vec2 p, const std::vector<UiElement>& els) const {
   for (size_t i = els.size(); i-- > 0;) {
     const UiElement& e = els[i];
     if (!e.blocksRaycasts || !e.rect.contains(p) || !catchesPointer(*e.object)) continue;

@@ -72,7 +72,9 @@ class Ui : public WorldModule {
   GameObject* find(std::string_view path) const;
   GameObject* findElement(std::string_view path) const { return find(path); }
   /// Front-most element under a screen point (pixels, origin top-left).
-  UiHit hitTest(Vec2 screen) const;
+  UiHit hitTest(Vec2 screen) const { return hitTest(screen, layout()); }
+  /// The same over a layout() taken since the last change, for many points at once.
+  UiHit hitTest(Vec2 screen, const std::vector<UiElement>& layout) const;
 
   /// Presses and releases at the centre of the element at `path`, through the same hit test
   /// as a finger; true when a click reached that element (or the button it sits on).
