@@ -497,7 +497,7 @@ void Animator::applyBones() {
     float u = (seconds - k[i].time) / std::max(k[i + 1].time - k[i].time, 1e-6f);
     pos = lerp(k[i].position, k[i + 1].position, u);
     hasPos = k[i].hasPosition && k[i + 1].hasPosition;
-    rot = slerp(k[i].rotation, k[i + 1].rotation, u);
+    rot = b.rotationBetween(i, u);
   };
   for (size_t l = 0; l < layers_.size(); ++l) {
     const LayerRuntime& r = layers_[l];

@@ -1,12 +1,48 @@
 #include "engine/anim/animator_controller.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <glm/ext/scalar_constants.hpp>
 #include <initializer_list>
 
 #include "engine/core/file_io.h"
 #include "engine/core/json_tree.h"
 
 namespace eng {
+
+const BoneTrack::KeySpan& BoneTrack::span(size_t i) const {
+  if (spans_.size() != keys.size()) spans_.assign(keys.size(), KeySpan{});
+  KeySpan& s = spans_[i];
+  const Quat& x = keys[i].rotation;
+  const Quat& y = keys[i + 1].rotation;
+  if (s.ready && std::memcmp(&s.from, &x, sizeof(Quat)) == 0 && std::memcmp(&s.to, &y, sizeof(Quat)) == 0) return s;
+  // The steps of the quaternion blend that depend on the two keys alone, in its own order.
+  s.from = x;
+  s.to = y;
+  s.towards = y;
+  float cosTheta = glm::dot(x, y);
+  if (cosTheta < 0.f) {
+    s.towards = -y;
+    cosTheta = -cosTheta;
+  }
+  s.linear = cosTheta > 1.f - glm::epsilon<float>();
+  s.angle = s.linear ? 0.f : std::acos(cosTheta);
+  s.sinAngle = s.linear ? 0.f : std::sin(s.angle);
+  s.ready = true;
+  return s;
+}
+
+Quat BoneTrack::rotationBetween(size_t i, float t) const {
+  const KeySpan& s = span(i);
+  const float a = clamp01(t);
+  const Quat& x = s.from;
+  const Quat& z = s.towards;
+  if (s.linear)
+    return glm::normalize(
+        Quat(glm::mix(x.w, z.w, a), glm::mix(x.x, z.x, a), glm::mix(x.y, z.y, a), glm::mix(x.z, z.z, a)));
+  return glm::normalize((std::sin((1.f - a) * s.angle) * x + std::sin(a * s.angle) * z) / s.sinAngle);
+}
 
 int animatorHash(std::string_view text) {
   uint32_t h = 2166136261u;

@@ -79,6 +79,22 @@ struct BoneKey {
 struct BoneTrack {
   std::string path;
   std::vector<BoneKey> keys;  ///< sorted by time
+
+  /// slerp(keys[i].rotation, keys[i + 1].rotation, t), bit for bit, for i + 1 < keys.size():
+  /// what depends on the two keys alone is worked out on first use (and again should their
+  /// rotations change), so a frame pays only for its own part of the blend.
+  Quat rotationBetween(size_t i, float t) const;
+
+ private:
+  struct KeySpan {
+    Quat from{1, 0, 0, 0}, to{1, 0, 0, 0};  ///< the key rotations it was worked out for
+    Quat towards{1, 0, 0, 0};               ///< `to`, or its negation on the short way round
+    float angle = 0, sinAngle = 0;
+    bool linear = false;  ///< the keys are so close that the blend is linear
+    bool ready = false;
+  };
+  const KeySpan& span(size_t i) const;
+  mutable std::vector<KeySpan> spans_;
 };
 
 /// A named method called on the object's components when the state passes `time`

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -140,6 +141,36 @@ TEST(ShippedControllers, EveryControllerLoads) {
     ++n;
   }
   EXPECT_GT(n, 0);
+}
+
+}  // namespace
+
+namespace {
+using namespace eng;
+
+// A bone's blend between two keys must be slerp's exact answer (the replays of recorded fights
+// depend on every bit of a pose), also across the short way round, for keys so close that the
+// blend is linear, and after a key's rotation is changed in place.
+TEST(BoneTrackBlend, IsSlerpBitForBit) {
+  auto bits = [](Quat q) { return std::array<float, 4>{q.w, q.x, q.y, q.z}; };
+  const Quat a = glm::normalize(Quat(0.9f, 0.1f, -0.3f, 0.2f));
+  const struct {
+    const char* name;
+    Quat from, to;
+  } cases[] = {
+      {"apart", a, glm::normalize(Quat(0.2f, 0.7f, 0.1f, -0.6f))},
+      {"the long way round", a, glm::normalize(Quat(-0.8f, 0.3f, 0.4f, 0.1f))},
+      {"nearly equal", a, glm::normalize(a + Quat(0, 1e-5f, 0, 0))},
+      {"equal", a, a},
+  };
+  for (const auto& c : cases) {
+    BoneTrack track;
+    track.keys = {BoneKey{0, false, Vec3(0), c.from}, BoneKey{1, false, Vec3(0), c.to}};
+    for (float t : {0.f, 0.013f, 0.5f, 0.77f, 1.f, 1.2f})
+      EXPECT_EQ(bits(track.rotationBetween(0, t)), bits(slerp(c.from, c.to, t))) << c.name << " at " << t;
+    track.keys[1].rotation = c.from;
+    EXPECT_EQ(bits(track.rotationBetween(0, 0.5f)), bits(slerp(c.from, c.from, 0.5f))) << c.name << ", key changed";
+  }
 }
 
 }  // namespace
