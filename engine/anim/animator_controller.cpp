@@ -1,8 +1,10 @@
 #include "engine/anim/animator_controller.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <glm/ext/scalar_constants.hpp>
 #include <initializer_list>
 
@@ -11,12 +13,19 @@
 
 namespace eng {
 
+namespace {
+bool sameBits(const Quat& a, const Quat& b) {
+  using Bits = std::array<uint32_t, 4>;
+  return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b);
+}
+}  // namespace
+
 const BoneTrack::KeySpan& BoneTrack::span(size_t i) const {
   if (spans_.size() != keys.size()) spans_.assign(keys.size(), KeySpan{});
   KeySpan& s = spans_[i];
   const Quat& x = keys[i].rotation;
   const Quat& y = keys[i + 1].rotation;
-  if (s.ready && std::memcmp(&s.from, &x, sizeof(Quat)) == 0 && std::memcmp(&s.to, &y, sizeof(Quat)) == 0) return s;
+  if (s.ready && sameBits(s.from, x) && sameBits(s.to, y)) return s;
   // The steps of the quaternion blend that depend on the two keys alone, in its own order.
   s.from = x;
   s.to = y;
