@@ -513,7 +513,8 @@ void Animator::applyBones() {
         bool hasPos;
         Quat rot;
         sample(s.bones[b], seconds, pos, hasPos, rot);
-        node->setLocalRotation(slerp(node->localRotation(), rot, weight));
+        node->setLocalRotation(weight == 1.f ? blendFully(node->localRotation(), rot)
+                                             : slerp(node->localRotation(), rot, weight));
         if (hasPos) node->setLocalPosition(lerp(node->localPosition(), pos, weight));
       }
     };
