@@ -41,6 +41,32 @@ int flagsOf(const Proxy& p, bool noShape) {
   return f;
 }
 
+void StepWorld::predictUnconstraintMotion(btScalar timeStep) {
+  // As the base class: damping (btRigidBody::applyDamping without its "additional damping",
+  // which our bodies never switch on), then the unconstrained pose, for every body that
+  // moves by itself, asleep or not.
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isStaticOrKinematicObject()) continue;
+    body->setLinearVelocity(body->getLinearVelocity() * linear_.of(body->getLinearDamping(), timeStep));
+    body->setAngularVelocity(body->getAngularVelocity() * angular_.of(body->getAngularDamping(), timeStep));
+    body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+  }
+}
+
+void StepWorld::createPredictiveContacts(btScalar timeStep) {
+  bool swept = false;
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    body->setHitFraction(1.f);
+    swept |= body->getCcdSquareMotionThreshold() != 0;
+  }
+  if (swept && getDispatchInfo().m_useContinuous)
+    btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+  else
+    releasePredictiveContacts();
+}
+
 bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
   int fa = a->getUserIndex(), fb = b->getUserIndex();
   if (fa > 0 && fb > 0) {

@@ -165,6 +165,31 @@ struct BodySlot {
   Vec3 pendingAngular{0};  ///< radians per second
 };
 
+/// Bullet's dynamics world with two per-step passes done more cheaply and with the very same
+/// results: the damping factors are raised to the step's power once per distinct damping value
+/// instead of twice per body, and the motion prediction for swept (continuous) contacts is
+/// skipped while no body asks for them (the base class predicts every body's motion for it
+/// and throws the prediction away).
+class StepWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override;
+  void createPredictiveContacts(btScalar timeStep) override;
+
+ private:
+  /// (1 - damping)^dt for the last damping value and step seen.
+  struct Factor {
+    btScalar damping = -1, dt = -1, factor = 1;
+    btScalar of(btScalar d, btScalar step) {
+      if (d != damping || step != dt) damping = d, dt = step, factor = btPow(btScalar(1) - d, step);
+      return factor;
+    }
+  };
+  Factor linear_, angular_;
+};
+
 /// A dispatcher that adds our layer matrix and ignored pairs to Bullet's pair test.
 struct PhysicsImpl;
 class Dispatcher : public btCollisionDispatcher {
@@ -187,7 +212,7 @@ struct PhysicsImpl {
   Dispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world;
+  StepWorld world;
   OverlapFilter filter;
   btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
   Physics* physics;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <xmmintrin.h>
+
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -144,19 +146,24 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 struct FastRay {
   RayCallback* cb;
   btTransform from, to;
-  btVector3 start, inverse;
+  __m128 start, inverse;  ///< the ray's origin and 1 / direction per axis (w lanes unused)
 
   float limit() const { return cb->found ? cb->m_closestHitFraction * cb->length : cb->length; }
 
-  // Entry distance of the ray into a node's box, or false when it misses within `limit`.
+  // Entry distance of the ray into a node's box, or false when it misses within `limit`:
+  // the slab test on all three axes at once (a box's fourth lane is not read).
   bool enters(const btDbvtNode* n, float lim, float& t) const {
-    btVector3 a = (n->volume.Mins() - start) * inverse;
-    btVector3 b = (n->volume.Maxs() - start) * inverse;
-    btVector3 lo = a, hi = b;
-    lo.setMin(b);
-    hi.setMax(a);
-    float t0 = std::max({0.f, lo.x(), lo.y(), lo.z()});
-    float t1 = std::min({lim, hi.x(), hi.y(), hi.z()});
+    __m128 a = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(n->volume.Mins().m_floats), start), inverse);
+    __m128 b = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(n->volume.Maxs().m_floats), start), inverse);
+    __m128 lo = _mm_min_ps(a, b), hi = _mm_max_ps(a, b);
+    __m128 lox = _mm_max_ss(_mm_setzero_ps(), lo);
+    __m128 loy = _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(1, 1, 1, 1));
+    __m128 loz = _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(2, 2, 2, 2));
+    __m128 hix = _mm_min_ss(_mm_set_ss(lim), hi);
+    __m128 hiy = _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(1, 1, 1, 1));
+    __m128 hiz = _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(2, 2, 2, 2));
+    float t0 = _mm_cvtss_f32(_mm_max_ss(_mm_max_ss(lox, loy), loz));
+    float t1 = _mm_cvtss_f32(_mm_min_ss(_mm_min_ss(hix, hiy), hiz));
     t = t0;
     return t0 <= t1;
   }
@@ -286,8 +293,10 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
   walk.from.setOrigin(a);
   walk.to.setIdentity();
   walk.to.setOrigin(b);
-  walk.start = a;
-  for (int i = 0; i < 3; ++i) walk.inverse[i] = cb.dir[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : 1.f / cb.dir[i];
+  float inv[3];
+  for (int i = 0; i < 3; ++i) inv[i] = cb.dir[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : 1.f / cb.dir[i];
+  walk.start = _mm_setr_ps(a.x(), a.y(), a.z(), 0);
+  walk.inverse = _mm_setr_ps(inv[0], inv[1], inv[2], 0);
   walk.walk(*impl_);
   if (!cb.found) return false;
   hit = cb.fastCollider ? makeHit(*cb.fastCollider, origin + cb.dir * cb.fastT, cb.fastNormal, cb.fastT) : cb.best;
