@@ -81,7 +81,8 @@ class Component : public Object {
   friend class World;
   void skip(Callback c) { skipMask_ |= uint32_t(c); }
 
-  GameObject* gameObject_ = nullptr;
+  // Laid out to fill Object's tail and to end on a 4-byte field, so that a subclass's first
+  // small field fills the rest of the last 8 bytes (these objects come by the thousand).
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -89,8 +90,9 @@ class Component : public Object {
   bool destroyed_ = false;
   bool queued_ = false;  // waiting in the World's pending list
   uint8_t listed_ = 0;   // bit per World dispatch list the component is on
-  uint32_t skipMask_ = 0;
+  GameObject* gameObject_ = nullptr;
   uint64_t order_ = 0;  // object creation order, then position on the object
+  uint32_t skipMask_ = 0;
 };
 
 /// Any component, for designer references that accept every type.

@@ -16,6 +16,11 @@ struct TypeInfo;
 
 /// Scene object: name, tag, layer, active switch, components.
 class GameObject : public Object {
+  // The small fields first, where they fill Object's tail (there are thousands of objects).
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroyed_ = false;
+
  public:
   /// The tag text. Reads and compares like a string; setting it keeps the World's tag
   /// lookups up to date.
@@ -40,9 +45,9 @@ class GameObject : public Object {
   explicit GameObject(World* world, std::string name = "GameObject");
   ~GameObject() override;
 
+  int layer = 0;  ///< 0-31
   std::string name;
   Tag tag{*this};  ///< free text; "Untagged" by default
-  int layer = 0;   ///< 0-31
 
   World& world() const { return *world_; }
   Transform& transform() const { return *transform_; }
@@ -132,9 +137,6 @@ class GameObject : public Object {
   World* world_;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;
-  bool destroyed_ = false;
   uint64_t order_ = 0;
 };
 

@@ -6,12 +6,10 @@
 
 namespace eng {
 namespace {
-struct Slot {
-  Object* ptr = nullptr;
-  uint32_t gen = 1;
-};
+// Pointers and generations in arrays of their own: 12 bytes per object instead of a padded 16.
 struct Table {
-  std::vector<Slot> slots{Slot{}};  // slot 0 is never used
+  std::vector<Object*> ptrs{nullptr};  // slot 0 is never used
+  std::vector<uint32_t> gens{1};
   std::vector<uint32_t> free;
   void processReset() {}  // ids stay unique for the whole process
 };
@@ -27,11 +25,12 @@ Object::Object() {
     index = t.free.back();
     t.free.pop_back();
   } else {
-    index = uint32_t(t.slots.size());
-    t.slots.push_back({});
+    index = uint32_t(t.ptrs.size());
+    t.ptrs.push_back(nullptr);
+    t.gens.push_back(1);
   }
-  t.slots[index].ptr = this;
-  id_ = (uint64_t(t.slots[index].gen) << 32) | index;
+  t.ptrs[index] = this;
+  id_ = (uint64_t(t.gens[index]) << 32) | index;
 }
 
 void Object::retire() {
@@ -39,8 +38,8 @@ void Object::retire() {
   retired_ = true;
   auto& t = table();
   uint32_t index = uint32_t(id_);
-  t.slots[index].ptr = nullptr;
-  t.slots[index].gen++;
+  t.ptrs[index] = nullptr;
+  t.gens[index]++;
   t.free.push_back(index);
 }
 
@@ -49,9 +48,9 @@ Object::~Object() { retire(); }
 bool Object::alive(ObjectId id) {
   auto& t = table();
   uint32_t index = uint32_t(id);
-  return index != 0 && index < t.slots.size() && t.slots[index].gen == uint32_t(id >> 32);
+  return index != 0 && index < t.gens.size() && t.gens[index] == uint32_t(id >> 32);
 }
 
-Object* Object::lookup(ObjectId id) { return alive(id) ? table().slots[uint32_t(id)].ptr : nullptr; }
+Object* Object::lookup(ObjectId id) { return alive(id) ? table().ptrs[uint32_t(id)] : nullptr; }
 
 }  // namespace eng

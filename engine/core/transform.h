@@ -86,12 +86,12 @@ class Transform : public Component {
  private:
   friend class GameObject;
   friend class World;
+  uint32_t version_ = 0;  // first: it fills the end of Component's last 8 bytes
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  uint32_t version_ = 0;
 };
 
 }  // namespace eng

@@ -77,11 +77,12 @@ class Collider : public Component {
   void shapeChanged();
 
  private:
-  bool isTrigger_ = false;
-  Vec3 center_{0};
+  // Ordered so that no padding is left between the fields and the shape's own.
   float friction_ = 0.6f;
+  Vec3 center_{0};
   float bounciness_ = 0;
   std::unique_ptr<detail::ColliderSlot> slot_;
+  bool isTrigger_ = false;
 };
 
 }  // namespace eng

@@ -408,7 +408,6 @@ void Physics::addBody(Rigidbody& b) {
   s.physics = this;
   btRigidBody::btRigidBodyConstructionInfo info(b.mass(), nullptr, &detail::emptyShape(), btVector3(0, 0, 0));
   s.body = std::unique_ptr<btRigidBody, detail::PooledBody>(impl_->pool.make(info), {&impl_->pool});
-  s.owner = &b;
   s.transform = &b.transform();
   s.proxy = Proxy{};
   s.proxy.body = &b;
@@ -443,7 +442,7 @@ void Physics::removeBody(Rigidbody& b, bool dying) {
   }
   for (Collider* c : s.triggers) {
     c->slot().attached = nullptr;
-    c->slot().proxy.attached = nullptr;
+    c->slot().object->proxy.attached = nullptr;
     queue(*c);
   }
   s.colliders.clear();
@@ -529,13 +528,12 @@ void PhysicsImpl::place(Collider& c) {
     s.body = want;
     return;
   }
-  s.object = std::make_unique<btCollisionObject>();
+  s.object = std::make_unique<detail::ColliderSlot::Loose>();
   s.object->setCollisionShape(s.shape.get());
-  s.proxy = Proxy{};
-  s.proxy.collider = &c;
-  s.proxy.attached = want;
-  s.proxy.trigger = c.isTrigger();
-  s.object->setUserPointer(&s.proxy);
+  s.object->proxy.collider = &c;
+  s.object->proxy.attached = want;
+  s.object->proxy.trigger = c.isTrigger();
+  s.object->setUserPointer(&s.object->proxy);
   refresh(*s.object);
   int flags = 0;
   if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -673,7 +671,7 @@ void Physics::syncPoses() {
     if (key != s.poseKey) {
       s.poseKey = key;
       if (!finitePose(t)) {
-        logError("Physics: '" + s.owner->gameObject().name +
+        logError("Physics: '" + s.owner()->gameObject().name +
                  "' was moved to a position that is not a number; the body stays where it was");
         continue;
       }
@@ -726,7 +724,7 @@ void Physics::syncPoses() {
       s.shapeDirty = true;
       queue(*c);
     }
-    if (key != s.poseKey && !s.attached && !s.proxy.trigger) {
+    if (key != s.poseKey && !s.attached && !s.object->proxy.trigger) {
       // A static solid moved by code meets what rests against it in the coming step.
       s.object->setActivationState(ACTIVE_TAG);
       im.waking.push_back(c);
@@ -778,7 +776,7 @@ void Physics::onFixedStep(float dt) {
     auto& s = *sp;
     if (reporting) s.preStepVelocity = fromBt(s.body->getLinearVelocity());
     if (s.kinematic || !s.dragged || !s.body->isActive()) continue;
-    Rigidbody* b = s.owner;
+    Rigidbody* b = s.owner();
     btVector3 v = s.body->getLinearVelocity();
     btVector3 w = s.body->getAngularVelocity();
     if (b->drag() > 0) v *= std::max(0.f, 1.f - b->drag() * dt);

@@ -109,9 +109,9 @@ bool PhysicsImpl::anyListener() {
   watch.clear();
   auto add = [&](const GameObject& go) { watch.emplace_back(&go, go.components().size()); };
   for (BodySlot* s : live) {
-    add(s->owner->gameObject());
+    add(s->owner()->gameObject());
     for (Collider* c : s->colliders)
-      if (&c->gameObject() != &s->owner->gameObject()) add(c->gameObject());
+      if (&c->gameObject() != &s->owner()->gameObject()) add(c->gameObject());
   }
   for (Collider* c : loose) {
     add(c->gameObject());

@@ -33,13 +33,13 @@ struct Proxy {
   Rigidbody* body = nullptr;      ///< set for a body's collision object
   Collider* collider = nullptr;   ///< set for a standalone collider (static or trigger)
   Rigidbody* attached = nullptr;  ///< body a standalone trigger moves with
+  uint32_t quiet[2] = {0, 0};     ///< component count + 1 when known to take no contact (0) / trigger (1) callbacks
+  // Refreshed before every step, so that the per-pair tests read no other memory.
+  int layer = -1;  ///< the one layer of all its colliders, or -1 when they differ
   bool trigger = false;
   bool dynamic = false;  ///< a non-kinematic body
-  // Refreshed before every step, so that the per-pair tests read no other memory.
-  int layer = -1;              ///< the one layer of all its colliders, or -1 when they differ
-  bool ignores = false;        ///< some collider of it is named by ignoreCollision
-  bool single = true;          ///< every collider sits on the same object as the body
-  uint32_t quiet[2] = {0, 0};  ///< component count + 1 when known to take no contact (0) / trigger (1) callbacks
+  bool ignores = false;  ///< some collider of it is named by ignoreCollision
+  bool single = true;    ///< every collider sits on the same object as the body
 };
 
 /// The Proxy flags the per-pair tests need, kept in the Bullet object's user index so that
@@ -131,9 +131,13 @@ struct ColliderSlot {
   }
   // Declared before the shape that points into it, so it outlives it.
   std::unique_ptr<MeshData> data;
+  /// A collision object of the collider's own (static solids and triggers), with what it
+  /// stands for; a solid part of a body has none and carries no proxy.
+  struct Loose : btCollisionObject {
+    Proxy proxy;
+  };
   std::shared_ptr<btCollisionShape> shape;
-  std::unique_ptr<btCollisionObject> object;  ///< standalone: static solid or any trigger
-  Proxy proxy;
+  std::unique_ptr<Loose> object;  ///< standalone: static solid or any trigger
   Rigidbody* body = nullptr;      ///< compound owner when a solid part of a body
   Rigidbody* attached = nullptr;  ///< body it moves with (also for triggers)
   bool inWorld = false;
@@ -146,23 +150,23 @@ struct ColliderSlot {
 
 struct BodySlot {
   Physics* physics = nullptr;
-  Rigidbody* owner = nullptr;
   Transform* transform = nullptr;  ///< the owner's, cached for the per-step loops
   std::unique_ptr<btRigidBody, PooledBody> body;
   std::unique_ptr<btCompoundShape> compound;
   std::vector<Collider*> colliders;  ///< compound children, in child order
   std::vector<Collider*> triggers;   ///< standalone triggers riding on this body
-  Proxy proxy;
+  Proxy proxy;                       ///< proxy.body is the owner
+  uint64_t poseKey = 0;
+  Vec3 preStepVelocity{0};  ///< before the last step, for contact reports
+  Vec3 pendingVelocity{0};
+  Vec3 pendingAngular{0};  ///< radians per second
+  int depth = 0;
   bool inWorld = false;
   bool dirty = true;
   bool direct = false;  ///< the lone collider's shape is the body's shape (no compound)
   bool kinematic = false;
   bool dragged = false;  ///< drag, angular drag or constraints change its velocity every step
-  int depth = 0;
-  uint64_t poseKey = 0;
-  Vec3 preStepVelocity{0};  ///< before the last step, for contact reports
-  Vec3 pendingVelocity{0};
-  Vec3 pendingAngular{0};  ///< radians per second
+  Rigidbody* owner() const { return proxy.body; }
 };
 
 /// Bullet's dynamics world with two per-step passes done more cheaply and with the very same

@@ -129,11 +129,11 @@ class Rigidbody final : public Component {
   float mass_ = 1;
   float drag_ = 0;
   float angularDrag_ = 0.05f;
-  bool useGravity_ = true;
-  bool isKinematic_ = false;
   RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
   float linearDamping_ = 0;
   float angularDamping_ = 0;
+  bool useGravity_ = true;
+  bool isKinematic_ = false;
   bool canSleep_ = true;
   std::unique_ptr<detail::BodySlot> slot_;
 };
