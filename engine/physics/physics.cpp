@@ -510,6 +510,7 @@ void PhysicsImpl::place(Collider& c) {
   if (ok) return;
   detach(c);
   s.attached = want;
+  if (want) want->markTriggerCallbacks(c);
   if (s.shapeDirty || !s.shape) {
     s.shapeScale = c.transform().lossyScale();
     s.shape = shapes.share(c.makeShape(s.shapeScale));
@@ -687,7 +688,8 @@ void Physics::syncPoses() {
           queue(*c);
         }
     }
-    for (size_t i = 0; i < s.colliders.size(); ++i) {
+    // proxy.single: every collider sits on the body's own object and moves with it.
+    for (size_t i = 0; !s.proxy.single && i < s.colliders.size(); ++i) {
       Collider* c = s.colliders[i];
       if (&c->transform() == &t) continue;
       if (s.direct) {

@@ -20,6 +20,13 @@ Rigidbody::Rigidbody() : slot_(std::make_unique<detail::BodySlot>()) {
   Component::onCollisionExit(none);
 }
 
+void Rigidbody::markTriggerCallbacks(Collider& any) {
+  if (skips(Callback::TriggerExit)) return;
+  Component::onTriggerEnter(any);
+  Component::onTriggerStay(any);
+  Component::onTriggerExit(any);
+}
+
 Rigidbody::~Rigidbody() {
   if (slot_->physics) slot_->physics->removeBody(*this, true);
 }

@@ -16,6 +16,7 @@ namespace eng {
 template <class T>
 class Describe;
 class Physics;
+class Collider;
 namespace detail {
 struct BodySlot;
 }
@@ -124,6 +125,9 @@ class Rigidbody final : public Component {
   detail::BodySlot& slot() { return *slot_; }
   /// Reapplies mass, flags, gravity, damping and constraints to the Bullet body.
   void applySettings();
+  /// Marks the trigger callbacks as not taken (a body takes none, like contact callbacks),
+  /// so that a scene without listeners gathers no contacts; called with the first collider.
+  void markTriggerCallbacks(Collider& any);
 
  private:
   float mass_ = 1;
