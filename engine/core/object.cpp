@@ -11,6 +11,7 @@ struct Table {
   std::vector<Object*> ptrs{nullptr};  // slot 0 is never used
   std::vector<uint32_t> gens{1};
   std::vector<uint32_t> free;
+  uint64_t made = 0;
   void processReset() {}  // ids stay unique for the whole process
 };
 // A process object: never destroyed, so an object freed at exit (a prefab in the asset
@@ -31,7 +32,10 @@ Object::Object() {
   }
   t.ptrs[index] = this;
   id_ = (uint64_t(t.gens[index]) << 32) | index;
+  ++t.made;
 }
+
+uint64_t Object::constructed() { return table().made; }
 
 void Object::retire() {
   if (retired_) return;

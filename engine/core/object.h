@@ -25,6 +25,9 @@ class Object {
   static bool alive(ObjectId id);
   /// The live object with this id, or nullptr.
   static Object* lookup(ObjectId id);
+  /// Objects constructed so far in the process: while it stays the same, no object gained a
+  /// component.
+  static uint64_t constructed();
 
  protected:
   /// Ends the id now (the object was destroyed): Refs and lookups read null from here on,

@@ -148,7 +148,7 @@ PhysicsImpl::PhysicsImpl(Physics* p)
 
 PhysicsImpl::~PhysicsImpl() = default;
 
-const std::vector<Collider*>* PhysicsImpl::collidersOf(const Proxy& p, Collider*& single) {
+const ColliderList* PhysicsImpl::collidersOf(const Proxy& p, Collider*& single) {
   if (p.collider) {
     single = p.collider;
     return nullptr;
@@ -214,7 +214,7 @@ bool PhysicsImpl::pairWanted(const Proxy& a, const Proxy& b) const {
   Collider* sb = nullptr;
   auto* la = collidersOf(a, sa);
   auto* lb = collidersOf(b, sb);
-  auto each = [](const std::vector<Collider*>* list, Collider* single, auto&& f) {
+  auto each = [](const ColliderList* list, Collider* single, auto&& f) {
     if (single) return f(single);
     if (list)
       for (Collider* c : *list)

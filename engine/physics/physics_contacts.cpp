@@ -98,6 +98,9 @@ bool slowInterested(const Proxy& p, bool trigger) {
 namespace detail {
 
 bool PhysicsImpl::anyListener() {
+  // Components only come with new objects: with none made, no count below can have grown.
+  if (censusValid && censusStamp == Object::constructed()) return listening;
+  censusStamp = Object::constructed();
   if (censusValid) {
     for (auto& [go, count] : watch)
       if (go->components().size() != count) {

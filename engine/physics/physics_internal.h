@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -111,6 +112,50 @@ class BodyPool {
   std::vector<Cell*> free_;
 };
 
+/// The solid colliders of a body, in child order. Most bodies have one, which stays in place
+/// without a heap block of its own; the list holds its order through every change.
+class ColliderList {
+ public:
+  ColliderList() = default;
+  ColliderList(const ColliderList&) = delete;
+  ColliderList& operator=(const ColliderList&) = delete;
+  ~ColliderList() { delete[] heap_; }
+
+  Collider* const* begin() const { return data(); }
+  Collider* const* end() const { return data() + size_; }
+  Collider** begin() { return data(); }
+  Collider** end() { return data() + size_; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  Collider* operator[](size_t i) const { return data()[i]; }
+  void clear() { size_ = 0; }
+  void push_back(Collider* c) {
+    if (size_ == capacity()) {
+      uint32_t cap = 2 * size_;
+      auto* grown = new Collider*[cap];
+      std::copy(begin(), end(), grown);
+      delete[] heap_;
+      heap_ = grown;
+      cap_ = cap;
+    }
+    data()[size_++] = c;
+  }
+  /// Drops the tail from `first` on (the end of an erase-remove).
+  void erase(Collider** first, Collider** last) {
+    (void)last;
+    size_ = uint32_t(first - data());
+  }
+
+ private:
+  uint32_t capacity() const { return heap_ ? cap_ : 1; }
+  Collider** data() { return heap_ ? heap_ : &one_; }
+  Collider* const* data() const { return heap_ ? heap_ : &one_; }
+  Collider** heap_ = nullptr;
+  uint32_t size_ = 0;
+  uint32_t cap_ = 0;
+  Collider* one_ = nullptr;
+};
+
 struct PooledBody {
   BodyPool* pool = nullptr;
   void operator()(btRigidBody* b) const { pool->free(b); }
@@ -153,9 +198,9 @@ struct BodySlot {
   Transform* transform = nullptr;  ///< the owner's, cached for the per-step loops
   std::unique_ptr<btRigidBody, PooledBody> body;
   std::unique_ptr<btCompoundShape> compound;
-  std::vector<Collider*> colliders;  ///< compound children, in child order
-  std::vector<Collider*> triggers;   ///< standalone triggers riding on this body
-  Proxy proxy;                       ///< proxy.body is the owner
+  ColliderList colliders;           ///< compound children, in child order
+  std::vector<Collider*> triggers;  ///< standalone triggers riding on this body
+  Proxy proxy;                      ///< proxy.body is the owner
   uint64_t poseKey = 0;
   Vec3 preStepVelocity{0};  ///< before the last step, for contact reports
   Vec3 pendingVelocity{0};
@@ -231,6 +276,7 @@ struct PhysicsImpl {
   // an object that took none still takes none).
   std::vector<std::pair<const GameObject*, size_t>> watch;
   bool censusValid = false;
+  uint64_t censusStamp = 0;  ///< Object::constructed() when the census was last checked
   bool listening = true;
 
   /// Some component behind the simulated objects may take a contact or trigger callback.
@@ -259,7 +305,7 @@ struct PhysicsImpl {
   static void refresh(btCollisionObject& o);
 
  private:
-  static const std::vector<Collider*>* collidersOf(const Proxy& p, Collider*& single);
+  static const ColliderList* collidersOf(const Proxy& p, Collider*& single);
 };
 
 /// Sum of the versions of `t` and its ancestors (up to, not including, `stop`): changes

@@ -1,9 +1,9 @@
 // The scene queries of Physics: rays, sweeps and the overlap test, all filtered by layer
 // mask and trigger flag, all ignoring what their start lies inside.
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <xmmintrin.h>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
