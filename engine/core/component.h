@@ -3,7 +3,9 @@
 // whose class overrides it.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/object.h"
 
@@ -73,6 +75,15 @@ class Component : public Object {
   /// True once the default (empty) version of the callback ran, i.e. it is not overridden.
   bool skips(Callback c) const { return (skipMask_ & uint32_t(c)) != 0; }
 
+  /// A new T, already marked as skipping the per-frame callbacks its class leaves at their
+  /// defaults (seen from its declarations), so no World lists it for them.
+  template <class T>
+  static std::unique_ptr<T> create() {
+    auto c = std::make_unique<T>();
+    c->skipMask_ |= defaultCallbacks<T>();
+    return c;
+  }
+
   /// Copies the engine-level state (enabled) from a template during instantiate.
   virtual void copyEngineState(const Component& from) { enabled_ = from.enabled_; }
 
@@ -80,6 +91,17 @@ class Component : public Object {
   friend class GameObject;
   friend class World;
   void skip(Callback c) { skipMask_ |= uint32_t(c); }
+  // The per-frame callbacks no class from Component down to T declares.
+  template <class T>
+  static constexpr uint32_t defaultCallbacks() {
+    uint32_t m = 0;
+    if constexpr (std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>)
+      m |= uint32_t(Callback::FixedUpdate);
+    if constexpr (std::is_same_v<decltype(&T::update), void (Component::*)()>) m |= uint32_t(Callback::Update);
+    if constexpr (std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) m |= uint32_t(Callback::LateUpdate);
+    if constexpr (std::is_same_v<decltype(&T::onGUI), void (Component::*)()>) m |= uint32_t(Callback::OnGUI);
+    return m;
+  }
 
   // Laid out to fill Object's tail and to end on a 4-byte field, so that a subclass's first
   // small field fills the rest of the last 8 bytes (these objects come by the thousand).

@@ -64,7 +64,7 @@ class GameObject : public Object {
 
   template <class T>
   T* addComponent() {
-    auto c = std::make_unique<T>();
+    auto c = Component::create<T>();
     T* raw = c.get();
     attach(std::move(c));
     return raw;

@@ -606,7 +606,7 @@ TypeInfo& registerType(std::string name) {
   if constexpr (std::is_base_of_v<Component, T>) {
     info->isComponent = true;
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-      info->create = [] { return std::unique_ptr<Component>(new T()); };
+      info->create = [] { return std::unique_ptr<Component>(T::template create<T>()); };
     info->fromComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
     info->isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
   }

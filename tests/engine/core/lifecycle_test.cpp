@@ -451,6 +451,25 @@ TEST_F(Lifecycle, ComponentsSwitchedBackOnRejoinTheWalkInTheirPlace) {
                              "late:late", "child:late", "early:gui", "mid:gui", "late:gui", "child:gui"}));
 }
 
+// What a class leaves at its defaults is known when it is made, before any frame, so the
+// World never lists it for those; an override anywhere between it and Component counts.
+struct LateOnly : Behaviour {
+  void lateUpdate() override {}
+};
+struct FromLateOnly : LateOnly {};
+TEST_F(Lifecycle, CallbacksAClassDoesNotDeclareAreSkippedFromTheStart) {
+  auto& g = make("g");
+  const Component* quiet = g.addComponent<Quiet>();
+  const Component* late = g.addComponent<FromLateOnly>();
+  const Component* rec = &this->rec(g, "r");
+  for (Callback cb : {Callback::FixedUpdate, Callback::Update, Callback::LateUpdate, Callback::OnGUI})
+    EXPECT_TRUE(quiet->skips(cb));
+  EXPECT_TRUE(late->skips(Callback::Update));
+  EXPECT_FALSE(late->skips(Callback::LateUpdate));
+  EXPECT_FALSE(rec->skips(Callback::Update));
+  EXPECT_FALSE(rec->skips(Callback::OnGUI));
+}
+
 TEST_F(Lifecycle, FindersSkipInactiveObjectsAndDisabledComponents) {
   auto& a = make("Enemy");
   a.tag = "Enemy";
