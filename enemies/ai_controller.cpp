@@ -51,7 +51,9 @@ void AIController::update() {
   // Obstacle and altitude test.
   eng::Physics& physics = eng::Physics::of(world());
   eng::RaycastHit hit;
-  if (physics.raycast(me.position(), me.forward(), hit, 100)) {
+  const eng::Vec3 from = me.position(), ahead = me.forward();
+  const bool seen = physics.raycast(from, ahead, hit, 100);
+  if (seen) {
     if (hit.transform && hit.collider) {
       const eng::GameObject& other = hit.collider->gameObject();
       if (other.tag != "missile" && other.tag != "bullet") Urofalg = true;
@@ -59,7 +61,10 @@ void AIController::update() {
   } else if (me.position().y < 60) {
     Urofalg = true;
   }
-  if (fl && physics.raycast(me.position(), me.forward(), hit, 3) && hit.collider &&
+  // The close probe can only meet what the long ray met first, so it is cast only when that
+  // lies near (the slack covers the shape tests' rounding over the two ray lengths).
+  constexpr float kProbe = 3, kProbeSlack = 1;
+  if (fl && seen && hit.distance <= kProbe + kProbeSlack && physics.raycast(from, ahead, hit, kProbe) && hit.collider &&
       hit.collider->gameObject().name != "Player")
     fl->Sangsung = false;
 

@@ -17,15 +17,30 @@ ENG_REGISTER(HomingMover);
 namespace {
 // A walker keeps its tag while it falls, with its colliders switched off: a wreck like that can
 // no longer be hit, so a seeker neither picks it nor keeps flying at it. An object without any
-// collider (a marker, a point in the air) stays a target.
-bool wreck(const eng::GameObject& go) {
-  bool any = false;
-  for (const eng::Collider* c : go.getAllInChildren<eng::Collider>()) {
-    if (c->enabled()) return false;
-    any = true;
+// collider (a marker, a point in the air) stays a target. Only colliders on active objects
+// count; the walk stops at the first enabled one (an aircraft carries its colliders on its
+// root, so that is usually the first object looked at).
+enum class Colliders { None, AllOff, SomeOn };
+
+Colliders collidersBelow(const eng::GameObject& go) {  // `go` is active in the hierarchy
+  Colliders found = Colliders::None;
+  for (const auto& c : go.components())
+    if (!c->isDestroyed())
+      if (const auto* col = dynamic_cast<const eng::Collider*>(c.get())) {
+        if (col->enabled()) return Colliders::SomeOn;
+        found = Colliders::AllOff;
+      }
+  for (const eng::Transform* ch : go.transform().children()) {
+    const eng::GameObject& child = ch->gameObject();
+    if (!child.activeSelf()) continue;  // nothing below an inactive object is active
+    const Colliders below = collidersBelow(child);
+    if (below == Colliders::SomeOn) return below;
+    if (below == Colliders::AllOff) found = below;
   }
-  return any;
+  return found;
 }
+
+bool wreck(const eng::GameObject& go) { return go.activeInHierarchy() && collidersBelow(go) == Colliders::AllOff; }
 
 // The objects of each searched tag, gathered once per frame of a world and shared by every
 // seeker searching in that frame (a volley of missiles would otherwise walk the whole scene

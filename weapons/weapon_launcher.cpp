@@ -18,6 +18,17 @@ namespace game {
 
 ENG_REGISTER(WeaponLauncher);
 
+namespace {
+// Cosine between the launcher's nose `forward` (at `from`) and the direction to `go`, with the
+// distance to it; 1 when it sits on the launcher.
+float cosineTo(const eng::GameObject& go, eng::Vec3 from, eng::Vec3 forward, float& distance) {
+  const eng::Vec3 off = go.transform().position() - from;
+  distance = glm::length(off);
+  if (distance <= 0) return 1;
+  return glm::dot(off / distance, forward);
+}
+}  // namespace
+
 void WeaponLauncher::awake() {
   if (!Owner) Owner = &transform().root()->gameObject();
   audio = eng::Ref<eng::AudioSource>(gameObject().get<eng::AudioSource>());
@@ -143,13 +154,6 @@ void WeaponLauncher::Unlock() {
   target = nullptr;
 }
 
-float WeaponLauncher::cosineTo(const eng::GameObject& go, float& distance) const {
-  const eng::Vec3 off = go.transform().position() - transform().position();
-  distance = glm::length(off);
-  if (distance <= 0) return 1;
-  return glm::dot(off / distance, transform().forward());
-}
-
 void WeaponLauncher::update() {
   const float now = world().time().time;
   const float dt = world().time().deltaTime;
@@ -157,17 +161,18 @@ void WeaponLauncher::update() {
     t->transform().rotate(torqueTemp * dt, eng::Space::Self);
     torqueTemp = eng::lerp(torqueTemp, eng::Vec3{0}, dt);
   }
+  const eng::Vec3 from = transform().position(), forward = transform().forward();
   if (Seeker) {
     for (const std::string& tag : TargetTag)
       for (eng::GameObject* go : world().findAllWithTag(tag)) {
         float dist = 0;
-        const float c = cosineTo(*go, dist);
+        const float c = cosineTo(*go, from, forward, dist);
         if (c >= AimDirection && dist < DistanceLock && timetolockcount + TimeToLock < now) target = go;
       }
   }
   if (eng::GameObject* t = target.get()) {
     float dist = 0;
-    const float c = cosineTo(*t, dist);
+    const float c = cosineTo(*t, from, forward, dist);
     if (dist > DistanceLock || !(c > AimDirection)) Unlock();
   }
   if (Reloading) {
@@ -203,10 +208,12 @@ void WeaponLauncher::DrawTargetLockon(eng::Transform& aimtarget, bool locked) {
 void WeaponLauncher::onGUI() {
   if (!Seeker) return;
   if (eng::GameObject* t = target.get()) DrawTargetLockon(t->transform(), true);
+  const eng::Vec3 from = transform().position(), forward = transform().forward();
   for (const std::string& tag : TargetTag)
     for (eng::GameObject* go : world().findAllWithTag(tag)) {
       float dist = 0;
-      if (cosineTo(*go, dist) >= AimDirection - 0.1f && dist < DistanceLock) DrawTargetLockon(go->transform(), false);
+      if (cosineTo(*go, from, forward, dist) >= AimDirection - 0.1f && dist < DistanceLock)
+        DrawTargetLockon(go->transform(), false);
     }
 }
 

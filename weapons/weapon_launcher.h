@@ -74,7 +74,6 @@ class WeaponLauncher : public WeaponBase {
   static void describe(eng::Describe<WeaponLauncher>& d);
 
  private:
-  float cosineTo(const eng::GameObject& go, float& distance) const;
   void setOwnerOf(eng::GameObject& copy);
   eng::Camera* aimCamera();
   eng::Ref<eng::AudioSource> audio;
