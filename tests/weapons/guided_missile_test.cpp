@@ -240,4 +240,40 @@ TEST_F(GuidedMissile, AFallenWalkerIsNoTarget) {
   EXPECT_EQ(m.Target.get(), &live);
 }
 
+// Which colliders make a tagged object a wreck: only those on active objects count, anywhere
+// below it, and one enabled collider among them keeps it a target.
+struct WreckCase {
+  const char* what;
+  bool rootOn;       // the root's own collider is enabled (it always has one, switched off otherwise)
+  bool childOn;      // the child's collider is enabled
+  bool childActive;  // the child object is active
+  bool grandchild;   // the child's collider sits one level further down
+  bool target;
+};
+
+class WreckRule : public GuidedMissile, public ::testing::WithParamInterface<WreckCase> {};
+
+TEST_P(WreckRule, OnlyActiveCollidersBelowCount) {
+  const WreckCase& c = GetParam();
+  eng::GameObject& t = tagged("target", "Enemy", {0, 0, 30});
+  t.addComponent<eng::CapsuleCollider>()->setEnabled(c.rootOn);
+  eng::GameObject& child = make("child", {0, 0, 30}, &t);
+  eng::GameObject& holder = c.grandchild ? make("grandchild", {0, 0, 30}, &child) : child;
+  holder.addComponent<eng::CapsuleCollider>()->setEnabled(c.childOn);
+  child.setActive(c.childActive);
+  auto& m = missile<game::MoverMYMissile>();
+  m.Seeker = true;
+  step(m.DurationLock + 2);
+  EXPECT_EQ(m.Target.get() == &t, c.target) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WreckRule,
+                         ::testing::Values(WreckCase{"root off, child on", false, true, true, false, true},
+                                           WreckCase{"root off, grandchild on", false, true, true, true, true},
+                                           WreckCase{"root off, child off", false, false, true, false, false},
+                                           WreckCase{"root off, enabled one under an inactive child", false, true,
+                                                     false, true, false},
+                                           WreckCase{"root on, child off", true, false, true, false, true}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
 }  // namespace
