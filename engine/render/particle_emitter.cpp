@@ -15,14 +15,18 @@ void ParticleEmitter::onEnable() {
 
 void ParticleEmitter::emitNow(int count) { pendingBurst_ += std::max(0, count); }
 
-void ParticleEmitter::spawn(Random& random) {
+void ParticleEmitter::spawn(Random& random, SpawnPose& pose) {
   if (int(particles_.size()) >= maxParticles) return;
-  const Transform& t = transform();
+  if (!pose.ready) {
+    // The object does not move while the emitter steps: its pose is read once per step.
+    const Transform& t = transform();
+    pose = {true, t.position(), t.transformDirection(localVelocity)};
+  }
   Particle p;
-  p.position = t.position();
+  p.position = pose.position;
   Vec3 rnd{random.range(-rndVelocity.x, rndVelocity.x), random.range(-rndVelocity.y, rndVelocity.y),
            random.range(-rndVelocity.z, rndVelocity.z)};
-  p.velocity = worldVelocity + t.transformDirection(localVelocity) + rnd;
+  p.velocity = worldVelocity + pose.localVelocity + rnd;
   p.lifetime = std::max(random.range(minEnergy, std::max(minEnergy, maxEnergy)), 1e-3f);
   p.size = random.range(minSize, std::max(minSize, maxSize));
   p.color = color;
@@ -30,15 +34,19 @@ void ParticleEmitter::spawn(Random& random) {
 }
 
 void ParticleEmitter::simulate(float dt, Random& random) {
+  // Ages, moves and drops the spent particles in one pass, keeping their order.
+  size_t kept = 0;
   for (Particle& p : particles_) {
     p.age += dt;
     p.position += p.velocity * dt;
+    if (!(p.age >= p.lifetime)) particles_[kept++] = p;
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
-  for (; pendingBurst_ > 0; --pendingBurst_) spawn(random);
+  particles_.resize(kept);
+  SpawnPose pose;
+  for (; pendingBurst_ > 0; --pendingBurst_) spawn(random, pose);
   if (!emit) return;
   carry_ += random.range(std::max(minEmission, 0.f), std::max(minEmission, maxEmission)) * dt;
-  for (; carry_ >= 1; carry_ -= 1) spawn(random);
+  for (; carry_ >= 1; carry_ -= 1) spawn(random, pose);
 }
 
 void ParticleEmitter::describe(Describe<ParticleEmitter>& d) {

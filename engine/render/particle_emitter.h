@@ -41,7 +41,11 @@ class ParticleEmitter : public Component {
   static void describe(Describe<ParticleEmitter>& d);
 
  private:
-  void spawn(Random& random);
+  struct SpawnPose {
+    bool ready = false;
+    Vec3 position{0}, localVelocity{0};  // localVelocity turned into world space
+  };
+  void spawn(Random& random, SpawnPose& pose);
   std::vector<Particle> particles_;
   float carry_ = 0;
   int pendingBurst_ = 0;

@@ -27,13 +27,17 @@ void ParticleSystem::stop() { playing_ = false; }
 
 void ParticleSystem::emit(int n) { pendingBurst_ += std::max(0, n); }
 
-void ParticleSystem::spawn(Random& random) {
+void ParticleSystem::spawn(Random& random, SpawnPose& pose) {
   if (int(particles_.size()) >= maxParticles) return;
-  const Transform& t = transform();
+  if (!pose.ready) {
+    // The object does not move while the effect steps: its pose is read once per step.
+    const Transform& t = transform();
+    pose = {true, t.position(), t.forward()};
+  }
   Particle p;
-  p.position = t.position();
-  Vec3 dir = t.forward() + random.insideUnitSphere() * clamp01(spread) * 2.f;
-  if (glm::length(dir) < 1e-4f) dir = t.forward();
+  p.position = pose.position;
+  Vec3 dir = pose.forward + random.insideUnitSphere() * clamp01(spread) * 2.f;
+  if (glm::length(dir) < 1e-4f) dir = pose.forward;
   p.velocity = glm::normalize(dir) * speed;
   p.lifetime = std::max(lifetime, 1e-3f);
   p.size = size;
@@ -42,18 +46,22 @@ void ParticleSystem::spawn(Random& random) {
 }
 
 void ParticleSystem::simulate(float dt, Random& random) {
+  // Ages, moves and drops the spent particles in one pass, keeping their order.
+  size_t kept = 0;
   for (Particle& p : particles_) {
     p.age += dt;
     p.velocity.y -= gravity * dt;
     p.position += p.velocity * dt;
+    if (!(p.age >= p.lifetime)) particles_[kept++] = p;
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
-  for (; pendingBurst_ > 0; --pendingBurst_) spawn(random);
+  particles_.resize(kept);
+  SpawnPose pose;
+  for (; pendingBurst_ > 0; --pendingBurst_) spawn(random, pose);
   if (!playing_) return;
   playTime_ += dt;
   if (emission) {
     carry_ += std::max(rate, 0.f) * dt;
-    for (; carry_ >= 1; carry_ -= 1) spawn(random);
+    for (; carry_ >= 1; carry_ -= 1) spawn(random, pose);
   }
   if (!loop && playTime_ >= duration) playing_ = false;
 }

@@ -48,7 +48,11 @@ class ParticleSystem : public Component {
   static void describe(Describe<ParticleSystem>& d);
 
  private:
-  void spawn(Random& random);
+  struct SpawnPose {
+    bool ready = false;
+    Vec3 position{0}, forward{0};
+  };
+  void spawn(Random& random, SpawnPose& pose);
   std::vector<Particle> particles_;
   bool playing_ = false;
   bool awoken_ = false;
