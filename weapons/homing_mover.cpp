@@ -90,10 +90,22 @@ void HomingMover::awake() {
   world().destroy(gameObject(), LifeTime);
 }
 
+Damage* HomingMover::damage() {
+  if (Damage* d = damage_.get()) return d;
+  damage_ = gameObject().get<Damage>();
+  return damage_.get();
+}
+
+eng::Rigidbody* HomingMover::body() {
+  if (eng::Rigidbody* b = body_.get()) return b;
+  body_ = gameObject().get<eng::Rigidbody>();
+  return body_.get();
+}
+
 bool HomingMover::switchedOffAfterImpact() {
   // A missile that has gone off (hit or fuse) is put away at once; its object is removed
   // later, when its lifetime runs out.
-  const Damage* dmg = gameObject().get<Damage>();
+  const Damage* dmg = damage();
   if (!dmg || !dmg->ended()) return false;
   gameObject().setActive(false);
   return true;
@@ -101,7 +113,7 @@ bool HomingMover::switchedOffAfterImpact() {
 
 void HomingMover::fixedUpdate() {
   if (switchedOffAfterImpact()) return;
-  eng::Rigidbody* rb = gameObject().get<eng::Rigidbody>();
+  eng::Rigidbody* rb = body();
   if (!rb) return;
   const float dt = world().time().fixedDeltaTime;
   eng::Random& rnd = world().random();
@@ -116,7 +128,7 @@ void HomingMover::update() {
   const float now = world().time().time;
   if (now >= timeCount + LifeTime - 0.5f) {
     // The fuse: the impact component ends the missile with its effect (and blast).
-    if (Damage* dmg = gameObject().get<Damage>()) {
+    if (Damage* dmg = damage()) {
       dmg->Active();
       switchedOffAfterImpact();
       return;

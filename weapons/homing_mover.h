@@ -9,7 +9,13 @@
 #include "engine/core/reflect.h"
 #include "weapons/weapon_base.h"
 
+namespace eng {
+class Rigidbody;
+}
+
 namespace game {
+
+class Damage;
 
 /// Base of the homing movers; not placed on objects itself.
 class HomingMover : public WeaponBase {
@@ -44,6 +50,12 @@ class HomingMover : public WeaponBase {
  private:
   void search();
   bool switchedOffAfterImpact();
+  Damage* damage();
+  eng::Rigidbody* body();
+  // This object's first Damage and Rigidbody, looked up again once gone (components are
+  // appended, so a live one found stays the first).
+  eng::Ref<Damage> damage_;
+  eng::Ref<eng::Rigidbody> body_;
 };
 
 }  // namespace game
