@@ -46,15 +46,12 @@ void ParticleSystem::spawn(Random& random, SpawnPose& pose) {
 }
 
 void ParticleSystem::simulate(float dt, Random& random) {
-  // Ages, moves and drops the spent particles in one pass, keeping their order.
-  size_t kept = 0;
   for (Particle& p : particles_) {
     p.age += dt;
     p.velocity.y -= gravity * dt;
     p.position += p.velocity * dt;
-    if (!(p.age >= p.lifetime)) particles_[kept++] = p;
   }
-  particles_.resize(kept);
+  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
   SpawnPose pose;
   for (; pendingBurst_ > 0; --pendingBurst_) spawn(random, pose);
   if (!playing_) return;
