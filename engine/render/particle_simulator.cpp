@@ -19,12 +19,21 @@ void ParticleSimulator::add(ParticleEmitter* e) {
 void ParticleSimulator::onUpdate() {
   float dt = world_.time().deltaTime;
   // Stale handles (destroyed effects) drop out here; disabled or inactive ones wait.
-  std::erase_if(systems_, [](const Ref<ParticleSystem>& r) { return !r; });
-  std::erase_if(emitters_, [](const Ref<ParticleEmitter>& r) { return !r; });
-  for (auto& r : systems_)
-    if (r->isActiveAndEnabled()) r->simulate(dt, random_);
-  for (auto& r : emitters_)
-    if (r->isActiveAndEnabled()) r->simulate(dt, random_);
+  step(systems_, dt);
+  step(emitters_, dt);
+}
+
+template <class T>
+void ParticleSimulator::step(std::vector<Ref<T>>& effects, float dt) {
+  // One pass: each handle is read once, the stale ones are dropped keeping the order.
+  size_t kept = 0;
+  for (Ref<T>& r : effects) {
+    T* e = r.get();
+    if (!e) continue;
+    if (e->isActiveAndEnabled()) e->simulate(dt, random_);
+    effects[kept++] = r;
+  }
+  effects.resize(kept);
 }
 
 }  // namespace eng

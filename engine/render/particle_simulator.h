@@ -25,6 +25,8 @@ class ParticleSimulator : public WorldModule {
   void onUpdate() override;
 
  private:
+  template <class T>
+  void step(std::vector<Ref<T>>& effects, float dt);
   World& world_;
   Random random_;
   std::vector<Ref<ParticleSystem>> systems_;
