@@ -1,35 +1,20 @@
 #include "weapons/flame_destroy.h"
 
-#include <typeinfo>
-#include <utility>
-#include <vector>
-
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/particle_emitter.h"
+#include "weapons/component_kind.h"
 
 namespace game {
 
 ENG_REGISTER(flameDestroy);
 
 namespace {
-// Whether a component is a particle emitter, remembered per class: the answer is fixed for a
-// class, and the cast is what a walk over a whole effect every frame would mostly pay for.
-eng::ParticleEmitter* asEmitter(eng::Component& c) {
-  thread_local std::vector<std::pair<const std::type_info*, bool>> known;
-  const std::type_info* type = &typeid(c);
-  for (const auto& [t, emitter] : known)
-    if (t == type) return emitter ? static_cast<eng::ParticleEmitter*>(&c) : nullptr;
-  auto* e = dynamic_cast<eng::ParticleEmitter*>(&c);
-  known.emplace_back(type, e != nullptr);
-  return e;
-}
-
 // Shrinks every emitter on `go` and below it, inactive ones included.
 void shrinkEmitters(const eng::GameObject& go, float k) {
   for (const auto& c : go.components())
     if (!c->isDestroyed())
-      if (eng::ParticleEmitter* e = asEmitter(*c)) {
+      if (eng::ParticleEmitter* e = ComponentKind<eng::ParticleEmitter>::of(*c)) {
         e->minSize = eng::lerp(e->minSize, 0.f, k);
         e->maxSize = eng::lerp(e->maxSize, 0.f, k);
         e->minEnergy = eng::lerp(e->minEnergy, 0.f, k);
