@@ -202,6 +202,16 @@ struct FastRay {
     }
   }
 
+  // True when no part of the compound could give a hit: each one is left out by the filter or
+  // holds the ray's origin (the callback refuses hits on such parts).
+  bool startsInsideEveryPart(const btCollisionObject* o, const btCompoundShape& shape) const {
+    for (int i = 0; i < shape.getNumChildShapes(); ++i) {
+      const Collider* c = cb->impl->colliderAt(o, i);
+      if (c && cb->filter.accepts(*c) && !c->containsPoint(cb->origin)) return false;
+    }
+    return true;
+  }
+
   void process(const btBroadphaseProxy* proxy) {
     auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
     int flags = o->getUserIndex();
@@ -212,7 +222,12 @@ struct FastRay {
     const btTransform& w = o->getWorldTransform();
     int type = shape->getShapeType();
     if (type != SPHERE_SHAPE_PROXYTYPE && type != BOX_SHAPE_PROXYTYPE) {
-      if (cb->filter.broad(proxy)) btCollisionWorld::rayTestSingle(from, to, o, shape, w, *cb);
+      if (!cb->filter.broad(proxy)) return;
+      // A ray cast from inside a body (an aircraft looking ahead) can report none of the parts
+      // it starts in: those are not tested at all when it starts inside every part.
+      if (type == COMPOUND_SHAPE_PROXYTYPE && startsInsideEveryPart(o, *static_cast<const btCompoundShape*>(shape)))
+        return;
+      btCollisionWorld::rayTestSingle(from, to, o, shape, w, *cb);
       return;
     }
     float t;

@@ -34,6 +34,38 @@ TEST_F(Query, RayReportsTheNearestHitWithAllItsFields) {
   EXPECT_EQ(all[1].collider, &farWall);
 }
 
+// A body of two parts, as an aircraft is (fuselage and wings): a ray cast from inside it meets
+// only the parts it did not start in, and what lies beyond.
+TEST_F(Query, RayFromInsideAManyPartBodySeesOnlyWhatItDidNotStartIn) {
+  struct Case {
+    const char* what;
+    Vec3 partCenter, partSize;  // the second part, in the body
+    Vec3 origin;
+    const char* hit;
+    float distance;
+  };
+  const Case cases[] = {
+      {"inside both parts: the wall beyond", {0, 0, 0}, {3, 0.2f, 1}, {0, 0, 0}, "Wall", 9.5f},
+      {"inside one part: the other one ahead", {0, 0, 3}, {1, 1, 1}, {0, 0, 0}, "Part", 2.5f},
+      {"outside the body: its nearest part", {0, 0, 3}, {1, 1, 1}, {0, 0, -10}, "Body", 8.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    world.clear();
+    box("Wall", {0, 0, 10}, {4, 4, 1});
+    BoxCollider& hull = box("Body", {0, 0, 0}, {1, 1, 4}, true);
+    hull.attachedRigidbody()->setIsKinematic(true);
+    GameObject& part = make("Part", {0, 0, 0}, &hull.gameObject());
+    part.transform().setLocalPosition(c.partCenter);
+    part.addComponent<BoxCollider>()->setSize(c.partSize);
+    RaycastHit hit;
+    ASSERT_TRUE(physics().raycast(c.origin, {0, 0, 1}, hit, 100));
+    EXPECT_EQ(hit.collider->gameObject().name, c.hit);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    EXPECT_EQ(physics().bodies().size(), 1u) << "one body of two parts";
+  }
+}
+
 TEST_F(Query, RayHitsMatchPointSamplingOverAFieldOfShapes) {
   // Spheres and rotated boxes; the truth is where points along the ray first fall inside.
   Random rnd(5);
