@@ -244,20 +244,24 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
 }
 
 void World::retagged(GameObject& go, std::string_view oldTag) {
-  auto byOrder = [](const GameObject* a, const GameObject* b) { return a->order_ < b->order_; };
-  if (oldTag != GameObject::kUntagged)
-    if (auto it = tagIndex_.find(oldTag); it != tagIndex_.end()) {
-      auto& v = it->second;
-      auto at = std::lower_bound(v.begin(), v.end(), &go, byOrder);
-      if (at != v.end() && *at == &go) v.erase(at);
-      if (v.empty()) tagIndex_.erase(it);
-    }
+  untag(go, oldTag);
   const std::string& tag = go.tag.str();
   if (tag == GameObject::kUntagged || go.destroyed_) return;
   auto it = tagIndex_.find(tag);
   if (it == tagIndex_.end()) it = tagIndex_.emplace(tag, std::vector<GameObject*>{}).first;
   auto& v = it->second;
-  v.insert(std::lower_bound(v.begin(), v.end(), &go, byOrder), &go);
+  v.insert(std::lower_bound(v.begin(), v.end(), &go,
+                            [](const GameObject* a, const GameObject* b) { return a->order_ < b->order_; }),
+           &go);
+}
+
+void World::untag(GameObject& go, std::string_view tag) {
+  if (tag == GameObject::kUntagged) return;
+  auto it = tagIndex_.find(tag);
+  if (it == tagIndex_.end()) return;
+  auto& v = it->second;
+  v.erase(std::remove(v.begin(), v.end(), &go), v.end());
+  if (v.empty()) tagIndex_.erase(it);
 }
 
 GameObject* World::instantiate(const GameObject& tmpl) {
@@ -439,13 +443,7 @@ void World::freeDestroyed() {
     entry.comps.erase(std::remove_if(entry.comps.begin(), entry.comps.end(), dead), entry.comps.end());
   deadComponents_.clear();
   if (deadObjects_.empty()) return;
-  for (GameObject* g : deadObjects_)
-    if (const std::string& tag = g->tag.str(); tag != GameObject::kUntagged)
-      if (auto it = tagIndex_.find(tag); it != tagIndex_.end()) {
-        auto& v = it->second;
-        v.erase(std::remove(v.begin(), v.end(), g), v.end());
-        if (v.empty()) tagIndex_.erase(it);
-      }
+  for (GameObject* g : deadObjects_) untag(*g, g->tag.str());
   // Every destroyed object still held is in deadObjects_, so the flag alone picks them out.
   // Children are freed with their parents; cut the links first so no destructor walks them.
   for (GameObject* g : deadObjects_) g->transform_->children_.clear();
@@ -536,8 +534,7 @@ void World::relist(Component* c) {
     if (s == walk_.slot && c->started_) {
       // Joins the walk in progress at its place; behind the cursor it waits for the next one.
       auto& l = lists_[s];
-      auto at =
-          std::lower_bound(l.begin(), l.end(), c, [](Component* x, Component* y) { return x->order_ < y->order_; });
+      auto at = std::lower_bound(l.begin(), l.end(), c, earlier);
       size_t pos = size_t(at - l.begin());
       l.insert(at, c);
       c->listed_ |= bit;
@@ -554,7 +551,6 @@ void World::relist(Component* c) {
 
 void World::mergePending() {
   if (pending_.empty()) return;
-  auto byOrder = [](Component* x, Component* y) { return x->order_ < y->order_; };
   for (int s = 0; s < kWalks; ++s) {
     auto& l = lists_[s];
     const uint8_t bit = uint8_t(1u << s);
@@ -570,8 +566,8 @@ void World::mergePending() {
     // A component added to an older object goes to its object's place: sort the new tail
     // and merge it in, linear in the list.
     if (!sorted) {
-      std::sort(l.begin() + long(old), l.end(), byOrder);
-      std::inplace_merge(l.begin(), l.begin() + long(old), l.end(), byOrder);
+      std::sort(l.begin() + long(old), l.end(), earlier);
+      std::inplace_merge(l.begin(), l.begin() + long(old), l.end(), earlier);
     }
   }
   for (Component* c : pending_)
@@ -586,7 +582,7 @@ void World::runStarts() {
   std::vector<Component*> list;
   for (ObjectId id : q)
     if (auto* c = dynamic_cast<Component*>(Object::lookup(id))) list.push_back(c);
-  std::stable_sort(list.begin(), list.end(), [](Component* a, Component* b) { return a->order_ < b->order_; });
+  std::stable_sort(list.begin(), list.end(), earlier);
   for (Component* c : list) {
     if (!Object::alive(c->id()) || c->started_) continue;
     if (!c->isActiveAndEnabled()) continue;  // it starts when enabled again

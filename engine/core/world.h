@@ -201,6 +201,9 @@ class World {
   // Tag lookups: every object not destroyed whose tag is not "Untagged", by tag, in
   // creation order; "Untagged" is looked up by a walk over all objects.
   void retagged(GameObject& go, std::string_view oldTag);
+  void untag(GameObject& go, std::string_view tag);
+  // Creation order, then place on the object: the order of the dispatch lists.
+  static bool earlier(const Component* a, const Component* b) { return a->order_ < b->order_; }
   struct StringHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
