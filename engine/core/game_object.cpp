@@ -1,10 +1,19 @@
 #include "engine/core/game_object.h"
 
+#include <string_view>
+#include <unordered_set>
+
 #include "engine/core/assert.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 
 namespace eng {
+namespace {
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+}  // namespace
 
 GameObject::GameObject(World* world, std::string n) : name(std::move(n)), world_(world) {
   auto t = std::make_unique<Transform>();
@@ -15,10 +24,24 @@ GameObject::GameObject(World* world, std::string n) : name(std::move(n)), world_
 
 GameObject::~GameObject() = default;
 
+const std::string* GameObject::Tag::intern(std::string_view text) {
+  // Never destroyed: objects freed while the process exits still read their tags.
+  static auto* texts = new std::unordered_set<std::string, TextHash, std::equal_to<>>;
+  auto it = texts->find(text);
+  if (it == texts->end()) it = texts->emplace(text).first;
+  return &*it;
+}
+
+const std::string* GameObject::Tag::untagged() {
+  static const std::string* u = intern(kUntagged);
+  return u;
+}
+
 GameObject::Tag& GameObject::Tag::operator=(std::string text) {
-  if (text == text_) return *this;
-  std::string old = std::exchange(text_, std::move(text));
-  if (owner_.world_) owner_.world_->retagged(owner_, old);
+  const std::string* now = intern(text);
+  if (now == text_) return *this;
+  const std::string* old = std::exchange(text_, now);
+  if (owner_.world_) owner_.world_->retagged(owner_, *old);
   return *this;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/small_list.h"
 #include "engine/core/transform.h"
 
 namespace eng {
@@ -26,20 +27,23 @@ class GameObject : public Object {
   /// lookups up to date.
   class Tag {
    public:
-    explicit Tag(GameObject& owner) : owner_(owner) {}
+    explicit Tag(GameObject& owner) : owner_(owner), text_(untagged()) {}
     Tag(const Tag&) = delete;
-    Tag& operator=(const Tag& other) { return *this = other.text_; }
+    Tag& operator=(const Tag& other) { return *this = *other.text_; }
     Tag& operator=(std::string text);
-    const std::string& str() const { return text_; }
-    operator const std::string&() const { return text_; }
-    operator std::string_view() const { return text_; }
-    bool empty() const { return text_.empty(); }
-    bool operator==(std::string_view t) const { return text_ == t; }
+    const std::string& str() const { return *text_; }
+    operator const std::string&() const { return *text_; }
+    operator std::string_view() const { return *text_; }
+    bool empty() const { return text_->empty(); }
+    bool operator==(std::string_view t) const { return *text_ == t; }
     bool operator==(const Tag& t) const { return text_ == t.text_; }
 
    private:
+    // Tags are few and shared by many objects: each text is kept once for the whole run.
+    static const std::string* untagged();
+    static const std::string* intern(std::string_view text);
     GameObject& owner_;
-    std::string text_ = "Untagged";
+    const std::string* text_;
   };
 
   explicit GameObject(World* world, std::string name = "GameObject");
@@ -115,7 +119,8 @@ class GameObject : public Object {
   /// Component by registered type name ("Rigidbody"), or nullptr.
   Component* getByTypeName(std::string_view typeName) const;
 
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  using ComponentList = SmallList<std::unique_ptr<Component>, 3>;
+  const ComponentList& components() const { return components_; }
   /// Creation order in its World.
   uint64_t creationOrder() const { return order_; }
 
@@ -136,7 +141,7 @@ class GameObject : public Object {
 
   World* world_;
   Transform* transform_ = nullptr;
-  std::vector<std::unique_ptr<Component>> components_;
+  ComponentList components_;
   uint64_t order_ = 0;
 };
 

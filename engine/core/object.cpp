@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/process.h"
+#include "engine/core/small_pool.h"
 
 namespace eng {
 namespace {
@@ -34,6 +35,10 @@ Object::Object() {
   id_ = (uint64_t(t.gens[index]) << 32) | index;
   ++t.made;
 }
+
+void* Object::operator new(size_t bytes) { return SmallPool::allocate(bytes); }
+
+void Object::operator delete(void* p, size_t bytes) noexcept { SmallPool::release(p, bytes); }
 
 uint64_t Object::constructed() { return table().made; }
 

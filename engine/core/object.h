@@ -19,6 +19,10 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
+  // Game objects and components are made by the thousand: they come from the small pool.
+  static void* operator new(size_t bytes);
+  static void operator delete(void* p, size_t bytes) noexcept;
+
   /// This object's id, unique for the process run.
   ObjectId id() const { return id_; }
   /// True until the object's destructor runs.

@@ -102,6 +102,8 @@ Vec3 Transform::inverseTransformVector(Vec3 v) const {
   return {safeDiv(l.x, localScale_.x), safeDiv(l.y, localScale_.y), safeDiv(l.z, localScale_.z)};
 }
 
+const std::vector<Transform*> Transform::kNoChildren;
+
 void Transform::setParent(Transform* p, bool stays) {
   if (p == parent_ || p == this) return;
   if (p && p->isChildOf(*this)) return;  // would make a cycle
@@ -110,11 +112,11 @@ void Transform::setParent(Transform* p, bool stays) {
   Quat wr = rotation();
   Vec3 ws = lossyScale();
   if (parent_) {
-    auto& c = parent_->children_;
+    auto& c = parent_->kids();
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
   }
   parent_ = p;
-  if (p) p->children_.push_back(this);
+  if (p) p->kids().push_back(this);
   if (stays) {
     setPosition(wp);
     setRotation(wr);
@@ -134,7 +136,7 @@ Transform* Transform::find(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view part = path.substr(0, slash);
     const Transform* next = nullptr;
-    for (Transform* c : cur->children_)
+    for (Transform* c : cur->children())
       if (!c->gameObject().isDestroyed() && c->gameObject().name == part) {
         next = c;
         break;
@@ -161,20 +163,20 @@ bool Transform::isChildOf(const Transform& other) const {
 
 int Transform::siblingIndex() const {
   if (!parent_) return 0;
-  auto& c = parent_->children_;
+  auto& c = parent_->children();
   return int(std::find(c.begin(), c.end(), this) - c.begin());
 }
 
 void Transform::setSiblingIndex(int i) {
   if (!parent_) return;
-  auto& c = parent_->children_;
+  auto& c = parent_->kids();
   c.erase(std::remove(c.begin(), c.end(), this), c.end());
   i = std::clamp(i, 0, int(c.size()));
   c.insert(c.begin() + i, this);
 }
 
 void Transform::detachChildren() {
-  auto copy = children_;
+  auto copy = children();
   for (Transform* c : copy) c->setParent(nullptr, true);
 }
 

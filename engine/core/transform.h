@@ -3,6 +3,7 @@
 // scale included (non-uniform scale is honoured by the point transforms).
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -67,9 +68,9 @@ class Transform : public Component {
   Transform* parent() const { return parent_; }
   /// Re-parents; with `worldPositionStays` the world pose is kept.
   void setParent(Transform* parent, bool worldPositionStays = true);
-  int childCount() const { return int(children_.size()); }
-  Transform* child(int i) const { return children_.at(size_t(i)); }
-  const std::vector<Transform*>& children() const { return children_; }
+  int childCount() const { return int(children().size()); }
+  Transform* child(int i) const { return children().at(size_t(i)); }
+  const std::vector<Transform*>& children() const { return children_ ? *children_ : kNoChildren; }
   /// Descendant by a path of names ("a/b"), inactive ones included; nullptr if missing.
   Transform* find(std::string_view path) const;
   Transform* root();
@@ -91,7 +92,13 @@ class Transform : public Component {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  // Most transforms are leaves: the list is made when the first child comes.
+  std::unique_ptr<std::vector<Transform*>> children_;
+  static const std::vector<Transform*> kNoChildren;
+  std::vector<Transform*>& kids() {
+    if (!children_) children_ = std::make_unique<std::vector<Transform*>>();
+    return *children_;
+  }
 };
 
 }  // namespace eng

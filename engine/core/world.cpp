@@ -424,7 +424,7 @@ void World::destroyNow(GameObject& go) {
       if (!ch.destroyed_) destroyNow(ch);
     }
   if (Transform* p = go.transform().parent()) {
-    auto& ch = p->children_;
+    auto& ch = p->kids();
     ch.erase(std::remove(ch.begin(), ch.end(), &go.transform()), ch.end());
     go.transform_->parent_ = nullptr;
     go.refreshActive();
@@ -446,7 +446,7 @@ void World::freeDestroyed() {
   for (GameObject* g : deadObjects_) untag(*g, g->tag.str());
   // Every destroyed object still held is in deadObjects_, so the flag alone picks them out.
   // Children are freed with their parents; cut the links first so no destructor walks them.
-  for (GameObject* g : deadObjects_) g->transform_->children_.clear();
+  for (GameObject* g : deadObjects_) g->transform_->children_.reset();
   deadObjects_.clear();
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                 [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; }),
@@ -572,7 +572,11 @@ void World::mergePending() {
   }
   for (Component* c : pending_)
     if (c) c->queued_ = false;
-  pending_.clear();
+  // A scene load queues every component it makes at once; give that room back.
+  if (pending_.capacity() > 4096)
+    std::vector<Component*>().swap(pending_);
+  else
+    pending_.clear();
 }
 
 void World::runStarts() {

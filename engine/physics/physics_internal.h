@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/small_pool.h"
 
 namespace eng {
 
@@ -162,6 +163,8 @@ struct PooledBody {
 };
 
 struct ColliderSlot {
+  static void* operator new(size_t bytes) { return SmallPool::allocate(bytes); }
+  static void operator delete(void* p, size_t bytes) noexcept { SmallPool::release(p, bytes); }
   Physics* physics = nullptr;  ///< set while registered
   /// Geometry a mesh or terrain shape points into (only those colliders have it).
   struct MeshData {
@@ -194,6 +197,8 @@ struct ColliderSlot {
 };
 
 struct BodySlot {
+  static void* operator new(size_t bytes) { return SmallPool::allocate(bytes); }
+  static void operator delete(void* p, size_t bytes) noexcept { SmallPool::release(p, bytes); }
   Physics* physics = nullptr;
   Transform* transform = nullptr;  ///< the owner's, cached for the per-step loops
   std::unique_ptr<btRigidBody, PooledBody> body;
