@@ -16,7 +16,7 @@ struct TextHash {
 }  // namespace
 
 GameObject::GameObject(World* world, std::string n) : name(std::move(n)), world_(world) {
-  auto t = std::make_unique<Transform>();
+  auto t = Component::create<Transform>();  // never listed for the per-frame walks
   transform_ = t.get();
   t->gameObject_ = this;
   components_.push_back(std::move(t));

@@ -118,6 +118,12 @@ std::shared_ptr<btCollisionShape> ShapeCache::share(std::unique_ptr<btCollisionS
 
 BodyPool::~BodyPool() = default;
 
+BodyPool& bodyPool() {
+  // Never destroyed: bodies freed while the process exits still go back to it.
+  static BodyPool* pool = new BodyPool;
+  return *pool;
+}
+
 btRigidBody* BodyPool::make(const btRigidBody::btRigidBodyConstructionInfo& info) {
   if (free_.empty()) {
     auto block = std::make_unique<Cell[]>(kPerBlock);
@@ -407,7 +413,7 @@ void Physics::addBody(Rigidbody& b) {
   if (s.physics) return;
   s.physics = this;
   btRigidBody::btRigidBodyConstructionInfo info(b.mass(), nullptr, &detail::emptyShape(), btVector3(0, 0, 0));
-  s.body = std::unique_ptr<btRigidBody, detail::PooledBody>(impl_->pool.make(info), {&impl_->pool});
+  s.body = std::unique_ptr<btRigidBody, detail::PooledBody>(detail::bodyPool().make(info));
   s.transform = &b.transform();
   s.proxy = Proxy{};
   s.proxy.body = &b;

@@ -113,14 +113,17 @@ class BodyPool {
   std::vector<Cell*> free_;
 };
 
-/// The solid colliders of a body, in child order. Most bodies have one, which stays in place
-/// without a heap block of its own; the list holds its order through every change.
+/// The solid colliders of a body, in child order (and the triggers riding on it). Most bodies
+/// have one or none, which stays in place without a heap block of its own; the list holds its
+/// order through every change.
 class ColliderList {
  public:
   ColliderList() = default;
   ColliderList(const ColliderList&) = delete;
   ColliderList& operator=(const ColliderList&) = delete;
-  ~ColliderList() { delete[] heap_; }
+  ~ColliderList() {
+    if (onHeap()) delete[] heap_;
+  }
 
   Collider* const* begin() const { return data(); }
   Collider* const* end() const { return data() + size_; }
@@ -131,11 +134,11 @@ class ColliderList {
   Collider* operator[](size_t i) const { return data()[i]; }
   void clear() { size_ = 0; }
   void push_back(Collider* c) {
-    if (size_ == capacity()) {
-      uint32_t cap = 2 * size_;
+    if (size_ == cap_) {
+      uint32_t cap = 2 * cap_;
       auto* grown = new Collider*[cap];
       std::copy(begin(), end(), grown);
-      delete[] heap_;
+      if (onHeap()) delete[] heap_;
       heap_ = grown;
       cap_ = cap;
     }
@@ -148,18 +151,23 @@ class ColliderList {
   }
 
  private:
-  uint32_t capacity() const { return heap_ ? cap_ : 1; }
-  Collider** data() { return heap_ ? heap_ : &one_; }
-  Collider* const* data() const { return heap_ ? heap_ : &one_; }
-  Collider** heap_ = nullptr;
+  bool onHeap() const { return cap_ > 1; }
+  Collider** data() { return onHeap() ? heap_ : &one_; }
+  Collider* const* data() const { return onHeap() ? heap_ : &one_; }
   uint32_t size_ = 0;
-  uint32_t cap_ = 0;
-  Collider* one_ = nullptr;
+  uint32_t cap_ = 1;
+  union {
+    Collider* one_ = nullptr;
+    Collider** heap_;
+  };
 };
 
+/// The one pool of Bullet bodies, shared by every physics world of the run (the engine's
+/// objects are made on the game's one thread).
+BodyPool& bodyPool();
+
 struct PooledBody {
-  BodyPool* pool = nullptr;
-  void operator()(btRigidBody* b) const { pool->free(b); }
+  void operator()(btRigidBody* b) const { bodyPool().free(b); }
 };
 
 struct ColliderSlot {
@@ -203,9 +211,9 @@ struct BodySlot {
   Transform* transform = nullptr;  ///< the owner's, cached for the per-step loops
   std::unique_ptr<btRigidBody, PooledBody> body;
   std::unique_ptr<btCompoundShape> compound;
-  ColliderList colliders;           ///< compound children, in child order
-  std::vector<Collider*> triggers;  ///< standalone triggers riding on this body
-  Proxy proxy;                      ///< proxy.body is the owner
+  ColliderList colliders;  ///< compound children, in child order
+  ColliderList triggers;   ///< standalone triggers riding on this body
+  Proxy proxy;             ///< proxy.body is the owner
   uint64_t poseKey = 0;
   Vec3 preStepVelocity{0};  ///< before the last step, for contact reports
   Vec3 pendingVelocity{0};
@@ -261,7 +269,6 @@ struct OverlapFilter : public btOverlapFilterCallback {
 struct PhysicsImpl {
   explicit PhysicsImpl(Physics* p);
   ~PhysicsImpl();
-  BodyPool pool;  ///< first in, last out: its storage outlives the world
   btDefaultCollisionConfiguration config;
   Dispatcher dispatcher;
   btDbvtBroadphase broadphase;
