@@ -24,16 +24,8 @@ bool CrosshairAim::aimPoint(eng::Vec3& out) {
   if (!ind || !cam) return false;
   const eng::Ray ray = cam->screenPointToRay(eng::Vec3{ind->focus.x, ind->focus.y, 0});
   const eng::Transform& root = *transform().root();
-  std::vector<eng::RaycastHit> hits = eng::Physics::of(world()).raycastAll(ray.origin, ray.direction, 2000);
-  std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
-  for (const eng::RaycastHit& h : hits) {
-    if (!h.collider) continue;
-    const eng::Transform& t = h.collider->transform();
-    if (&t == &root || t.isChildOf(root)) continue;
-    out = h.point;
-    return true;
-  }
-  out = ray.at(1000);
+  eng::RaycastHit hit;
+  out = eng::Physics::of(world()).raycastPast(ray.origin, ray.direction, hit, 2000, root) ? hit.point : ray.at(1000);
   return true;
 }
 

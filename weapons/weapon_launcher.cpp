@@ -60,14 +60,9 @@ eng::Vec3 WeaponLauncher::aimVector() {
   const eng::Ray ray = cam->screenPointToRay(eng::Vec3{focus.x, focus.y, 0});
   const eng::Vec3 from = transform().position();
   // The ray leaves a camera behind the player; the player's own parts are looked through.
-  std::vector<eng::RaycastHit> hits = eng::Physics::of(world()).raycastAll(ray.origin, ray.direction, 2000);
-  std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
-  for (const eng::RaycastHit& h : hits) {
-    if (!h.collider) continue;
-    const eng::Transform& t = h.collider->transform();
-    if (&t == &p->transform() || t.isChildOf(p->transform())) continue;
-    return h.point - from;
-  }
+  eng::RaycastHit hit;
+  if (eng::Physics::of(world()).raycastPast(ray.origin, ray.direction, hit, 2000, p->transform()))
+    return hit.point - from;
   return ray.at(1000) - from;
 }
 

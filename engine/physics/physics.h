@@ -62,6 +62,10 @@ class Physics final : public WorldModule {
   std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance = Infinity,
                                      uint32_t layerMask = DefaultRaycastLayers,
                                      QueryTriggers triggers = QueryTriggers::Ignore);
+  /// The nearest of raycastAll's hits whose collider is not on `own` or anything under it
+  /// (a shooter's aim looking past its own parts), without gathering the farther ones.
+  bool raycastPast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, const Transform& own,
+                   uint32_t layerMask = DefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Ignore);
   /// Ray from `start` to `end`.
   bool linecast(Vec3 start, Vec3 end, RaycastHit& hit, uint32_t layerMask = DefaultRaycastLayers,
                 QueryTriggers triggers = QueryTriggers::Ignore);

@@ -17,6 +17,7 @@ namespace {
 using detail::Proxy;
 
 constexpr float kFarAway = 1e5f;  // metres: how far an "infinite" query reaches
+constexpr float kPastSlack = 0.01f;  // metres
 
 Proxy* proxyOf(const btCollisionObject* o) { return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr; }
 
@@ -52,6 +53,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   Vec3 origin, dir;
   float length;
   std::vector<RaycastHit>* all = nullptr;
+  /// Set for the nearest hit outside a branch, computed like raycastAll's hits.
+  const Transform* past = nullptr;
   RaycastHit best;
   bool found = false;
   // The nearest exact hit so far when it came from the closest-hit walk: turned into `best`
@@ -73,6 +76,13 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     if (glm::dot(n, dir) > 0 || c->containsPoint(origin)) return m_closestHitFraction;
     float t = r.m_hitFraction;
     RaycastHit h = makeHit(*c, origin + dir * (length * t), n, length * t);
+    if (past) {
+      // Every report is taken (the fraction is left as it is), as raycastAll does.
+      const Transform& ct = c->transform();
+      if (&ct == past || ct.isChildOf(*past)) return m_closestHitFraction;
+      if (!found || h.distance < best.distance) best = h, found = true;
+      return m_closestHitFraction;
+    }
     if (all) {
       auto it = std::find_if(all->begin(), all->end(), [&](const RaycastHit& e) { return e.collider == c; });
       if (it == all->end())
@@ -148,7 +158,16 @@ struct FastRay {
   btTransform from, to;
   __m128 start, inverse;  ///< the ray's origin and 1 / direction per axis (w lanes unused)
 
-  float limit() const { return cb->found ? cb->m_closestHitFraction * cb->length : cb->length; }
+  /// Bullet's own test for every shape, as raycastAll gets its hits (for raycastPast).
+  bool bulletTests = false;
+
+  float limit() const {
+    if (!cb->found) return cb->length;
+    // A little slack past the best hit, so that no box the ray enters before it is skipped
+    // over a rounding difference between the box and the shape's own test.
+    if (bulletTests) return cb->best.distance + kPastSlack;
+    return cb->m_closestHitFraction * cb->length;
+  }
 
   // Entry distance of the ray into a node's box, or false when it misses within `limit`:
   // the slab test on all three axes at once (a box's fourth lane is not read).
@@ -166,6 +185,23 @@ struct FastRay {
     float t1 = _mm_cvtss_f32(_mm_min_ss(_mm_min_ss(hix, hiy), hiz));
     t = t0;
     return t0 <= t1;
+  }
+
+  /// Walks the ray of `cb` (origin, unit direction and length set) nearest node first.
+  static void over(RayCallback& cb, bool bulletTests, detail::PhysicsImpl& impl) {
+    FastRay walk;
+    walk.cb = &cb;
+    walk.bulletTests = bulletTests;
+    btVector3 a = toBt(cb.origin), b = toBt(cb.origin + cb.dir * cb.length);
+    walk.from.setIdentity();
+    walk.from.setOrigin(a);
+    walk.to.setIdentity();
+    walk.to.setOrigin(b);
+    float inv[3];
+    for (int i = 0; i < 3; ++i) inv[i] = cb.dir[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : 1.f / cb.dir[i];
+    walk.start = _mm_setr_ps(a.x(), a.y(), a.z(), 0);
+    walk.inverse = _mm_setr_ps(inv[0], inv[1], inv[2], 0);
+    walk.walk(impl);
   }
 
   void walk(detail::PhysicsImpl& impl) {
@@ -214,6 +250,11 @@ struct FastRay {
 
   void process(const btBroadphaseProxy* proxy) {
     auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (bulletTests) {
+      if (cb->filter.broad(proxy))
+        btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(), *cb);
+      return;
+    }
     int flags = o->getUserIndex();
     if (flags < 0) return;
     if (flags & detail::flag::NoShape) return;
@@ -301,18 +342,7 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
   cb.origin = origin;
   cb.length = reach(maxDistance);
   if (cb.length <= 0) return false;
-  FastRay walk;
-  walk.cb = &cb;
-  btVector3 a = toBt(origin), b = toBt(origin + cb.dir * cb.length);
-  walk.from.setIdentity();
-  walk.from.setOrigin(a);
-  walk.to.setIdentity();
-  walk.to.setOrigin(b);
-  float inv[3];
-  for (int i = 0; i < 3; ++i) inv[i] = cb.dir[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : 1.f / cb.dir[i];
-  walk.start = _mm_setr_ps(a.x(), a.y(), a.z(), 0);
-  walk.inverse = _mm_setr_ps(inv[0], inv[1], inv[2], 0);
-  walk.walk(*impl_);
+  FastRay::over(cb, false, *impl_);
   if (!cb.found) return false;
   hit = cb.fastCollider ? makeHit(*cb.fastCollider, origin + cb.dir * cb.fastT, cb.fastNormal, cb.fastT) : cb.best;
   return true;
@@ -339,6 +369,23 @@ std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float m
   std::stable_sort(out.begin(), out.end(),
                    [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return out;
+}
+
+bool Physics::raycastPast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, const Transform& own,
+                          uint32_t layerMask, QueryTriggers triggers) {
+  sync();
+  RayCallback cb;
+  if (!unitDirection(direction, cb.dir)) return false;
+  cb.impl = impl_.get();
+  cb.filter = {layerMask, triggers == QueryTriggers::Collide};
+  cb.origin = origin;
+  cb.length = reach(maxDistance);
+  cb.past = &own;
+  if (cb.length <= 0) return false;
+  FastRay::over(cb, true, *impl_);
+  if (!cb.found) return false;
+  hit = cb.best;
+  return true;
 }
 
 bool Physics::linecast(Vec3 start, Vec3 end, RaycastHit& hit, uint32_t layerMask, QueryTriggers triggers) {

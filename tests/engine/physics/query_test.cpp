@@ -108,6 +108,67 @@ TEST_F(Query, RayHitsMatchPointSamplingOverAFieldOfShapes) {
   EXPECT_GT(hits, 40);
 }
 
+TEST_F(Query, RayPastABranchIsTheFirstOfAllHitsOutsideIt) {
+  // A shooter of several parts (one a body of two colliders) in a field of shapes: the
+  // nearest hit past its own parts is exactly the first of raycastAll's hits outside it.
+  Random rnd(11);
+  std::vector<Vec3> targets;
+  for (int i = 0; i < 40; ++i) {
+    Vec3 p(rnd.range(-12.f, 12.f), rnd.range(-12.f, 12.f), rnd.range(-12.f, 12.f));
+    targets.push_back(p);
+    if (i % 2)
+      box("Box", p, {rnd.range(0.5f, 3.f), rnd.range(0.5f, 3.f), rnd.range(0.5f, 3.f)})
+          .transform()
+          .setRotation(euler(rnd.range(0.f, 360.f), rnd.range(0.f, 360.f), 0));
+    else
+      sphere("Ball", p, rnd.range(0.3f, 2.f), i % 4 == 0);
+  }
+  GameObject& shooter = make("Shooter", {0, 0, 0});
+  shooter.addComponent<SphereCollider>()->setRadius(1.5f);
+  BoxCollider& hull = box("Hull", {0, 0, 2}, {1, 1, 3}, true);
+  hull.attachedRigidbody()->setIsKinematic(true);
+  hull.transform().setParent(&shooter.transform(), true);
+  GameObject& wing = make("Wing", {0, 0, 2}, &hull.gameObject());
+  wing.addComponent<BoxCollider>()->setSize({6, 0.2f, 1});
+  const Transform& own = shooter.transform();
+  // A plank across the ray whose bounds begin long before its face, and a ball inside those
+  // bounds just before the face: the ball is found although the plank is met first.
+  BoxCollider& plank = box("Plank", {40, 0, 10}, {14, 0.5f, 0.2f});
+  plank.transform().setRotation(euler(0, 45, 0));
+  sphere("Ball", {40, 0, 9.2f}, 0.3f, false);
+  GameObject& gun = make("Gun", {40, 0, 0});
+  RaycastHit near;
+  ASSERT_TRUE(physics().raycastPast({40, 0, 0}, {0, 0, 1}, near, 60, gun.transform()));
+  EXPECT_EQ(near.collider->gameObject().name, "Ball");
+  int past = 0, blocked = 0;
+  for (int i = 0; i < 150; ++i) {
+    // From around the shooter at the shapes, so its own parts are often the nearest hit.
+    Vec3 o = rnd.insideUnitSphere() * 5.f;
+    Vec3 d = glm::normalize(targets[size_t(rnd.range(0, int(targets.size())))] - o);
+    std::vector<RaycastHit> all = physics().raycastAll(o, d, 60);
+    const RaycastHit* want = nullptr;
+    for (const RaycastHit& h : all) {
+      const Transform& t = h.collider->transform();
+      if (&t == &own || t.isChildOf(own)) {
+        ++blocked;
+        continue;
+      }
+      want = &h;
+      break;
+    }
+    RaycastHit got;
+    ASSERT_EQ(physics().raycastPast(o, d, got, 60, own), want != nullptr) << i;
+    if (!want) continue;
+    ++past;
+    EXPECT_EQ(got.collider, want->collider) << i;
+    EXPECT_EQ(got.distance, want->distance) << i;
+    EXPECT_EQ(got.point, want->point) << i;
+    EXPECT_EQ(got.normal, want->normal) << i;
+  }
+  EXPECT_GT(past, 100);
+  EXPECT_GT(blocked, 15);
+}
+
 TEST_F(Query, TriggersOnlyWhenAskedAndNeverFromInside) {
   auto& zone = box("Zone", {0, 0, 5}, {4, 4, 1});
   zone.setIsTrigger(true);
