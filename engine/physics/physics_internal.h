@@ -13,6 +13,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/small_pool.h"
+#include "engine/physics/bullet_memory.h"
 
 namespace eng {
 
@@ -269,6 +270,10 @@ struct OverlapFilter : public btOverlapFilterCallback {
 struct PhysicsImpl {
   explicit PhysicsImpl(Physics* p);
   ~PhysicsImpl();
+  /// First in: Bullet's allocations go to the pool before the world below makes any.
+  struct PooledMemory {
+    PooledMemory() { BulletMemory::install(); }
+  } pooledMemory;
   btDefaultCollisionConfiguration config;
   Dispatcher dispatcher;
   btDbvtBroadphase broadphase;
