@@ -1,5 +1,6 @@
 #include "engine/core/object.h"
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/process.h"
@@ -7,32 +8,42 @@
 
 namespace eng {
 namespace {
-// Pointers and generations in arrays of their own: 12 bytes per object instead of a padded 16.
+// One word per slot. A live slot holds its object, which carries its own id (the slot's
+// generation included). A free slot holds, with its low bit set, the generation its next object
+// gets and the next free slot: the free slots form a stack through the table itself, so freeing
+// costs no memory. Slots come in pages that never move, so the table grows without copying.
 struct Table {
-  std::vector<Object*> ptrs{nullptr};  // slot 0 is never used
-  std::vector<uint32_t> gens{1};
-  std::vector<uint32_t> free;
+  static constexpr uint32_t kPageBits = 12, kPage = 1u << kPageBits;
+  std::vector<std::unique_ptr<uintptr_t[]>> pages;
+  uint32_t size = 1;     // slot 0 is never used
+  uint32_t freeTop = 0;  // 0: no free slot
   uint64_t made = 0;
   void processReset() {}  // ids stay unique for the whole process
+  uintptr_t& at(uint32_t i) { return pages[i >> kPageBits][i & (kPage - 1)]; }
 };
 // A process object: never destroyed, so an object freed at exit (a prefab in the asset
 // cache) still finds its slot.
 Table& table() { return processObject<Table>(); }
+
+uintptr_t freeSlot(uint32_t generation, uint32_t next) {
+  return (uintptr_t(generation) << 32) | (uintptr_t(next) << 1) | 1;
+}
 }  // namespace
 
 Object::Object() {
   auto& t = table();
-  uint32_t index;
-  if (!t.free.empty()) {
-    index = t.free.back();
-    t.free.pop_back();
+  uint32_t index, generation = 1;
+  if (t.freeTop) {
+    index = t.freeTop;
+    uintptr_t v = t.at(index);
+    generation = uint32_t(v >> 32);
+    t.freeTop = uint32_t(v >> 1) & 0x7fffffffu;
   } else {
-    index = uint32_t(t.ptrs.size());
-    t.ptrs.push_back(nullptr);
-    t.gens.push_back(1);
+    index = t.size++;
+    if (index % Table::kPage == 0 || t.pages.empty()) t.pages.push_back(std::make_unique<uintptr_t[]>(Table::kPage));
   }
-  t.ptrs[index] = this;
-  id_ = (uint64_t(t.gens[index]) << 32) | index;
+  t.at(index) = reinterpret_cast<uintptr_t>(this);
+  id_ = (uint64_t(generation) << 32) | index;
   ++t.made;
 }
 
@@ -47,19 +58,22 @@ void Object::retire() {
   retired_ = true;
   auto& t = table();
   uint32_t index = uint32_t(id_);
-  t.ptrs[index] = nullptr;
-  t.gens[index]++;
-  t.free.push_back(index);
+  t.at(index) = freeSlot(uint32_t(id_ >> 32) + 1, t.freeTop);
+  t.freeTop = index;
 }
 
 Object::~Object() { retire(); }
 
-bool Object::alive(ObjectId id) {
+bool Object::alive(ObjectId id) { return lookup(id) != nullptr; }
+
+Object* Object::lookup(ObjectId id) {
   auto& t = table();
   uint32_t index = uint32_t(id);
-  return index != 0 && index < t.gens.size() && t.gens[index] == uint32_t(id >> 32);
+  if (index == 0 || index >= t.size) return nullptr;
+  uintptr_t v = t.at(index);
+  if (v & 1) return nullptr;
+  auto* o = reinterpret_cast<Object*>(v);
+  return o->id_ == id ? o : nullptr;
 }
-
-Object* Object::lookup(ObjectId id) { return alive(id) ? table().ptrs[uint32_t(id)] : nullptr; }
 
 }  // namespace eng

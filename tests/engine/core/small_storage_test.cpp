@@ -1,4 +1,5 @@
-// The compact storage under game objects: the inline component list and the small-record pool.
+// The compact storage under game objects: the id table, the inline component list and the
+// small-record pool.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/core/small_list.h"
 #include "engine/core/small_pool.h"
 
@@ -24,6 +26,42 @@ std::vector<int> values(const SmallList<std::unique_ptr<Counted>, 3>& l) {
   std::vector<int> out;
   for (auto& p : l) out.push_back(p->v);
   return out;
+}
+
+struct Thing : Object {};
+
+TEST(ObjectIds, StaleIdsReadNullAfterTheirSlotIsReused) {
+  // Enough objects to span several pages of the table, freed in a mixed order and made again.
+  std::vector<std::unique_ptr<Thing>> things;
+  for (int i = 0; i < 9000; ++i) things.push_back(std::make_unique<Thing>());
+  std::vector<ObjectId> ids;
+  for (auto& t : things) {
+    ids.push_back(t->id());
+    ASSERT_EQ(Object::lookup(t->id()), t.get());
+  }
+  std::vector<ObjectId> gone;
+  for (size_t i = 0; i < things.size(); i += 3) {
+    gone.push_back(things[i]->id());
+    Ref<Thing> ref(things[i].get());
+    things[i].reset();
+    EXPECT_FALSE(ref) << i;
+  }
+  // Slots are reused last freed first, each with a new generation.
+  std::vector<std::unique_ptr<Thing>> again;
+  for (size_t k = 0; k < gone.size(); ++k) {
+    again.push_back(std::make_unique<Thing>());
+    ObjectId stale = gone[gone.size() - 1 - k];
+    EXPECT_EQ(uint32_t(again.back()->id()), uint32_t(stale));
+    EXPECT_NE(again.back()->id(), stale);
+  }
+  for (ObjectId id : gone) EXPECT_EQ(Object::lookup(id), nullptr);
+  for (size_t i = 0; i < things.size(); ++i)
+    if (things[i]) {
+      EXPECT_EQ(Object::lookup(ids[i]), things[i].get());
+    }
+  for (auto& t : again) EXPECT_EQ(Object::lookup(t->id()), t.get());
+  EXPECT_EQ(Object::lookup(0), nullptr);
+  EXPECT_EQ(Object::lookup(ObjectId(1) << 32 | 0x7ffffff0u), nullptr);  // past the end
 }
 
 TEST(SmallList, KeepsOrderAcrossTheMoveToTheHeapAndFreesWhatItOwns) {
