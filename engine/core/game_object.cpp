@@ -92,6 +92,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c) {
   raw->gameObject_ = this;
   raw->order_ = (order_ << 16) | uint64_t(components_.size() & 0xffff);
   components_.push_back(std::move(c));
+  componentsChanged();
   if (world_) world_->registerComponent(raw);
   return raw;
 }

@@ -21,6 +21,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
+  bool componentsWatched_ = false;
 
  public:
   /// The tag text. Reads and compares like a string; setting it keeps the World's tag
@@ -65,6 +66,12 @@ class GameObject : public Object {
   bool compareTag(std::string_view t) const { return tag == t; }
   static constexpr std::string_view kUntagged = "Untagged";
   bool isDestroyed() const { return destroyed_; }
+
+  /// Asks to be told when this object gains or loses a component: from then on each such
+  /// change adds one to watchedComponentChanges() (for caches that read component lists).
+  void watchComponents() { componentsWatched_ = true; }
+  /// Components added to or removed from watched objects so far in the process.
+  static uint64_t watchedComponentChanges() { return watchedChanges_; }
 
   template <class T>
   T* addComponent() {
@@ -139,6 +146,10 @@ class GameObject : public Object {
     for (Transform* ch : transform_->children()) ch->gameObject().collectInChildren(out, includeInactive);
   }
 
+  static inline uint64_t watchedChanges_ = 0;
+  void componentsChanged() {
+    if (componentsWatched_) ++watchedChanges_;
+  }
   World* world_;
   Transform* transform_ = nullptr;
   ComponentList components_;

@@ -379,6 +379,7 @@ void World::destroyComponentNow(Component& c) {
     if (it->get() == &c) {
       deadComponents_.push_back(std::move(*it));
       list.erase(it);
+      c.gameObject().componentsChanged();
       break;
     }
   --destroyDepth_;

@@ -16,7 +16,10 @@ bool Bounds::contains(Vec3 p) const {
   return p.x >= lo.x && p.y >= lo.y && p.z >= lo.z && p.x <= hi.x && p.y <= hi.y && p.z <= hi.z;
 }
 
-Collider::Collider() : slot_(std::make_unique<detail::ColliderSlot>()) {
+static_assert(sizeof(detail::ColliderSlot) == detail::kColliderSlotSize && alignof(detail::ColliderSlot) <= 8);
+
+Collider::Collider() {
+  ::new (static_cast<void*>(slot_)) detail::ColliderSlot();
   // Engine colliders never take contact callbacks themselves: mark them so the contact
   // dispatch skips them from the first report on.
   Collision none;
@@ -29,18 +32,19 @@ Collider::Collider() : slot_(std::make_unique<detail::ColliderSlot>()) {
 }
 
 Collider::~Collider() {
-  if (slot_->physics) slot_->physics->removeCollider(*this);
+  if (slot().physics) slot().physics->removeCollider(*this);
+  slot().~ColliderSlot();
 }
 
 void Collider::onEnable() { Physics::of(world()).addCollider(*this); }
 
 void Collider::onDisable() {
-  if (slot_->physics) slot_->physics->removeCollider(*this);
+  if (slot().physics) slot().physics->removeCollider(*this);
 }
 
 void Collider::shapeChanged() {
-  slot_->shapeDirty = true;
-  if (slot_->physics) slot_->physics->queue(*this);
+  slot().shapeDirty = true;
+  if (slot().physics) slot().physics->queue(*this);
 }
 
 void Collider::setIsTrigger(bool on) {
@@ -65,7 +69,7 @@ void Collider::setBounciness(float b) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  if (slot_->physics && !slot_->physics->isDirty()) return slot_->attached;
+  if (slot().physics && !slot().physics->isDirty()) return slot().attached;
   // Not placed yet: the nearest body above that is (or will be) simulated counts.
   for (const Transform* t = &transform(); t; t = t->parent())
     if (auto* rb = t->gameObject().get<Rigidbody>(); rb && (rb->slot().physics || rb->isActiveAndEnabled())) return rb;

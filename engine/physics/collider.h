@@ -4,7 +4,9 @@
 // Game code reads bounds() and attachedRigidbody() and flips isTrigger at run time.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -21,7 +23,8 @@ class Physics;
 class Rigidbody;
 namespace detail {
 struct ColliderSlot;
-}
+inline constexpr size_t kColliderSlotSize = 88;
+}  // namespace detail
 
 /// A shape in the physics world (abstract: use Box/Sphere/Capsule/Mesh/TerrainCollider).
 class Collider : public Component {
@@ -62,7 +65,10 @@ class Collider : public Component {
   virtual std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) = 0;
   /// Box around the shape in the object's local space (centre included, before scale).
   virtual Bounds localBounds() const = 0;
-  detail::ColliderSlot& slot() { return *slot_; }
+  /// The physics layer's record (reachable from a const collider, as it was through a pointer).
+  detail::ColliderSlot& slot() const {
+    return *std::launder(reinterpret_cast<detail::ColliderSlot*>(const_cast<unsigned char*>(slot_)));
+  }
   /// World pose of the shape's frame: object pose with the scaled centre applied.
   void shapePose(Vec3& position, Quat& rotation) const;
   /// Offset of the Bullet shape's origin from the centre, in local units (terrains).
@@ -81,7 +87,7 @@ class Collider : public Component {
   float friction_ = 0.6f;
   Vec3 center_{0};
   float bounciness_ = 0;
-  std::unique_ptr<detail::ColliderSlot> slot_;
+  alignas(8) unsigned char slot_[detail::kColliderSlotSize];  // the physics layer's record, in place
   bool isTrigger_ = false;
 };
 

@@ -125,19 +125,24 @@ BodyPool& bodyPool() {
 }
 
 btRigidBody* BodyPool::make(const btRigidBody::btRigidBodyConstructionInfo& info) {
-  if (free_.empty()) {
+  if (!free_) {
     auto block = std::make_unique<Cell[]>(kPerBlock);
-    for (size_t i = kPerBlock; i-- > 0;) free_.push_back(&block[i]);
+    for (size_t i = kPerBlock; i-- > 0;) {
+      next(&block[i]) = free_;
+      free_ = &block[i];
+    }
     blocks_.push_back(std::move(block));
   }
-  Cell* cell = free_.back();
-  free_.pop_back();
+  Cell* cell = free_;
+  free_ = next(cell);
   return new (cell->bytes) btRigidBody(info);
 }
 
 void BodyPool::free(btRigidBody* b) {
   b->~btRigidBody();
-  free_.push_back(reinterpret_cast<Cell*>(b));
+  auto* cell = reinterpret_cast<Cell*>(b);
+  next(cell) = free_;
+  free_ = cell;
 }
 
 PhysicsImpl::PhysicsImpl(Physics* p)

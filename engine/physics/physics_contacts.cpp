@@ -98,19 +98,15 @@ bool slowInterested(const Proxy& p, bool trigger) {
 namespace detail {
 
 bool PhysicsImpl::anyListener() {
-  // Components only come with new objects: with none made, no count below can have grown.
-  if (censusValid && censusStamp == Object::constructed()) return listening;
-  censusStamp = Object::constructed();
-  if (censusValid) {
-    for (auto& [go, count] : watch)
-      if (go->components().size() != count) {
-        censusValid = false;
-        break;
-      }
-    if (censusValid) return listening;
-  }
-  watch.clear();
-  auto add = [&](const GameObject& go) { watch.emplace_back(&go, go.components().size()); };
+  // Redone when the simulated objects changed (sync) or one of them gained or lost a component;
+  // skip marks only ever get added, so otherwise no answer below can have changed.
+  if (censusValid && censusChanges == GameObject::watchedComponentChanges()) return listening;
+  // Every object behind the simulated ones is watched, so the answer is redone when it changes.
+  listening = false;
+  auto add = [&](GameObject& go) {
+    go.watchComponents();
+    if (!listening && (listens(go, false) || listens(go, true))) listening = true;
+  };
   for (BodySlot* s : live) {
     add(s->owner()->gameObject());
     for (Collider* c : s->colliders)
@@ -120,13 +116,8 @@ bool PhysicsImpl::anyListener() {
     add(c->gameObject());
     if (Rigidbody* rb = c->slot().attached; rb && &rb->gameObject() != &c->gameObject()) add(rb->gameObject());
   }
-  listening = false;
-  for (auto& [go, count] : watch)
-    if (listens(*go, false) || listens(*go, true)) {
-      listening = true;
-      break;
-    }
   censusValid = true;
+  censusChanges = GameObject::watchedComponentChanges();
   return listening;
 }
 

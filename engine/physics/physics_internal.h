@@ -111,7 +111,8 @@ class BodyPool {
     unsigned char bytes[sizeof(btRigidBody)];
   };
   std::vector<std::unique_ptr<Cell[]>> blocks_;
-  std::vector<Cell*> free_;
+  Cell* free_ = nullptr;  ///< free cells hold the next free one: freeing allocates nothing
+  static Cell*& next(Cell* c) { return *reinterpret_cast<Cell**>(c->bytes); }
 };
 
 /// The solid colliders of a body, in child order (and the triggers riding on it). Most bodies
@@ -172,8 +173,6 @@ struct PooledBody {
 };
 
 struct ColliderSlot {
-  static void* operator new(size_t bytes) { return SmallPool::allocate(bytes); }
-  static void operator delete(void* p, size_t bytes) noexcept { SmallPool::release(p, bytes); }
   Physics* physics = nullptr;  ///< set while registered
   /// Geometry a mesh or terrain shape points into (only those colliders have it).
   struct MeshData {
@@ -206,8 +205,6 @@ struct ColliderSlot {
 };
 
 struct BodySlot {
-  static void* operator new(size_t bytes) { return SmallPool::allocate(bytes); }
-  static void operator delete(void* p, size_t bytes) noexcept { SmallPool::release(p, bytes); }
   Physics* physics = nullptr;
   Transform* transform = nullptr;  ///< the owner's, cached for the per-step loops
   std::unique_ptr<btRigidBody, PooledBody> body;
@@ -288,12 +285,11 @@ struct PhysicsImpl {
   std::vector<BodySlot*> live;    ///< bodies in the world, parents before children
   std::vector<Collider*> loose;   ///< colliders with a collision object of their own in the world
   std::vector<Collider*> waking;  ///< static solids awake for one step (new or moved)
-  // Who might take contact callbacks: objects behind the colliders and bodies, with their
-  // component counts when last looked at (skip marks only grow, so an unchanged count means
-  // an object that took none still takes none).
-  std::vector<std::pair<const GameObject*, size_t>> watch;
+  // Whether some object behind the colliders and bodies takes contact callbacks; its objects
+  // are watched, and skip marks only grow, so the answer holds until one gains or loses a
+  // component or the simulated objects change.
   bool censusValid = false;
-  uint64_t censusStamp = 0;  ///< Object::constructed() when the census was last checked
+  uint64_t censusChanges = 0;  ///< GameObject::watchedComponentChanges() at the last census
   bool listening = true;
 
   /// Some component behind the simulated objects may take a contact or trigger callback.

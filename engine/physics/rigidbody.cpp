@@ -12,7 +12,10 @@
 
 namespace eng {
 
-Rigidbody::Rigidbody() : slot_(std::make_unique<detail::BodySlot>()) {
+static_assert(sizeof(detail::BodySlot) == detail::kBodySlotSize && alignof(detail::BodySlot) <= 8);
+
+Rigidbody::Rigidbody() {
+  ::new (static_cast<void*>(slot_)) detail::BodySlot();
   // A body never takes contact callbacks itself (the class is final).
   Collision none;
   Component::onCollisionEnter(none);
@@ -28,17 +31,18 @@ void Rigidbody::markTriggerCallbacks(Collider& any) {
 }
 
 Rigidbody::~Rigidbody() {
-  if (slot_->physics) slot_->physics->removeBody(*this, true);
+  if (slot().physics) slot().physics->removeBody(*this, true);
+  slot().~BodySlot();
 }
 
 void Rigidbody::onEnable() { Physics::of(world()).addBody(*this); }
 
 void Rigidbody::onDisable() {
-  if (slot_->physics) slot_->physics->removeBody(*this);
+  if (slot().physics) slot().physics->removeBody(*this);
 }
 
 void Rigidbody::applySettings() {
-  auto& s = *slot_;
+  auto& s = slot();
   s.kinematic = isKinematic_;
   s.dragged = drag_ > 0 || angularDrag_ > 0 || constraints_ != RigidbodyConstraints::None;
   if (!s.body) return;
@@ -85,12 +89,12 @@ void Rigidbody::setMass(float m) {
 
 void Rigidbody::setDrag(float d) {
   drag_ = d < 0 ? 0 : d;
-  slot_->dragged = drag_ > 0 || angularDrag_ > 0 || constraints_ != RigidbodyConstraints::None;
+  slot().dragged = drag_ > 0 || angularDrag_ > 0 || constraints_ != RigidbodyConstraints::None;
 }
 
 void Rigidbody::setAngularDrag(float d) {
   angularDrag_ = d < 0 ? 0 : d;
-  slot_->dragged = drag_ > 0 || angularDrag_ > 0 || constraints_ != RigidbodyConstraints::None;
+  slot().dragged = drag_ > 0 || angularDrag_ > 0 || constraints_ != RigidbodyConstraints::None;
 }
 
 void Rigidbody::setUseGravity(bool on) {
@@ -102,10 +106,10 @@ void Rigidbody::setUseGravity(bool on) {
 void Rigidbody::setIsKinematic(bool on) {
   if (on == isKinematic_) return;
   isKinematic_ = on;
-  if (slot_->physics) {
+  if (slot().physics) {
     // The kind decides which pairs Bullet tests: take the body out and put it back.
-    slot_->dirty = true;
-    slot_->physics->markDirty();
+    slot().dirty = true;
+    slot().physics->markDirty();
     applySettings();
     wakeUp();
   }
@@ -137,7 +141,7 @@ void Rigidbody::setCanSleep(bool on) {
 }
 
 Vec3 Rigidbody::velocity() const {
-  return slot_->body ? fromBt(slot_->body->getLinearVelocity()) : slot_->pendingVelocity;
+  return slot().body ? fromBt(slot().body->getLinearVelocity()) : slot().pendingVelocity;
 }
 
 namespace {
@@ -146,27 +150,27 @@ bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::is
 
 void Rigidbody::setVelocity(Vec3 v) {
   if (!finite(v)) return;
-  if (!slot_->body) {
-    slot_->pendingVelocity = v;
+  if (!slot().body) {
+    slot().pendingVelocity = v;
     return;
   }
-  slot_->body->setLinearVelocity(toBt(v) * slot_->body->getLinearFactor());
-  if (glm::dot(v, v) > 0) slot_->body->activate(true);
+  slot().body->setLinearVelocity(toBt(v) * slot().body->getLinearFactor());
+  if (glm::dot(v, v) > 0) slot().body->activate(true);
 }
 
 Vec3 Rigidbody::angularVelocity() const {
-  return (slot_->body ? fromBt(slot_->body->getAngularVelocity()) : slot_->pendingAngular) * kRad2Deg;
+  return (slot().body ? fromBt(slot().body->getAngularVelocity()) : slot().pendingAngular) * kRad2Deg;
 }
 
 void Rigidbody::setAngularVelocity(Vec3 w) {
   if (!finite(w)) return;
   Vec3 r = w * kDeg2Rad;
-  if (!slot_->body) {
-    slot_->pendingAngular = r;
+  if (!slot().body) {
+    slot().pendingAngular = r;
     return;
   }
-  slot_->body->setAngularVelocity(toBt(r) * slot_->body->getAngularFactor());
-  if (glm::dot(r, r) > 0) slot_->body->activate(true);
+  slot().body->setAngularVelocity(toBt(r) * slot().body->getAngularFactor());
+  if (glm::dot(r, r) > 0) slot().body->activate(true);
 }
 
 float Rigidbody::speed() const { return glm::length(velocity()); }
@@ -187,12 +191,12 @@ void teleport(Rigidbody& rb, detail::BodySlot& s) {
 
 void Rigidbody::setPosition(Vec3 p) {
   transform().setPosition(p);
-  teleport(*this, *slot_);
+  teleport(*this, slot());
 }
 
 void Rigidbody::setRotation(Quat q) {
   transform().setRotation(q);
-  teleport(*this, *slot_);
+  teleport(*this, slot());
 }
 
 void Rigidbody::movePosition(Vec3 p) {
@@ -211,7 +215,7 @@ void Rigidbody::moveRotation(Quat q) {
 
 void Rigidbody::addForce(Vec3 f, ForceMode mode) {
   if (isKinematic_ || !finite(f)) return;
-  auto& s = *slot_;
+  auto& s = slot();
   if (!s.body) {
     if (mode == ForceMode::Impulse)
       s.pendingVelocity += f / mass_;
@@ -241,7 +245,7 @@ void Rigidbody::addRelativeForce(Vec3 f, ForceMode mode) { addForce(transform().
 
 void Rigidbody::addForceAtPosition(Vec3 f, Vec3 point, ForceMode mode) {
   if (isKinematic_ || !finite(f) || !finite(point)) return;
-  auto& s = *slot_;
+  auto& s = slot();
   if (!s.body) return addForce(f, mode);
   btVector3 v = toBt(f);
   btVector3 rel = toBt(point - position());
@@ -263,8 +267,8 @@ void Rigidbody::addForceAtPosition(Vec3 f, Vec3 point, ForceMode mode) {
 }
 
 void Rigidbody::addTorque(Vec3 t, ForceMode mode) {
-  if (isKinematic_ || !slot_->body || !finite(t)) return;
-  btRigidBody& b = *slot_->body;
+  if (isKinematic_ || !slot().body || !finite(t)) return;
+  btRigidBody& b = *slot().body;
   btVector3 v = toBt(t);
   switch (mode) {
     case ForceMode::Force:
@@ -294,21 +298,21 @@ void Rigidbody::addExplosionForce(float force, Vec3 center, float radius, float 
   addForce(dir * (force * scale), mode);
 }
 
-bool Rigidbody::isSleeping() const { return slot_->body && slot_->body->getActivationState() == ISLAND_SLEEPING; }
+bool Rigidbody::isSleeping() const { return slot().body && slot().body->getActivationState() == ISLAND_SLEEPING; }
 
 void Rigidbody::sleep() {
-  if (!slot_->body || isKinematic_) return;
-  slot_->body->setLinearVelocity(btVector3(0, 0, 0));
-  slot_->body->setAngularVelocity(btVector3(0, 0, 0));
-  slot_->body->forceActivationState(ISLAND_SLEEPING);
+  if (!slot().body || isKinematic_) return;
+  slot().body->setLinearVelocity(btVector3(0, 0, 0));
+  slot().body->setAngularVelocity(btVector3(0, 0, 0));
+  slot().body->forceActivationState(ISLAND_SLEEPING);
 }
 
 void Rigidbody::wakeUp() {
-  if (!slot_->body) return;
+  if (!slot().body) return;
   if (isKinematic_ || !canSleep_)
-    slot_->body->forceActivationState(DISABLE_DEACTIVATION);
+    slot().body->forceActivationState(DISABLE_DEACTIVATION);
   else
-    slot_->body->activate(true);
+    slot().body->activate(true);
 }
 
 void Rigidbody::describe(Describe<Rigidbody>& d) {

@@ -5,7 +5,9 @@
 // code teleports it before the next step.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <new>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -19,7 +21,8 @@ class Physics;
 class Collider;
 namespace detail {
 struct BodySlot;
-}
+inline constexpr size_t kBodySlotSize = 160;
+}  // namespace detail
 
 /// The axes a Rigidbody may not move or turn about (world axes), a set of flags combined with
 /// | and & (an int never passes for one). Scene files write the bits as a whole number.
@@ -122,7 +125,11 @@ class Rigidbody final : public Component {
   static void describe(Describe<Rigidbody>& d);
 
   // ---- used by the physics module ----
-  detail::BodySlot& slot() { return *slot_; }
+  // The record is state of the physics layer, not of the body's settings: reachable from a
+  // const body, as it was through a pointer.
+  detail::BodySlot& slot() const {
+    return *std::launder(reinterpret_cast<detail::BodySlot*>(const_cast<unsigned char*>(slot_)));
+  }
   /// Reapplies mass, flags, gravity, damping and constraints to the Bullet body.
   void applySettings();
   /// Marks the trigger callbacks as not taken (a body takes none, like contact callbacks),
@@ -139,7 +146,9 @@ class Rigidbody final : public Component {
   bool useGravity_ = true;
   bool isKinematic_ = false;
   bool canSleep_ = true;
-  std::unique_ptr<detail::BodySlot> slot_;
+  // The physics layer's record of the body, kept in place (its size is checked where the
+  // record is defined).
+  alignas(8) unsigned char slot_[detail::kBodySlotSize];
 };
 
 }  // namespace eng

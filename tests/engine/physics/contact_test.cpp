@@ -35,6 +35,22 @@ TEST_F(Contacts, EnterOnceThenExitWithTheOtherSideOnBothObjects) {
   EXPECT_EQ(groundLog->count("exit:Ball"), 1);
 }
 
+TEST_F(Contacts, AListenerArrivingInAQuietSceneIsHeard) {
+  // The scene first runs with nobody listening, when contacts are not gathered at all.
+  for (bool onChildCollider : {false, true}) {
+    SCOPED_TRACE(onChildCollider);
+    world.clear();
+    ground();
+    auto& ball = sphere("Ball", {0, 0.5f, 0}, 0.5f);
+    GameObject& part = make("Part", {0, 0.2f, 0}, &ball.gameObject());  // the body rests on it
+    part.addComponent<SphereCollider>()->setRadius(0.4f);
+    step(20);
+    ContactLog* log = (onChildCollider ? part : ball.gameObject()).addComponent<ContactLog>();
+    step(10);
+    EXPECT_GT(log->stays, 5);
+  }
+}
+
 TEST_F(Contacts, TriggersFireOncePerPairForKinematicBodiesToo) {
   auto& zone = box("Zone", {0, 0, 0}, {2, 2, 2});
   zone.setIsTrigger(true);
