@@ -330,18 +330,24 @@ bool unitDirection(Vec3 d, Vec3& out) {
 
 float reach(float maxDistance) { return std::min(std::max(0.f, maxDistance), kFarAway); }
 
+// Sets up a ray query; false when there is no ray to cast (no direction or no length).
+bool setUp(RayCallback& cb, detail::PhysicsImpl* impl, Vec3 origin, Vec3 direction, float maxDistance,
+           uint32_t layerMask, QueryTriggers triggers) {
+  if (!unitDirection(direction, cb.dir)) return false;
+  cb.impl = impl;
+  cb.filter = {layerMask, triggers == QueryTriggers::Collide};
+  cb.origin = origin;
+  cb.length = reach(maxDistance);
+  return cb.length > 0;
+}
+
 }  // namespace
 
 bool Physics::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                       QueryTriggers triggers) {
   sync();
   RayCallback cb;
-  if (!unitDirection(direction, cb.dir)) return false;
-  cb.impl = impl_.get();
-  cb.filter = {layerMask, triggers == QueryTriggers::Collide};
-  cb.origin = origin;
-  cb.length = reach(maxDistance);
-  if (cb.length <= 0) return false;
+  if (!setUp(cb, impl_.get(), origin, direction, maxDistance, layerMask, triggers)) return false;
   FastRay::over(cb, false, *impl_);
   if (!cb.found) return false;
   hit = cb.fastCollider ? makeHit(*cb.fastCollider, origin + cb.dir * cb.fastT, cb.fastNormal, cb.fastT) : cb.best;
@@ -358,13 +364,8 @@ std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float m
   sync();
   std::vector<RaycastHit> out;
   RayCallback cb;
-  if (!unitDirection(direction, cb.dir)) return out;
-  cb.impl = impl_.get();
-  cb.filter = {layerMask, triggers == QueryTriggers::Collide};
-  cb.origin = origin;
-  cb.length = reach(maxDistance);
   cb.all = &out;
-  if (cb.length <= 0) return out;
+  if (!setUp(cb, impl_.get(), origin, direction, maxDistance, layerMask, triggers)) return out;
   impl_->world.rayTest(toBt(origin), toBt(origin + cb.dir * cb.length), cb);
   std::stable_sort(out.begin(), out.end(),
                    [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
@@ -375,13 +376,8 @@ bool Physics::raycastPast(Vec3 origin, Vec3 direction, RaycastHit& hit, float ma
                           uint32_t layerMask, QueryTriggers triggers) {
   sync();
   RayCallback cb;
-  if (!unitDirection(direction, cb.dir)) return false;
-  cb.impl = impl_.get();
-  cb.filter = {layerMask, triggers == QueryTriggers::Collide};
-  cb.origin = origin;
-  cb.length = reach(maxDistance);
   cb.past = &own;
-  if (cb.length <= 0) return false;
+  if (!setUp(cb, impl_.get(), origin, direction, maxDistance, layerMask, triggers)) return false;
   FastRay::over(cb, true, *impl_);
   if (!cb.found) return false;
   hit = cb.best;
