@@ -83,7 +83,7 @@ void SmallPool::release(void* ptr, size_t bytes) noexcept {
     return;
   }
 #endif
-  ::operator delete(ptr, bytes);
+  ::operator delete(ptr);
 }
 
 }  // namespace eng
