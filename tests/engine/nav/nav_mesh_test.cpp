@@ -105,5 +105,21 @@ TEST_F(Nav, BuildReportsWhatIsMissing) {
   EXPECT_TRUE(a.isOnNavMesh());
 }
 
+// Nearest-point answers are kept between lookups: a mesh built again answers from its new
+// surface, for the same question asked before.
+TEST_F(Nav, RebuiltMeshAnswersFromItsNewSurface) {
+  block("Deck", {10, 1, 10}, {6, 2, 6});
+  bake();
+  Vec3 onMesh;
+  ASSERT_TRUE(NavMesh::of(world).samplePosition({10, 3, 10}, onMesh, 4));
+  EXPECT_NEAR(onMesh.y, 2.f, 0.2f);  // on the deck
+  world.find("Deck")->setActive(false);
+  bake();
+  ASSERT_TRUE(NavMesh::of(world).samplePosition({10, 3, 10}, onMesh, 4));
+  EXPECT_NEAR(onMesh.y, 0.f, 0.2f);  // the floor where the deck stood
+  NavMesh::of(world).clear();
+  EXPECT_FALSE(NavMesh::of(world).samplePosition({10, 3, 10}, onMesh, 4));
+}
+
 }  // namespace
 }  // namespace eng
