@@ -24,9 +24,22 @@ class CrosshairAim : public eng::Behaviour {
   static void describe(eng::Describe<CrosshairAim>& d);
 
  private:
+  // The last point found, with the frame, form and ray it was found for.
+  struct Aim {
+    int frame = -1;
+    const eng::Transform* root = nullptr;
+    eng::Ray ray;
+    bool found = false;
+    eng::Vec3 point{0};
+  };
+  bool lookUp();
+  bool cast(const eng::Ray& ray, const eng::Transform& root, eng::Vec3& out);
+
   eng::Ref<Indicator> indicator_;
   eng::Ref<eng::Camera> camera_;
+  eng::Ref<CrosshairAim> peer_;  // another mount of the same form
   int nextLookup_ = 0;
+  Aim last_;
 };
 
 }  // namespace game
