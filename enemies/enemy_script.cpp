@@ -46,8 +46,9 @@ void EnemyScript::findForms() {
   nextLookup_ = world().time().time + 1;
 }
 
-void EnemyScript::setAnim(const char* p, bool v) {
-  if (robotAnimator) robotAnimator->setBool(p, v);
+void EnemyScript::setAnim(Anim which, bool v) {
+  static constexpr const char* kNames[] = {"walk", "fire", "die"};
+  if (eng::Animator* a = robotAnimator.get()) a->setBool(kNames[which], animSlots_[which], v);
 }
 
 void EnemyScript::update() {
@@ -80,21 +81,21 @@ void EnemyScript::update() {
         nav->resume();
         nav->setDestination(target->position());
       }
-      setAnim("fire", false);
-      setAnim("walk", true);
+      setAnim(Fire, false);
+      setAnim(Walk, true);
     }
     if (sq < shootableDistance) {
       attack = true;
       return;
     }
     attack = false;
-    setAnim("fire", false);
-    setAnim("walk", true);
+    setAnim(Fire, false);
+    setAnim(Walk, true);
   } else {
     isInRange = false;
     if (nav) nav->stop();
-    setAnim("fire", false);
-    setAnim("walk", false);
+    setAnim(Fire, false);
+    setAnim(Walk, false);
   }
 }
 
@@ -112,8 +113,8 @@ void EnemyScript::burst() {
 
 void EnemyScript::shoot() {
   lastShootTime = world().time().time;
-  setAnim("fire", true);
-  setAnim("walk", false);
+  setAnim(Fire, true);
+  setAnim(Walk, false);
   eng::Transform* look = isActive(player) ? player.get() : carplayer.get();
   if (newRobot && look)
     if (eng::Transform* pivot = newRobot->transform().parent()) pivot->lookAt(look->position());
@@ -130,7 +131,7 @@ void EnemyScript::SetDamage(int damage) { ApplyDamage(damage); }
 
 void EnemyScript::ApplyDamage(int damage) {
   if (isdead) return;
-  setAnim("fire", false);
+  setAnim(Fire, false);
   health -= float(damage);
   for (auto& s : enemyhealtsprite)
     if (s) s->setLocalScale(eng::Vec3{health / 100.f, 0.95f, 1});
@@ -160,8 +161,8 @@ void EnemyScript::OnDeath() {
   if (eng::Transform* p = transform().parent())
     if (eng::MinimapMarker* m = p->gameObject().get<eng::MinimapMarker>()) world().destroyImmediate(*m);
   if (robotAnimator) robotAnimator->applyRootMotion = true;
-  setAnim("fire", false);
-  setAnim("die", true);
+  setAnim(Fire, false);
+  setAnim(Die, true);
   // A body that keeps walking after its death would slide across the ground.
   if (nav) nav->stop();
   if (eng::Rigidbody* rb = gameObject().get<eng::Rigidbody>()) world().destroy(*rb);

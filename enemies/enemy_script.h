@@ -59,7 +59,10 @@ class EnemyScript : public eng::Behaviour {
   void burst();
   void shoot();
   void findForms();
-  void setAnim(const char* p, bool v);
+  // The walk, fire and die switches of the model's animator, each with the place where it
+  // was last found.
+  enum Anim { Walk, Fire, Die };
+  void setAnim(Anim which, bool v);
 
   eng::Ref<eng::Transform> myTransform;
   float lastRestTime = 0;
@@ -67,6 +70,7 @@ class EnemyScript : public eng::Behaviour {
   float lastShootTime = 0;
   bool restFlag = false;
   eng::Ref<eng::Animator> robotAnimator;
+  eng::Animator::ParameterSlot animSlots_[3];
   eng::Ref<eng::NavMeshAgent> nav;
   eng::Vec3 playerPos{0};
   float playerPoint = 0;

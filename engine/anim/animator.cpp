@@ -64,7 +64,14 @@ const std::string& AnimatorStateInfo::tag() const { return state ? state->tag : 
 
 // ---- component -------------------------------------------------------------------------------
 
-Animator::Animator() = default;
+namespace {
+uint64_t nextBuild() {
+  static uint64_t builds = 0;
+  return ++builds;
+}
+}  // namespace
+
+Animator::Animator() : build_(nextBuild()) {}
 Animator::~Animator() = default;
 
 void Animator::describe(Describe<Animator>& d) {
@@ -117,6 +124,7 @@ void Animator::rebuild(std::shared_ptr<AnimatorController> c) {
     }
   }
   runtime_ = std::move(c);
+  build_ = nextBuild();
   values_ = std::move(values);
   layers_.clear();
   hasBones_ = false;
@@ -163,6 +171,13 @@ int Animator::param(std::string_view name, AnimatorParameterType want, const cha
 
 void Animator::setBool(std::string_view name, bool v) {
   if (int i = param(name, AnimatorParameterType::Bool, "setBool"); i >= 0) values_[size_t(i)].b = v;
+}
+void Animator::setBool(std::string_view name, ParameterSlot& slot, bool v) {
+  if (slot.build != build_ || slot.index < 0) {
+    slot.index = param(name, AnimatorParameterType::Bool, "setBool");
+    slot.build = build_;
+  }
+  if (slot.index >= 0) values_[size_t(slot.index)].b = v;
 }
 void Animator::setInt(std::string_view name, int v) {
   if (int i = param(name, AnimatorParameterType::Int, "setInt"); i >= 0) values_[size_t(i)].i = v;

@@ -9,6 +9,7 @@
 // bodyRotation restart from the object's pose at every evaluation.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,7 +70,15 @@ class Animator : public Component {
   const AnimatorController* runtimeController() const { return runtime_.get(); }
 
   // ---- parameters (unknown names are ignored, with one error line per name) ----
+  /// Where a parameter was found, kept by a caller that sets it every frame: the name is
+  /// looked up again only when the slot was filled by another animator or controller.
+  struct ParameterSlot {
+    uint64_t build = 0;  // the animator's controller build it was found in; 0: never
+    int index = -1;
+  };
   void setBool(std::string_view name, bool v);
+  /// setBool(name, v) through `slot`, with the same effect and error lines.
+  void setBool(std::string_view name, ParameterSlot& slot, bool v);
   void setInt(std::string_view name, int v);
   void setFloat(std::string_view name, float v);
   /// Moves the float toward `target` as a critically damped spring with time constant
@@ -172,6 +181,7 @@ class Animator : public Component {
   AnimatorStateInfo info(int layer, const Playing& p) const;
 
   std::shared_ptr<AnimatorController> runtime_;
+  uint64_t build_;  // unique in the process to this animator and its current controller
   std::vector<ParamValue> values_;
   std::vector<LayerRuntime> layers_;
   // Bone nodes per layer, per state, per track; found on first use after a controller change.

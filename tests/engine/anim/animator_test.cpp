@@ -294,6 +294,34 @@ TEST_F(AnimatorRun, ControllerSwapKeepsSameNamedParameters) {
   EXPECT_EQ(anim->getLayerWeight(1), 0.f);  // no such layer
 }
 
+// A kept slot finds its parameter again after a controller swap moves it, and a slot filled
+// by one animator is not trusted by another; unknown names log as by name.
+TEST_F(AnimatorRun, ParameterSlotsFollowControllerSwapsAndOtherAnimators) {
+  Animator::ParameterSlot slot;
+  anim->setBool("Walking", slot, true);
+  EXPECT_TRUE(anim->getBool("Walking"));
+  anim->setController(controller(R"({
+    "parameters": [{"name": "Swim", "type": "bool"}, {"name": "Walking", "type": "bool"}],
+    "layers": [{"defaultState": "Tread", "states": [{"name": "Tread"}]}]
+  })"));
+  anim->setBool("Walking", slot, false);
+  EXPECT_FALSE(anim->getBool("Walking"));
+  EXPECT_FALSE(anim->getBool("Swim"));
+  Animator* other = make("Other").addComponent<Animator>();
+  other->setController(controller(R"({
+    "parameters": [{"name": "Crouch", "type": "bool"}, {"name": "Walking", "type": "bool"}, {"name": "Run", "type": "bool"}],
+    "layers": [{"defaultState": "Idle", "states": [{"name": "Idle"}]}]
+  })"));
+  anim->setBool("Walking", slot, true);  // slot index 1 in both sets
+  other->setBool("Run", slot, true);     // another animator: looked up again, index 2
+  EXPECT_TRUE(other->getBool("Run"));
+  EXPECT_FALSE(other->getBool("Walking"));
+  Animator::ParameterSlot missing;
+  anim->setBool("Nope", missing, true);
+  anim->setBool("Nope", missing, true);
+  EXPECT_EQ(loggedCount("Animator on 'Robot': parameter 'Nope' does not exist in 'test.json'"), 1);
+}
+
 TEST_F(AnimatorRun, LayerWeightsStartAtTheirDefaultsAndClamp) {
   EXPECT_EQ(anim->layerCount(), 3);
   EXPECT_FLOAT_EQ(anim->getLayerWeight(1), 0.f);
