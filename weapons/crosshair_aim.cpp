@@ -16,17 +16,19 @@ bool sameBits(const eng::Vec3& a, const eng::Vec3& b) { return std::memcmp(&a, &
 }  // namespace
 
 bool CrosshairAim::lookUp() {
-  // The crosshair, the camera in use and the form's other mount are looked up a few times a
-  // second, not every frame.
+  // The crosshair, the camera in use and the launcher's other mount are looked up a few times
+  // a second, not every frame.
   if (!indicator_ || !camera_ || world().time().frameCount >= nextLookup_) {
     indicator_ = world().findObjectOfType<Indicator>();
     camera_ = eng::Camera::rendering(world());
+    // The other mount of the same launcher, beside this one.
     peer_ = nullptr;
-    for (CrosshairAim* a : transform().root()->gameObject().getAllInChildren<CrosshairAim>())
-      if (a != this) {
-        peer_ = a;
-        break;
-      }
+    if (eng::Transform* launcher = transform().parent())
+      for (CrosshairAim* a : launcher->gameObject().getAllInChildren<CrosshairAim>())
+        if (a != this) {
+          peer_ = a;
+          break;
+        }
     nextLookup_ = world().time().frameCount + 30;
   }
   return indicator_ && camera_;

@@ -37,7 +37,7 @@ class CrosshairAim : public eng::Behaviour {
 
   eng::Ref<Indicator> indicator_;
   eng::Ref<eng::Camera> camera_;
-  eng::Ref<CrosshairAim> peer_;  // another mount of the same form
+  eng::Ref<CrosshairAim> peer_;  // another mount of the same launcher
   int nextLookup_ = 0;
   Aim last_;
 };
