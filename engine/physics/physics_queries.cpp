@@ -16,7 +16,7 @@ namespace {
 
 using detail::Proxy;
 
-constexpr float kFarAway = 1e5f;  // metres: how far an "infinite" query reaches
+constexpr float kFarAway = 1e5f;     // metres: how far an "infinite" query reaches
 constexpr float kPastSlack = 0.01f;  // metres
 
 Proxy* proxyOf(const btCollisionObject* o) { return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr; }
@@ -238,6 +238,17 @@ struct FastRay {
     }
   }
 
+  // True when every collider of the object is `branch` or under it: the callback would refuse
+  // all its hits, so its shapes are not tested.
+  static bool wholly(const Transform& branch, const btCollisionObject* o) {
+    auto inside = [&](const Collider& c) { return &c.transform() == &branch || c.transform().isChildOf(branch); };
+    const Proxy* px = proxyOf(o);
+    if (px->collider) return inside(*px->collider);
+    for (const Collider* c : px->body->slot().colliders)
+      if (!inside(*c)) return false;
+    return true;
+  }
+
   // True when no part of the compound could give a hit: each one is left out by the filter or
   // holds the ray's origin (the callback refuses hits on such parts).
   bool startsInsideEveryPart(const btCollisionObject* o, const btCompoundShape& shape) const {
@@ -251,7 +262,7 @@ struct FastRay {
   void process(const btBroadphaseProxy* proxy) {
     auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
     if (bulletTests) {
-      if (cb->filter.broad(proxy))
+      if (cb->filter.broad(proxy) && !wholly(*cb->past, o))
         btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(), *cb);
       return;
     }
