@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -66,9 +65,7 @@ class Collider : public Component {
   /// Box around the shape in the object's local space (centre included, before scale).
   virtual Bounds localBounds() const = 0;
   /// The physics layer's record (reachable from a const collider, as it was through a pointer).
-  detail::ColliderSlot& slot() const {
-    return *std::launder(reinterpret_cast<detail::ColliderSlot*>(const_cast<unsigned char*>(slot_)));
-  }
+  detail::ColliderSlot& slot() const;  // defined with the record, in physics_internal.h
   /// World pose of the shape's frame: object pose with the scaled centre applied.
   void shapePose(Vec3& position, Quat& rotation) const;
   /// Offset of the Bullet shape's origin from the centre, in local units (terrains).

@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <new>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "engine/core/math.h"
 #include "engine/core/small_pool.h"
 #include "engine/physics/bullet_memory.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 
 namespace eng {
 
@@ -224,6 +227,18 @@ struct BodySlot {
   bool dragged = false;  ///< drag, angular drag or constraints change its velocity every step
   Rigidbody* owner() const { return proxy.body; }
 };
+
+}  // namespace detail
+
+inline detail::BodySlot& Rigidbody::slot() const {
+  return *std::launder(reinterpret_cast<detail::BodySlot*>(const_cast<unsigned char*>(slot_)));
+}
+
+inline detail::ColliderSlot& Collider::slot() const {
+  return *std::launder(reinterpret_cast<detail::ColliderSlot*>(const_cast<unsigned char*>(slot_)));
+}
+
+namespace detail {
 
 /// Bullet's dynamics world with two per-step passes done more cheaply and with the very same
 /// results: the damping factors are raised to the step's power once per distinct damping value

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <new>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -127,9 +126,7 @@ class Rigidbody final : public Component {
   // ---- used by the physics module ----
   // The record is state of the physics layer, not of the body's settings: reachable from a
   // const body, as it was through a pointer.
-  detail::BodySlot& slot() const {
-    return *std::launder(reinterpret_cast<detail::BodySlot*>(const_cast<unsigned char*>(slot_)));
-  }
+  detail::BodySlot& slot() const;  // defined with the record, in physics_internal.h
   /// Reapplies mass, flags, gravity, damping and constraints to the Bullet body.
   void applySettings();
   /// Marks the trigger callbacks as not taken (a body takes none, like contact callbacks),
