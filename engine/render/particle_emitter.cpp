@@ -30,15 +30,11 @@ void ParticleEmitter::spawn(Random& random, SpawnPose& pose) {
   p.lifetime = std::max(random.range(minEnergy, std::max(minEnergy, maxEnergy)), 1e-3f);
   p.size = random.range(minSize, std::max(minSize, maxSize));
   p.color = color;
-  particles_.push_back(p);
+  particles_.push(p);
 }
 
 void ParticleEmitter::simulate(float dt, Random& random) {
-  for (Particle& p : particles_) {
-    p.age += dt;
-    p.position += p.velocity * dt;
-  }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  particles_.advance(dt, false, 0);
   SpawnPose pose;
   for (; pendingBurst_ > 0; --pendingBurst_) spawn(random, pose);
   if (!emit) return;

@@ -3,12 +3,11 @@
 // through emit(n). Advanced by the ParticleSimulator module; drawn like ParticleSystem.
 #pragma once
 
-#include <vector>
-
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
 #include "engine/render/particle.h"
+#include "engine/render/particle_buffer.h"
 
 namespace eng {
 
@@ -31,7 +30,7 @@ class ParticleEmitter : public Component {
   /// Emits `count` particles now.
   void emitNow(int count);
   int particleCount() const { return int(particles_.size()); }
-  const std::vector<Particle>& particles() const { return particles_; }
+  const ParticleBuffer& particles() const { return particles_; }
   void clearParticles() { particles_.clear(); }
 
   /// Advances the emitter by `dt` seconds (the simulator calls this).
@@ -46,7 +45,7 @@ class ParticleEmitter : public Component {
     Vec3 position{0}, localVelocity{0};  // localVelocity turned into world space
   };
   void spawn(Random& random, SpawnPose& pose);
-  std::vector<Particle> particles_;
+  ParticleBuffer particles_;
   float carry_ = 0;
   int pendingBurst_ = 0;
 };

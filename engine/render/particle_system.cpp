@@ -42,16 +42,11 @@ void ParticleSystem::spawn(Random& random, SpawnPose& pose) {
   p.lifetime = std::max(lifetime, 1e-3f);
   p.size = size;
   p.color = color;
-  particles_.push_back(p);
+  particles_.push(p);
 }
 
 void ParticleSystem::simulate(float dt, Random& random) {
-  for (Particle& p : particles_) {
-    p.age += dt;
-    p.velocity.y -= gravity * dt;
-    p.position += p.velocity * dt;
-  }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  particles_.advance(dt, true, gravity);
   SpawnPose pose;
   for (; pendingBurst_ > 0; --pendingBurst_) spawn(random, pose);
   if (!playing_) return;

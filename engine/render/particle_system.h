@@ -3,12 +3,11 @@
 // the ParticleSimulator module advances it after every update; the renderer draws it.
 #pragma once
 
-#include <vector>
-
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
 #include "engine/render/particle.h"
+#include "engine/render/particle_buffer.h"
 
 namespace eng {
 
@@ -38,7 +37,7 @@ class ParticleSystem : public Component {
   void emit(int n);
   void clear() { particles_.clear(); }
   int particleCount() const { return int(particles_.size()); }
-  const std::vector<Particle>& particles() const { return particles_; }
+  const ParticleBuffer& particles() const { return particles_; }
 
   /// Advances the effect by `dt` seconds (the simulator calls this).
   void simulate(float dt, Random& random);
@@ -53,7 +52,7 @@ class ParticleSystem : public Component {
     Vec3 position{0}, forward{0};
   };
   void spawn(Random& random, SpawnPose& pose);
-  std::vector<Particle> particles_;
+  ParticleBuffer particles_;
   bool playing_ = false;
   bool awoken_ = false;
   float carry_ = 0;     // fractional particles owed by the rate

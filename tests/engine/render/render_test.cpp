@@ -144,9 +144,9 @@ TEST_F(ParticleTest, BurstsCapsAndFrozenTime) {
   step();
   EXPECT_EQ(ps.particleCount(), 8);
   world.time().timeScale = 0;
-  Vec3 before = ps.particles()[0].position;
+  Vec3 before = ps.particles().front().position;
   step(10);
-  EXPECT_EQ(ps.particles()[0].position, before);
+  EXPECT_EQ(ps.particles().front().position, before);
   EXPECT_EQ(ps.particleCount(), 8);
 }
 

@@ -1,0 +1,128 @@
+#include "engine/render/particle_buffer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace eng {
+
+namespace {
+
+// Four lanes of the same plain float or integer operation; each lane's result is the one the
+// scalar operation gives.
+using F4 = float __attribute__((vector_size(16)));
+using I4 = int32_t __attribute__((vector_size(16)));
+
+template <class V, class T>
+V load(const T* p) {
+  V v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+template <class V, class T>
+void store(T* p, V v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+// Holes up to this many are left alone whatever the share of the living.
+constexpr size_t kSlack = 32;
+
+}  // namespace
+
+void ParticleBuffer::clear() { head_ = end_ = live_ = 0; }
+
+void ParticleBuffer::grow() {
+  const size_t cap = std::max<size_t>(32, 2 * cap_);
+  auto data = std::make_unique<float[]>(cap * Rows);
+  auto dead = std::make_unique<int32_t[]>(cap);
+  compactInto(data.get(), dead.get(), cap);
+  data_ = std::move(data);
+  dead_ = std::move(dead);
+  cap_ = cap;
+}
+
+void ParticleBuffer::push(const Particle& p) {
+  if (end_ + 4 > cap_) {
+    if (2 * live_ <= cap_ && cap_ > 0)
+      compactInto(data_.get(), dead_.get(), cap_);  // at least half the room comes free
+    else
+      grow();
+  }
+  const size_t i = end_++;
+  row(Px)[i] = p.position.x, row(Py)[i] = p.position.y, row(Pz)[i] = p.position.z;
+  row(Vx)[i] = p.velocity.x, row(Vy)[i] = p.velocity.y, row(Vz)[i] = p.velocity.z;
+  row(Age)[i] = p.age;
+  row(Life)[i] = p.lifetime;
+  row(Size)[i] = p.size;
+  row(R)[i] = p.color.r, row(G)[i] = p.color.g, row(B)[i] = p.color.b, row(A)[i] = p.color.a;
+  dead_[i] = 0;
+  ++live_;
+}
+
+Particle ParticleBuffer::at(size_t i) const {
+  Particle p;
+  p.position = {row(Px)[i], row(Py)[i], row(Pz)[i]};
+  p.velocity = {row(Vx)[i], row(Vy)[i], row(Vz)[i]};
+  p.age = row(Age)[i];
+  p.lifetime = row(Life)[i];
+  p.size = row(Size)[i];
+  p.color = {row(R)[i], row(G)[i], row(B)[i], row(A)[i]};
+  return p;
+}
+
+void ParticleBuffer::advance(float dt, bool gravity, float g) {
+  if (head_ == end_) return;
+  const float gdt = g * dt;
+  // Taking away +0 leaves every velocity as it was, bit for bit.
+  if (gdt == 0 && !std::signbit(gdt)) gravity = false;
+  const F4 d4 = {dt, dt, dt, dt}, g4 = {gdt, gdt, gdt, gdt};
+  float *px = row(Px), *py = row(Py), *pz = row(Pz);
+  const float *vx = row(Vx), *vz = row(Vz), *life = row(Life);
+  float *vy = row(Vy), *age = row(Age);
+  int32_t* dead = dead_.get();
+  I4 deaths = {0, 0, 0, 0};  // -1 per dead lane
+  // Holes and the slots past end_ step too: their values are never read as a particle again.
+  size_t i = head_;
+  for (; i < end_; i += 4) {
+    const F4 a = load<F4>(age + i) + d4;
+    store(age + i, a);
+    F4 y = load<F4>(vy + i);
+    if (gravity) {
+      y = y - g4;
+      store(vy + i, y);
+    }
+    store(px + i, load<F4>(px + i) + load<F4>(vx + i) * d4);
+    store(py + i, load<F4>(py + i) + y * d4);
+    store(pz + i, load<F4>(pz + i) + load<F4>(vz + i) * d4);
+    const I4 d = (a >= load<F4>(life + i)) | load<I4>(dead + i);
+    store(dead + i, d);
+    deaths += d;
+  }
+  size_t holes = size_t(-(deaths[0] + deaths[1] + deaths[2] + deaths[3]));
+  for (size_t j = end_; j < i; ++j) holes -= dead[j] ? 1 : 0;
+  live_ = end_ - head_ - holes;
+  if (live_ == 0) {
+    head_ = end_ = 0;
+    return;
+  }
+  while (dead[head_]) ++head_;
+  while (dead[end_ - 1]) --end_;
+  // Closing up costs one move per living particle; it waits until at least as many slots lie
+  // wasted (holes and the emptied front), so each death pays for about one move.
+  if (end_ - live_ > std::max(live_, kSlack)) compactInto(data_.get(), dead_.get(), cap_);
+}
+
+void ParticleBuffer::compactInto(float* data, int32_t* dead, size_t cap) {
+  const bool inPlace = data == data_.get();
+  size_t k = 0;
+  for (size_t i = head_; i < end_; ++i) {
+    if (dead_[i]) continue;
+    if (!inPlace || k != i)
+      for (size_t r = 0; r < Rows; ++r) data[r * cap + k] = data_[r * cap_ + i];
+    dead[k++] = 0;
+  }
+  head_ = 0;
+  end_ = k;
+}
+
+}  // namespace eng
