@@ -33,8 +33,8 @@ void ParticleBuffer::clear() { head_ = end_ = live_ = 0; }
 
 void ParticleBuffer::grow() {
   const size_t cap = std::max<size_t>(32, 2 * cap_);
-  auto data = std::make_unique<float[]>(cap * Rows);
-  auto dead = std::make_unique<int32_t[]>(cap);
+  auto data = std::make_unique_for_overwrite<float[]>(cap * Rows);
+  auto dead = std::make_unique_for_overwrite<int32_t[]>(cap);
   compactInto(data.get(), dead.get(), cap);
   data_ = std::move(data);
   dead_ = std::move(dead);
@@ -42,7 +42,7 @@ void ParticleBuffer::grow() {
 }
 
 void ParticleBuffer::push(const Particle& p) {
-  if (end_ + 4 > cap_) {
+  if (end_ == cap_) {
     if (2 * live_ <= cap_ && cap_ > 0)
       compactInto(data_.get(), dead_.get(), cap_);  // at least half the room comes free
     else
@@ -81,9 +81,9 @@ void ParticleBuffer::advance(float dt, bool gravity, float g) {
   float *vy = row(Vy), *age = row(Age);
   int32_t* dead = dead_.get();
   I4 deaths = {0, 0, 0, 0};  // -1 per dead lane
-  // Holes and the slots past end_ step too: their values are never read as a particle again.
+  // Holes step too: their values are never read as a particle again.
   size_t i = head_;
-  for (; i < end_; i += 4) {
+  for (; i + 4 <= end_; i += 4) {
     const F4 a = load<F4>(age + i) + d4;
     store(age + i, a);
     F4 y = load<F4>(vy + i);
@@ -99,7 +99,15 @@ void ParticleBuffer::advance(float dt, bool gravity, float g) {
     deaths += d;
   }
   size_t holes = size_t(-(deaths[0] + deaths[1] + deaths[2] + deaths[3]));
-  for (size_t j = end_; j < i; ++j) holes -= dead[j] ? 1 : 0;
+  for (; i < end_; ++i) {  // the last few, one at a time with the same arithmetic
+    age[i] += dt;
+    if (gravity) vy[i] -= gdt;
+    px[i] += vx[i] * dt;
+    py[i] += vy[i] * dt;
+    pz[i] += vz[i] * dt;
+    if (age[i] >= life[i]) dead[i] = -1;
+    holes += dead[i] ? 1 : 0;
+  }
   live_ = end_ - head_ - holes;
   if (live_ == 0) {
     head_ = end_ = 0;

@@ -75,8 +75,7 @@ class ParticleBuffer {
   // Moves the living down to slot 0 in order, into `data`/`dead` of `cap` slots.
   void compactInto(float* data, int32_t* dead, size_t cap);
 
-  // Slots [head_, end_) hold particles (living or holes); three more slots past end_ always
-  // exist so a step can read and write whole groups of four.
+  // Slots [head_, end_) of cap_ hold particles, living or holes.
   std::unique_ptr<float[]> data_;
   std::unique_ptr<int32_t[]> dead_;  // -1 for a hole, 0 for a living particle
   size_t cap_ = 0, head_ = 0, end_ = 0, live_ = 0;
