@@ -38,11 +38,12 @@ void enemyHealthBar::update() {
     flag = false;
     return;
   }
-  if (glm::distance(transform().position(), cam->transform().position()) > 400) {
+  const eng::Vec3 here = transform().position();
+  if (glm::distance(here, cam->transform().position()) > 400) {
     flag = false;
     return;
   }
-  worldPosition = transform().position();
+  worldPosition = here;
   if (glm::dot(camera->transform().forward(), worldPosition - camera->transform().position()) < 0.8f) {
     flag = false;
     return;

@@ -156,19 +156,23 @@ void WeaponLauncher::update() {
     t->transform().rotate(torqueTemp * dt, eng::Space::Self);
     torqueTemp = eng::lerp(torqueTemp, eng::Vec3{0}, dt);
   }
-  const eng::Vec3 from = transform().position(), forward = transform().forward();
-  if (Seeker) {
-    for (const std::string& tag : TargetTag)
-      for (eng::GameObject* go : world().findAllWithTag(tag)) {
-        float dist = 0;
-        const float c = cosineTo(*go, from, forward, dist);
-        if (c >= AimDirection && dist < DistanceLock && timetolockcount + TimeToLock < now) target = go;
-      }
-  }
-  if (eng::GameObject* t = target.get()) {
-    float dist = 0;
-    const float c = cosineTo(*t, from, forward, dist);
-    if (dist > DistanceLock || !(c > AimDirection)) Unlock();
+  // Most launchers (guns, rocket pods) neither seek nor hold a lock: their pose is not read.
+  eng::GameObject* held = target.get();
+  if ((Seeker && timetolockcount + TimeToLock < now) || held) {
+    const eng::Vec3 from = transform().position(), forward = transform().forward();
+    // Before the lock time has passed nothing can be locked on, so nothing is looked at.
+    if (Seeker && timetolockcount + TimeToLock < now)
+      for (const std::string& tag : TargetTag)
+        for (eng::GameObject* go : world().findAllWithTag(tag)) {
+          float dist = 0;
+          const float c = cosineTo(*go, from, forward, dist);
+          if (c >= AimDirection && dist < DistanceLock) target = go;
+        }
+    if (eng::GameObject* t = target.get()) {
+      float dist = 0;
+      const float c = cosineTo(*t, from, forward, dist);
+      if (dist > DistanceLock || !(c > AimDirection)) Unlock();
+    }
   }
   if (Reloading) {
     ReloadingProcess = (reloadTimeTemp + ReloadTime - now) / ReloadTime;

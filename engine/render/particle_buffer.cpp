@@ -32,19 +32,26 @@ constexpr size_t kSlack = 32;
 void ParticleBuffer::clear() { head_ = end_ = live_ = 0; }
 
 void ParticleBuffer::grow() {
-  const size_t cap = std::max<size_t>(32, 2 * cap_);
+  // Rows move whole, holes and all (the next close-up takes those out).
+  const size_t cap = std::max<size_t>(32, 2 * cap_), n = end_ - head_;
   auto data = std::make_unique_for_overwrite<float[]>(cap * Rows);
   auto dead = std::make_unique_for_overwrite<int32_t[]>(cap);
-  compactInto(data.get(), dead.get(), cap);
+  if (n > 0) {
+    for (size_t r = 0; r < Rows; ++r)
+      std::memcpy(data.get() + r * cap, data_.get() + r * cap_ + head_, n * sizeof(float));
+    std::memcpy(dead.get(), dead_.get() + head_, n * sizeof(int32_t));
+  }
   data_ = std::move(data);
   dead_ = std::move(dead);
   cap_ = cap;
+  head_ = 0;
+  end_ = n;
 }
 
 void ParticleBuffer::push(const Particle& p) {
   if (end_ == cap_) {
     if (2 * live_ <= cap_ && cap_ > 0)
-      compactInto(data_.get(), dead_.get(), cap_);  // at least half the room comes free
+      compact();  // at least half the room comes free
     else
       grow();
   }
@@ -117,17 +124,17 @@ void ParticleBuffer::advance(float dt, bool gravity, float g) {
   while (dead[end_ - 1]) --end_;
   // Closing up costs one move per living particle; it waits until at least as many slots lie
   // wasted (holes and the emptied front), so each death pays for about one move.
-  if (end_ - live_ > std::max(live_, kSlack)) compactInto(data_.get(), dead_.get(), cap_);
+  if (end_ - live_ > std::max(live_, kSlack)) compact();
 }
 
-void ParticleBuffer::compactInto(float* data, int32_t* dead, size_t cap) {
-  const bool inPlace = data == data_.get();
+void ParticleBuffer::compact() {
+  float* data = data_.get();
   size_t k = 0;
   for (size_t i = head_; i < end_; ++i) {
     if (dead_[i]) continue;
-    if (!inPlace || k != i)
-      for (size_t r = 0; r < Rows; ++r) data[r * cap + k] = data_[r * cap_ + i];
-    dead[k++] = 0;
+    if (k != i)
+      for (size_t r = 0; r < Rows; ++r) data[r * cap_ + k] = data[r * cap_ + i];
+    dead_[k++] = 0;
   }
   head_ = 0;
   end_ = k;

@@ -72,8 +72,8 @@ class ParticleBuffer {
     return i;
   }
   void grow();
-  // Moves the living down to slot 0 in order, into `data`/`dead` of `cap` slots.
-  void compactInto(float* data, int32_t* dead, size_t cap);
+  // Moves the living down to slot 0, in order.
+  void compact();
 
   // Slots [head_, end_) of cap_ hold particles, living or holes.
   std::unique_ptr<float[]> data_;
