@@ -168,9 +168,9 @@ void HomingMover::search() {
       eng::GameObject* go = ref.get();
       if (!go || go->isDestroyed() || !go->activeInHierarchy() || go == &gameObject()) continue;
       eng::Vec3 to = go->transform().position() - pos;
-      float d = eng::magnitude(to);
-      float c = eng::dot(eng::normalized(to), fwd);
-      if (c >= TargetLockDirection && d < float(DistanceLock)) {
+      const float d = eng::magnitude(to);
+      if (!(d < float(DistanceLock))) continue;  // out of reach: its bearing does not matter
+      if (eng::dot(eng::normalized(to), fwd) >= TargetLockDirection) {
         locked = true;
         if (d < best) {
           Target = go;

@@ -89,8 +89,9 @@ void ParticleBuffer::advance(float dt, bool gravity, float g) {
   int32_t* dead = dead_.get();
   I4 deaths = {0, 0, 0, 0};  // -1 per dead lane
   // Holes step too: their values are never read as a particle again.
+  const size_t end = end_;  // stores through the rows cannot change it
   size_t i = head_;
-  for (; i + 4 <= end_; i += 4) {
+  for (; i + 4 <= end; i += 4) {
     const F4 a = load<F4>(age + i) + d4;
     store(age + i, a);
     F4 y = load<F4>(vy + i);
@@ -106,7 +107,7 @@ void ParticleBuffer::advance(float dt, bool gravity, float g) {
     deaths += d;
   }
   size_t holes = size_t(-(deaths[0] + deaths[1] + deaths[2] + deaths[3]));
-  for (; i < end_; ++i) {  // the last few, one at a time with the same arithmetic
+  for (; i < end; ++i) {  // the last few, one at a time with the same arithmetic
     age[i] += dt;
     if (gravity) vy[i] -= gdt;
     px[i] += vx[i] * dt;
