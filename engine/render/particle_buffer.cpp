@@ -48,22 +48,11 @@ void ParticleBuffer::grow() {
   end_ = n;
 }
 
-void ParticleBuffer::push(const Particle& p) {
-  if (end_ == cap_) {
-    if (2 * live_ <= cap_ && cap_ > 0)
-      compact();  // at least half the room comes free
-    else
-      grow();
-  }
-  const size_t i = end_++;
-  row(Px)[i] = p.position.x, row(Py)[i] = p.position.y, row(Pz)[i] = p.position.z;
-  row(Vx)[i] = p.velocity.x, row(Vy)[i] = p.velocity.y, row(Vz)[i] = p.velocity.z;
-  row(Age)[i] = p.age;
-  row(Life)[i] = p.lifetime;
-  row(Size)[i] = p.size;
-  row(R)[i] = p.color.r, row(G)[i] = p.color.g, row(B)[i] = p.color.b, row(A)[i] = p.color.a;
-  dead_[i] = 0;
-  ++live_;
+void ParticleBuffer::makeRoom() {
+  if (2 * live_ <= cap_ && cap_ > 0)
+    compact();  // at least half the room comes free
+  else
+    grow();
 }
 
 Particle ParticleBuffer::at(size_t i) const {

@@ -55,7 +55,20 @@ class ParticleBuffer {
 
   void clear();
   /// Adds `p` after every living particle.
-  void push(const Particle& p);
+  void push(const Particle& p) {
+    if (end_ == cap_) makeRoom();
+    const size_t i = end_++;
+    float* d = data_.get() + i;
+    const size_t c = cap_;
+    d[Px * c] = p.position.x, d[Py * c] = p.position.y, d[Pz * c] = p.position.z;
+    d[Vx * c] = p.velocity.x, d[Vy * c] = p.velocity.y, d[Vz * c] = p.velocity.z;
+    d[Age * c] = p.age;
+    d[Life * c] = p.lifetime;
+    d[Size * c] = p.size;
+    d[R * c] = p.color.r, d[G * c] = p.color.g, d[B * c] = p.color.b, d[A * c] = p.color.a;
+    dead_[i] = 0;
+    ++live_;
+  }
   /// One step of `dt` seconds: every particle ages by dt, then (with `gravity`) its vertical
   /// velocity loses gravity * dt, then it moves by velocity * dt; those whose age reached their
   /// lifetime die. The arithmetic is the plain per-particle one, so results are exact.
@@ -71,6 +84,7 @@ class ParticleBuffer {
     while (i < end_ && dead_[i]) ++i;
     return i;
   }
+  void makeRoom();  // a free slot at end_, by closing up or by growing
   void grow();
   // Moves the living down to slot 0, in order.
   void compact();
