@@ -181,13 +181,6 @@ int Random::range(int a, int b) {
   return std::uniform_int_distribution<int>(a, b - 1)(gen_);
 }
 
-float Random::range(float a, float b) {
-  if (b < a) std::swap(a, b);
-  // Closed interval: draw on 2^24 + 1 evenly spaced points so both ends can come up.
-  uint32_t k = std::uniform_int_distribution<uint32_t>(0, 1u << 24)(gen_);
-  return a + (b - a) * (float(k) / float(1u << 24));
-}
-
 float Random::value() { return range(0.f, 1.f); }
 
 Vec3 Random::onUnitSphere() {

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <random>
+#include <utility>
 
 namespace eng {
 
@@ -115,8 +116,20 @@ class Random {
   void seed(uint32_t s) { gen_.seed(s); }
   /// Integer in [a, b - 1]; `a` when b <= a.
   int range(int a, int b);
-  /// Float in [a, b], both ends included.
-  float range(float a, float b);
+  /// Float in [a, b], both ends included (inline: particles and effects draw millions).
+  float range(float a, float b) {
+    if (b < a) std::swap(a, b);
+    // One of 2^24 + 1 evenly spaced points, so that both ends can come up: a 32-bit draw is
+    // scaled by multiplying and keeping the high word, and the few low words that would make
+    // some points likelier are drawn again (the same numbers the standard uniform integer
+    // distribution gives here).
+    constexpr uint32_t n = (1u << 24) + 1;
+    constexpr uint32_t uneven = uint32_t(0u - n) % n;
+    uint64_t product = uint64_t(gen_()) * n;
+    if (uint32_t(product) < n)
+      while (uint32_t(product) < uneven) product = uint64_t(gen_()) * n;
+    return a + (b - a) * (float(uint32_t(product >> 32)) / float(1u << 24));
+  }
   /// Float in [0, 1].
   float value();
   Vec3 insideUnitSphere();

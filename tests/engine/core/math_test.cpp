@@ -184,3 +184,26 @@ TEST(RandomNumbers, SeededPerWorld) {
 }
 
 }  // namespace
+
+namespace eng {
+namespace {
+
+TEST(RandomNumbers, FloatDrawsAreTheStandardDistributionsPointsBitForBit) {
+  // Saved replays and every level's random events rest on these exact numbers; the rare
+  // redrawn words (about 1 in 250) come up many times in this many draws.
+  for (uint32_t seed : {1u, 12345u, 987654321u}) {
+    Random r(seed);
+    std::mt19937 ref(seed);
+    for (int i = 0; i < 200000; ++i) {
+      const float a = float(i % 7) - 3.f, b = a + float(i % 5) + 0.5f;
+      const uint32_t k = std::uniform_int_distribution<uint32_t>(0, 1u << 24)(ref);
+      const float want = a + (b - a) * (float(k) / float(1u << 24));
+      const float got = i % 2 ? r.range(a, b) : r.range(b, a);  // either order of the ends
+      ASSERT_EQ(got, want) << seed << " draw " << i;
+    }
+    EXPECT_EQ(r.range(2.f, 2.f), 2.f);
+  }
+}
+
+}  // namespace
+}  // namespace eng
