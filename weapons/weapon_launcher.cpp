@@ -1,7 +1,5 @@
 #include "weapons/weapon_launcher.h"
 
-#include <algorithm>
-
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
