@@ -138,7 +138,7 @@ void run(int n, int r, int a, int frames) {
   }
   double wall = seconds(begin, Clock::now());
   std::printf("N=%d R=%d A=%d\n", n, r, a);
-  std::printf("frames=%d wall_s=%.3f frames_per_s=%.1f hits=%ld obj_hits=%ld rays_s=%.2f agents_s=%.2f step_s=%.2f\n",
+  std::printf("frames=%d wall_s=%.3f frames_per_s=%.1f hits=%ld obj_hits=%ld rays_s=%.2f agents_s=%.2f step_s=%.4f\n",
               frames, wall, frames / wall, hits, objHits, raysS, agentsS, stepS);
   std::fflush(stdout);
 }

@@ -48,10 +48,31 @@ void StepWorld::predictUnconstraintMotion(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     if (body->isStaticOrKinematicObject()) continue;
+    if (body->isActive()) applyDrag(*body, timeStep);
     body->setLinearVelocity(body->getLinearVelocity() * linear_.of(body->getLinearDamping(), timeStep));
     body->setAngularVelocity(body->getAngularVelocity() * angular_.of(body->getAngularDamping(), timeStep));
     body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
   }
+}
+
+void applyDrag(btRigidBody& b, float dt) {
+  float drag = std::bit_cast<float>(b.getUserIndex2());
+  float angularDrag = std::bit_cast<float>(b.getUserIndex3());
+  // Rigidbody keeps a factor at 0 exactly on a frozen axis and all of them at 1 otherwise.
+  const btVector3& lf = b.getLinearFactor();
+  const btVector3& af = b.getAngularFactor();
+  bool frozen = lf.x() != 1 || lf.y() != 1 || lf.z() != 1 || af.x() != 1 || af.y() != 1 || af.z() != 1;
+  if (!(drag > 0) && !(angularDrag > 0) && !frozen) return;
+  btVector3 v = b.getLinearVelocity();
+  btVector3 w = b.getAngularVelocity();
+  if (drag > 0) v *= std::max(0.f, 1.f - drag * dt);
+  if (angularDrag > 0) w *= std::max(0.f, 1.f - angularDrag * dt);
+  if (frozen) {
+    v *= lf;
+    w *= af;
+  }
+  b.setLinearVelocity(v);
+  b.setAngularVelocity(w);
 }
 
 void StepWorld::createPredictiveContacts(btScalar timeStep) {
@@ -785,22 +806,14 @@ void Physics::onFixedStep(float dt) {
   for (VehicleController* v : vehicles_) v->prepareStep();
   // Contacts are only gathered when someone may hear of them, or a pair is still tracked.
   bool reporting = !pairs_.empty() || impl_->anyListener();
-  for (detail::BodySlot* sp : impl_->live) {
-    auto& s = *sp;
-    if (reporting) s.preStepVelocity = fromBt(s.body->getLinearVelocity());
-    if (s.kinematic || !s.dragged || !s.body->isActive()) continue;
-    Rigidbody* b = s.owner();
-    btVector3 v = s.body->getLinearVelocity();
-    btVector3 w = s.body->getAngularVelocity();
-    if (b->drag() > 0) v *= std::max(0.f, 1.f - b->drag() * dt);
-    if (b->angularDrag() > 0) w *= std::max(0.f, 1.f - b->angularDrag() * dt);
-    if (b->constraints() != RigidbodyConstraints::None) {
-      v *= s.body->getLinearFactor();
-      w *= s.body->getAngularFactor();
+  // Bullet runs no step at all for a step of (nearly) zero; then drag is applied here.
+  bool bulletSteps = !btFuzzyZero(dt);
+  if (reporting || !bulletSteps)
+    for (detail::BodySlot* sp : impl_->live) {
+      auto& s = *sp;
+      if (reporting) s.preStepVelocity = fromBt(s.body->getLinearVelocity());
+      if (!bulletSteps && !s.kinematic && s.body->isActive()) detail::applyDrag(*s.body, dt);
     }
-    s.body->setLinearVelocity(v);
-    s.body->setAngularVelocity(w);
-  }
   impl_->world.stepSimulation(dt, 0);
   ++stepCount_;
   writeBack();

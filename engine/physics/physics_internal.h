@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
 #include <new>
 #include <memory>
 #include <unordered_map>
@@ -33,6 +34,16 @@ inline Quat fromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z
 inline btTransform toBt(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); }
 
 namespace detail {
+
+/// Our linear and angular drag ride in the Bullet body's two spare user fields, so that the
+/// step's velocity pass reads nothing but the body.
+inline void storeDrag(btRigidBody& b, float drag, float angularDrag) {
+  b.setUserIndex2(std::bit_cast<int>(drag));
+  b.setUserIndex3(std::bit_cast<int>(angularDrag));
+}
+/// v <- v * max(0, 1 - drag * dt) on both velocities, then the frozen axes, for an awake
+/// dynamic body; returns at once for a body without drag or constraints.
+void applyDrag(btRigidBody& b, float dt);
 
 /// What a Bullet collision object stands for: a body (compound of solids) or one collider.
 struct Proxy {
@@ -224,7 +235,6 @@ struct BodySlot {
   bool dirty = true;
   bool direct = false;  ///< the lone collider's shape is the body's shape (no compound)
   bool kinematic = false;
-  bool dragged = false;  ///< drag, angular drag or constraints change its velocity every step
   Rigidbody* owner() const { return proxy.body; }
 };
 
@@ -244,7 +254,9 @@ namespace detail {
 /// results: the damping factors are raised to the step's power once per distinct damping value
 /// instead of twice per body, and the motion prediction for swept (continuous) contacts is
 /// skipped while no body asks for them (the base class predicts every body's motion for it
-/// and throws the prediction away).
+/// and throws the prediction away). Our own drag is applied in the same pass over the bodies,
+/// just before Bullet's damping, which is where it came in before (nothing between the start
+/// of the step and this pass reads or writes a dynamic body's velocity).
 class StepWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;

@@ -44,7 +44,6 @@ void Rigidbody::onDisable() {
 void Rigidbody::applySettings() {
   auto& s = slot();
   s.kinematic = isKinematic_;
-  s.dragged = drag_ > 0 || angularDrag_ > 0 || constraints_ != RigidbodyConstraints::None;
   if (!s.body) return;
   btRigidBody& b = *s.body;
   int flags = b.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
@@ -75,6 +74,7 @@ void Rigidbody::applySettings() {
   Vec3 g = (useGravity_ && !isKinematic_ && s.physics) ? s.physics->gravity() : Vec3(0);
   b.setGravity(toBt(g));
   b.setDamping(linearDamping_, angularDamping_);
+  detail::storeDrag(b, drag_, angularDrag_);
   auto bit = [&](RigidbodyConstraints m) { return hasAll(constraints_, m) ? 0.f : 1.f; };
   b.setLinearFactor(btVector3(bit(RigidbodyConstraints::FreezePositionX), bit(RigidbodyConstraints::FreezePositionY),
                               bit(RigidbodyConstraints::FreezePositionZ)));
@@ -89,12 +89,12 @@ void Rigidbody::setMass(float m) {
 
 void Rigidbody::setDrag(float d) {
   drag_ = d < 0 ? 0 : d;
-  slot().dragged = drag_ > 0 || angularDrag_ > 0 || constraints_ != RigidbodyConstraints::None;
+  if (slot().body) detail::storeDrag(*slot().body, drag_, angularDrag_);
 }
 
 void Rigidbody::setAngularDrag(float d) {
   angularDrag_ = d < 0 ? 0 : d;
-  slot().dragged = drag_ > 0 || angularDrag_ > 0 || constraints_ != RigidbodyConstraints::None;
+  if (slot().body) detail::storeDrag(*slot().body, drag_, angularDrag_);
 }
 
 void Rigidbody::setUseGravity(bool on) {
