@@ -158,8 +158,10 @@ void EnemyScript::OnDeath() {
   if (War) War->setActive(false);
   if (!enemyhealtsprite.empty() && enemyhealtsprite[0])
     if (eng::Transform* bar = enemyhealtsprite[0]->parent()) bar->gameObject().setActive(false);
+  // The marker sits on the enemy's holder; our walker carries its own, which goes as well.
   if (eng::Transform* p = transform().parent())
     if (eng::MinimapMarker* m = p->gameObject().get<eng::MinimapMarker>()) world().destroyImmediate(*m);
+  if (eng::MinimapMarker* m = gameObject().get<eng::MinimapMarker>()) world().destroyImmediate(*m);
   if (robotAnimator) robotAnimator->applyRootMotion = true;
   setAnim(Fire, false);
   setAnim(Die, true);

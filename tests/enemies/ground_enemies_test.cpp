@@ -7,6 +7,7 @@
 #include "enemies/enemy_script.h"
 #include "enemies/terrorist_attack.h"
 #include "engine/anim/animator.h"
+#include "engine/kit/minimap_marker.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
@@ -177,9 +178,13 @@ TEST_F(Enemies, DeathLowersTheObjectivesOnceSwitchesItsObjectsAndLeavesTheBody) 
   eng::GameObject& rescue = make("RescueGroup");
   rescue.tag = "Rescue";
   make("Prompt", {0, 0, 0}, &rescue).setActive(false);
+  eng::GameObject& holder = make("Holder");
+  holder.addComponent<eng::MinimapMarker>();
   EnemyScript& e = walker({0, 0, 30});
   EnemyScript& other = walker({5, 0, 30});
   eng::GameObject& body = e.gameObject();
+  body.transform().setParent(&holder.transform());
+  ASSERT_NE(body.get<eng::MinimapMarker>(), nullptr) << "a walker is on the minimap";
   eng::GameObject* lamp = e.War.get();
   eng::GameObject* fx = e.GpBg.get();
   step();
@@ -194,6 +199,9 @@ TEST_F(Enemies, DeathLowersTheObjectivesOnceSwitchesItsObjectsAndLeavesTheBody) 
   EXPECT_TRUE(fx->activeSelf());
   EXPECT_FALSE(lamp->activeSelf());
   EXPECT_FALSE(e.enemyhealtsprite[0]->parent()->gameObject().activeSelf());
+  EXPECT_EQ(holder.get<eng::MinimapMarker>(), nullptr) << "the holder's marker goes at once";
+  EXPECT_EQ(body.get<eng::MinimapMarker>(), nullptr) << "and so does the walker's own";
+  EXPECT_NE(other.gameObject().get<eng::MinimapMarker>(), nullptr);
   EXPECT_TRUE(anim(e, "die"));
   for (eng::Collider* c : body.getAllInChildren<eng::Collider>(true)) EXPECT_FALSE(c->enabled());
   e.ApplyDamage(50);  // a second killing hit in the same frame
