@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/small_list.h"
 #include "engine/core/transform.h"
+#include "engine/core/type_cast.h"
 
 namespace eng {
 
@@ -90,7 +91,7 @@ class GameObject : public Object {
   T* get() const {
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = fastCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -98,7 +99,7 @@ class GameObject : public Object {
     std::vector<T*> out;
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = fastCast<T>(c.get())) out.push_back(t);
     return out;
   }
   /// First T on this object or a descendant (depth first); inactive ones only if asked.
@@ -142,7 +143,9 @@ class GameObject : public Object {
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (includeInactive || activeInHierarchy())
-      for (auto* t : getAll<T>()) out.push_back(t);
+      for (auto& c : components_)
+        if (!c->destroyed_)
+          if (auto* t = fastCast<T>(c.get())) out.push_back(t);
     for (Transform* ch : transform_->children()) ch->gameObject().collectInChildren(out, includeInactive);
   }
 

@@ -90,7 +90,7 @@ void World::endBatch() {
   // Awake for all first, then onEnable, as a freshly loaded scene expects.
   std::vector<Component*> live;
   for (ObjectId id : q)
-    if (auto* c = dynamic_cast<Component*>(Object::lookup(id))) live.push_back(c);
+    if (auto* c = fastCast<Component>(Object::lookup(id))) live.push_back(c);
   for (Component* c : live)
     if (Object::alive(c->id()) && !c->destroyed_ && !c->awoken_ && c->gameObject().activeInHierarchy()) {
       c->awoken_ = true;
@@ -119,7 +119,7 @@ void World::objectActivated(GameObject& go) {
   for (GameObject* g : list)
     for (auto& c : g->components_) ids.push_back(c->id());
   for (ObjectId id : ids)
-    if (auto* c = dynamic_cast<Component*>(Object::lookup(id))) componentAwakeAndEnable(c);
+    if (auto* c = fastCast<Component>(Object::lookup(id))) componentAwakeAndEnable(c);
 }
 
 void World::objectDeactivating(GameObject& go) {
@@ -144,7 +144,7 @@ void World::objectDeactivating(GameObject& go) {
       c->enabledCalled_ = false;
       c->onDisable();
     }
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = fastCast<Behaviour>(c)) {
       stopSequences(*b);
       cancelInvokes(*b);
     }
@@ -367,7 +367,7 @@ void World::destroyComponentNow(Component& c) {
     c.enabledCalled_ = false;
     c.onDisable();
   }
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+  if (auto* b = fastCast<Behaviour>(&c)) {
     stopSequences(*b);
     cancelInvokes(*b);
   }
@@ -402,7 +402,7 @@ void World::destroyNow(GameObject& go) {
     }
   for (Component* c : comps) {
     if (c->destroyed_) continue;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = fastCast<Behaviour>(c)) {
       stopSequences(*b);
       cancelInvokes(*b);
     }
@@ -477,9 +477,9 @@ void World::processDestroys(bool all) {
     for (auto& d : due) {
       destroyPending_.erase(d.id);
       Object* o = Object::lookup(d.id);
-      if (auto* g = dynamic_cast<GameObject*>(o))
+      if (auto* g = fastCast<GameObject>(o))
         destroyNow(*g);
-      else if (auto* c = dynamic_cast<Component*>(o))
+      else if (auto* c = fastCast<Component>(o))
         destroyComponentNow(*c);
     }
   }
@@ -586,7 +586,7 @@ void World::runStarts() {
   q.swap(startQueue_);
   std::vector<Component*> list;
   for (ObjectId id : q)
-    if (auto* c = dynamic_cast<Component*>(Object::lookup(id))) list.push_back(c);
+    if (auto* c = fastCast<Component>(Object::lookup(id))) list.push_back(c);
   std::stable_sort(list.begin(), list.end(), earlier);
   for (Component* c : list) {
     if (!Object::alive(c->id()) || c->started_) continue;

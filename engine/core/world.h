@@ -78,14 +78,14 @@ class World {
   template <class T>
   T* findObjectOfType() const {
     for (Component* c : typeIndex(typeid(T), &isA<T>))
-      if (!c->isDestroyed() && c->enabled() && c->gameObject().activeInHierarchy()) return dynamic_cast<T*>(c);
+      if (!c->isDestroyed() && c->enabled() && c->gameObject().activeInHierarchy()) return fastCast<T>(c);
     return nullptr;
   }
   template <class T>
   std::vector<T*> findObjectsOfType() const {
     std::vector<T*> out;
     for (Component* c : typeIndex(typeid(T), &isA<T>))
-      if (!c->isDestroyed() && c->enabled() && c->gameObject().activeInHierarchy()) out.push_back(dynamic_cast<T*>(c));
+      if (!c->isDestroyed() && c->enabled() && c->gameObject().activeInHierarchy()) out.push_back(fastCast<T>(c));
     return out;
   }
   /// Every object not yet destroyed, in creation order (inactive ones included).
@@ -186,7 +186,7 @@ class World {
   using TypeTest = bool (*)(const Component*);
   template <class T>
   static bool isA(const Component* c) {
-    return dynamic_cast<const T*>(c) != nullptr;
+    return fastCast<T>(c) != nullptr;
   }
   struct TypeEntry {
     TypeTest test;

@@ -37,7 +37,7 @@ Vec3 bodyVelocity(Collider* c) {
 }
 
 Collider* liveCollider(ObjectId id, Physics* p) {
-  auto* c = dynamic_cast<Collider*>(Object::lookup(id));
+  auto* c = fastCast<Collider>(Object::lookup(id));
   if (!c || c->isDestroyed() || c->slot().physics != p) return nullptr;
   return c;
 }
@@ -209,7 +209,7 @@ void Physics::reportContacts() {
       if (ids.empty()) continue;
       if (e.trigger) {
         for (ObjectId id : ids) {
-          auto* comp = dynamic_cast<Component*>(Object::lookup(id));
+          auto* comp = fastCast<Component>(Object::lookup(id));
           other = liveCollider(side ? e.a : e.b, this);
           if (!comp || comp->isDestroyed() || !other) continue;
           if (e.kind == Enter)
@@ -234,7 +234,7 @@ void Physics::reportContacts() {
         cp.otherCollider = other;
       }
       for (ObjectId id : ids) {
-        auto* comp = dynamic_cast<Component*>(Object::lookup(id));
+        auto* comp = fastCast<Component>(Object::lookup(id));
         if (!comp || comp->isDestroyed() || !liveCollider(side ? e.a : e.b, this)) continue;
         if (e.kind == Enter)
           comp->onCollisionEnter(col);

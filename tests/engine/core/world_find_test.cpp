@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -126,5 +128,40 @@ INSTANTIATE_TEST_SUITE_P(
                            }},
                       Case{"everythingCleared", [](Scene& s) { s.world.clear(); }}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.what); });
+
+
+// ---- remembered casts -------------------------------------------------------------------------
+
+struct Mid0 : Behaviour {};
+struct Mid1 : Behaviour {};
+template <int N>
+struct Leaf : std::conditional_t<N % 2 == 0, Mid0, Mid1> {};
+
+// Far more exact types than a cast's memo has slots, asked in turns, so answers are written
+// over each other: every answer must stay dynamic_cast's, pointer adjustments included.
+TEST(FastCast, AgreesWithDynamicCastWhileTheMemoIsOverwritten) {
+  World w;
+  GameObject& go = w.create("Many");
+  std::vector<Component*> comps;
+  [&]<int... N>(std::integer_sequence<int, N...>) {
+    (comps.push_back(go.addComponent<Leaf<N>>()), ...);
+  }(std::make_integer_sequence<int, 40>{});
+  comps.push_back(go.addComponent<Other>());
+  comps.push_back(&go.transform());
+  for (int round = 0; round < 3; ++round)
+    for (Component* c : comps) {
+      const Object* o = c;
+      EXPECT_EQ(fastCast<Mid0>(c), dynamic_cast<Mid0*>(c));
+      EXPECT_EQ(fastCast<Mid1>(c), dynamic_cast<Mid1*>(c));
+      EXPECT_EQ(fastCast<Behaviour>(c), dynamic_cast<Behaviour*>(c));
+      EXPECT_EQ(fastCast<Leaf<7>>(c), dynamic_cast<Leaf<7>*>(c));
+      EXPECT_EQ(fastCast<Component>(o), dynamic_cast<const Component*>(o));
+      EXPECT_EQ(fastCast<GameObject>(o), nullptr);
+    }
+  EXPECT_EQ(fastCast<GameObject>(static_cast<Object*>(&go)), &go);
+  EXPECT_EQ(fastCast<Component>(static_cast<Object*>(nullptr)), nullptr);
+  EXPECT_EQ(go.getAll<Mid0>().size(), 20u);
+  EXPECT_EQ(go.get<Leaf<9>>(), comps[9]);
+}
 
 }  // namespace
