@@ -3,7 +3,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/particle_emitter.h"
-#include "weapons/component_kind.h"
 
 namespace game {
 
@@ -14,7 +13,7 @@ namespace {
 void shrinkEmitters(const eng::GameObject& go, float k) {
   for (const auto& c : go.components())
     if (!c->isDestroyed())
-      if (eng::ParticleEmitter* e = ComponentKind<eng::ParticleEmitter>::of(*c)) {
+      if (eng::ParticleEmitter* e = eng::fastCast<eng::ParticleEmitter>(c.get())) {
         e->minSize = eng::lerp(e->minSize, 0.f, k);
         e->maxSize = eng::lerp(e->maxSize, 0.f, k);
         e->minEnergy = eng::lerp(e->minEnergy, 0.f, k);

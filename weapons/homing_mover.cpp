@@ -8,7 +8,6 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "weapons/component_kind.h"
 #include "weapons/damage.h"
 
 namespace game {
@@ -27,7 +26,7 @@ Colliders collidersBelow(const eng::GameObject& go) {  // `go` is active in the 
   Colliders found = Colliders::None;
   for (const auto& c : go.components())
     if (!c->isDestroyed())
-      if (const eng::Collider* col = ComponentKind<eng::Collider>::of(*c)) {
+      if (const eng::Collider* col = eng::fastCast<eng::Collider>(c.get())) {
         if (col->enabled()) return Colliders::SomeOn;
         found = Colliders::AllOff;
       }

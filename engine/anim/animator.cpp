@@ -568,7 +568,7 @@ void Animator::evaluate(float dt) {
   }
   bool handled = false;
   for (ObjectId id : ids) {
-    auto* c = dynamic_cast<Component*>(Object::lookup(id));
+    auto* c = fastCast<Component>(Object::lookup(id));
     if (!c || c->isDestroyed() || !c->isActiveAndEnabled() || c->skips(Callback::OnAnimatorMove)) continue;
     c->onAnimatorMove();
     if (!c->skips(Callback::OnAnimatorMove)) handled = true;
@@ -581,7 +581,7 @@ void Animator::evaluate(float dt) {
   for (int l = 0; l < layerCount() && runtime_; ++l) {
     if (!runtime_->layers[size_t(l)].ikPass) continue;
     for (ObjectId id : ids) {
-      auto* c = dynamic_cast<Component*>(Object::lookup(id));
+      auto* c = fastCast<Component>(Object::lookup(id));
       if (!c || c->isDestroyed() || !c->isActiveAndEnabled() || c->skips(Callback::OnAnimatorIK)) continue;
       c->onAnimatorIK(l);
     }

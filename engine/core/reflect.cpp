@@ -208,8 +208,8 @@ Status readRefText(const Json& v, ReadContext& ctx, const std::string& ptr, Obje
 }
 
 GameObject* asGameObject(Object* o) {
-  if (auto* g = dynamic_cast<GameObject*>(o)) return g;
-  if (auto* c = dynamic_cast<Component*>(o)) return &c->gameObject();
+  if (auto* g = fastCast<GameObject>(o)) return g;
+  if (auto* c = fastCast<Component>(o)) return &c->gameObject();
   return nullptr;
 }
 
@@ -219,7 +219,7 @@ Transform* asTransform(Object* o) {
 }
 
 Component* componentOn(Object* o, const std::function<bool(const Component*)>& isT) {
-  if (auto* c = dynamic_cast<Component*>(o); c && isT(c)) return c;
+  if (auto* c = fastCast<Component>(o); c && isT(c)) return c;
   GameObject* g = asGameObject(o);
   if (!g) return nullptr;
   for (auto& c : g->components())
@@ -355,7 +355,7 @@ int sendMessage(GameObject& go, std::string_view name, const Arg& arg) {
   for (auto& c : go.components()) ids.push_back(c->id());
   int n = 0;
   for (ObjectId id : ids) {
-    auto* c = dynamic_cast<Component*>(Object::lookup(id));
+    auto* c = fastCast<Component>(Object::lookup(id));
     if (c && !c->isDestroyed() && callMethod(*c, name, arg)) ++n;
   }
   return n;

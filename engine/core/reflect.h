@@ -19,6 +19,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/result.h"
+#include "engine/core/type_cast.h"
 
 namespace eng {
 
@@ -328,8 +329,7 @@ struct Codec<Ref<T>> {
     } else if constexpr (std::is_same_v<T, Transform>) {
       return detail::asTransform(o);
     } else {
-      return dynamic_cast<T*>(
-          detail::componentOn(o, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }));
+      return fastCast<T>(detail::componentOn(o, [](const Component* c) { return fastCast<T>(c) != nullptr; }));
     }
   }
   static std::string wanted() {
@@ -608,7 +608,7 @@ TypeInfo& registerType(std::string name) {
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
       info->create = [] { return std::unique_ptr<Component>(T::template create<T>()); };
     info->fromComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
-    info->isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+    info->isInstance = [](const Component* c) { return fastCast<T>(c) != nullptr; };
   }
   Describe<T> d(*info);
   if constexpr (Described<T>) T::describe(d);

@@ -529,7 +529,7 @@ void PhysicsImpl::detach(Collider& c) {
 Rigidbody* PhysicsImpl::ownerOf(Collider& c) {
   for (Transform* t = &c.transform(); t; t = t->parent())
     for (auto& comp : t->gameObject().components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && !rb->isDestroyed() && rb->slot().physics == physics)
+      if (auto* rb = fastCast<Rigidbody>(comp.get()); rb && !rb->isDestroyed() && rb->slot().physics == physics)
         return rb;
   return nullptr;
 }
