@@ -137,15 +137,15 @@ struct Mid1 : Behaviour {};
 template <int N>
 struct Leaf : std::conditional_t<N % 2 == 0, Mid0, Mid1> {};
 
-// Far more exact types than a cast's memo has slots, asked in turns, so answers are written
-// over each other: every answer must stay dynamic_cast's, pointer adjustments included.
-TEST(FastCast, AgreesWithDynamicCastWhileTheMemoIsOverwritten) {
+// More exact types than a cast remembers, asked in turns, so the memo fills, probes past taken
+// slots and then stops taking more: every answer must stay dynamic_cast's.
+TEST(FastCast, AgreesWithDynamicCastBeyondWhatItRemembers) {
   World w;
   GameObject& go = w.create("Many");
   std::vector<Component*> comps;
   [&]<int... N>(std::integer_sequence<int, N...>) {
     (comps.push_back(go.addComponent<Leaf<N>>()), ...);
-  }(std::make_integer_sequence<int, 40>{});
+  }(std::make_integer_sequence<int, 120>{});
   comps.push_back(go.addComponent<Other>());
   comps.push_back(&go.transform());
   for (int round = 0; round < 3; ++round)
@@ -160,7 +160,7 @@ TEST(FastCast, AgreesWithDynamicCastWhileTheMemoIsOverwritten) {
     }
   EXPECT_EQ(fastCast<GameObject>(static_cast<Object*>(&go)), &go);
   EXPECT_EQ(fastCast<Component>(static_cast<Object*>(nullptr)), nullptr);
-  EXPECT_EQ(go.getAll<Mid0>().size(), 20u);
+  EXPECT_EQ(go.getAll<Mid0>().size(), 60u);
   EXPECT_EQ(go.get<Leaf<9>>(), comps[9]);
 }
 
