@@ -55,21 +55,17 @@ void StepWorld::predictUnconstraintMotion(btScalar timeStep) {
   }
 }
 
-void applyDrag(btRigidBody& b, float dt) {
-  float drag = std::bit_cast<float>(b.getUserIndex2());
+void applyStoredDrag(btRigidBody& b, float dt) {
+  float drag = std::bit_cast<float>(b.getUserIndex2() & ~kFrozenBit);
   float angularDrag = std::bit_cast<float>(b.getUserIndex3());
-  // Rigidbody keeps a factor at 0 exactly on a frozen axis and all of them at 1 otherwise.
-  const btVector3& lf = b.getLinearFactor();
-  const btVector3& af = b.getAngularFactor();
-  bool frozen = lf.x() != 1 || lf.y() != 1 || lf.z() != 1 || af.x() != 1 || af.y() != 1 || af.z() != 1;
-  if (!(drag > 0) && !(angularDrag > 0) && !frozen) return;
+  bool frozen = (b.getUserIndex2() & kFrozenBit) != 0;
   btVector3 v = b.getLinearVelocity();
   btVector3 w = b.getAngularVelocity();
   if (drag > 0) v *= std::max(0.f, 1.f - drag * dt);
   if (angularDrag > 0) w *= std::max(0.f, 1.f - angularDrag * dt);
   if (frozen) {
-    v *= lf;
-    w *= af;
+    v *= b.getLinearFactor();
+    w *= b.getAngularFactor();
   }
   b.setLinearVelocity(v);
   b.setAngularVelocity(w);

@@ -35,15 +35,26 @@ inline btTransform toBt(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); 
 
 namespace detail {
 
+inline constexpr int kFrozenBit = int(0x80000000u);
 /// Our linear and angular drag ride in the Bullet body's two spare user fields, so that the
-/// step's velocity pass reads nothing but the body.
+/// step's velocity pass reads nothing but the body. A drag that is not above zero is kept as
+/// +0, and the sign bit of the first field says the body has a frozen axis: a body with
+/// neither has both fields exactly 0 and the pass skips it without looking further (its
+/// constraint factors sit on another cache line of the body). Call it after the body's constraint factors are set: Rigidbody keeps a factor at 0
+/// exactly on a frozen axis and all of them at 1 otherwise.
 inline void storeDrag(btRigidBody& b, float drag, float angularDrag) {
-  b.setUserIndex2(std::bit_cast<int>(drag));
-  b.setUserIndex3(std::bit_cast<int>(angularDrag));
+  const btVector3& lf = b.getLinearFactor();
+  const btVector3& af = b.getAngularFactor();
+  bool frozen = lf.x() != 1 || lf.y() != 1 || lf.z() != 1 || af.x() != 1 || af.y() != 1 || af.z() != 1;
+  b.setUserIndex2(std::bit_cast<int>(drag > 0 ? drag : 0.f) | (frozen ? kFrozenBit : 0));
+  b.setUserIndex3(std::bit_cast<int>(angularDrag > 0 ? angularDrag : 0.f));
 }
 /// v <- v * max(0, 1 - drag * dt) on both velocities, then the frozen axes, for an awake
-/// dynamic body; returns at once for a body without drag or constraints.
-void applyDrag(btRigidBody& b, float dt);
+/// dynamic body with drag or a frozen axis.
+void applyStoredDrag(btRigidBody& b, float dt);
+inline void applyDrag(btRigidBody& b, float dt) {
+  if ((b.getUserIndex2() | b.getUserIndex3()) != 0) applyStoredDrag(b, dt);
+}
 
 /// What a Bullet collision object stands for: a body (compound of solids) or one collider.
 struct Proxy {

@@ -74,12 +74,12 @@ void Rigidbody::applySettings() {
   Vec3 g = (useGravity_ && !isKinematic_ && s.physics) ? s.physics->gravity() : Vec3(0);
   b.setGravity(toBt(g));
   b.setDamping(linearDamping_, angularDamping_);
-  detail::storeDrag(b, drag_, angularDrag_);
   auto bit = [&](RigidbodyConstraints m) { return hasAll(constraints_, m) ? 0.f : 1.f; };
   b.setLinearFactor(btVector3(bit(RigidbodyConstraints::FreezePositionX), bit(RigidbodyConstraints::FreezePositionY),
                               bit(RigidbodyConstraints::FreezePositionZ)));
   b.setAngularFactor(btVector3(bit(RigidbodyConstraints::FreezeRotationX), bit(RigidbodyConstraints::FreezeRotationY),
                                bit(RigidbodyConstraints::FreezeRotationZ)));
+  detail::storeDrag(b, drag_, angularDrag_);
 }
 
 void Rigidbody::setMass(float m) {

@@ -85,8 +85,10 @@ TEST_F(Body, FreezeConstraintsHoldAxes) {
   auto& s = sphere("Ball", {0, 5, 0}, 0.5f);
   Rigidbody& rb = *s.attachedRigidbody();
   rb.setUseGravity(false);
+  rb.setVelocity({4, 0, 3});  // moving already when the axis is frozen
   rb.setConstraints(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation);
-  rb.setVelocity({4, 0, 3});
+  rb.setDrag(1);  // a drag set and taken back keeps the frozen axes
+  rb.setDrag(0);
   rb.addTorque({0, 50, 0}, ForceMode::Impulse);
   step(10);
   EXPECT_FLOAT_EQ(s.transform().position().x, 0.f);
