@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <unordered_map>
 
@@ -37,8 +38,14 @@ World::~World() {
   modules_.clear();
 }
 
-void World::addModule(std::type_index t, std::unique_ptr<WorldModule> m) {
-  moduleIndex_[t] = m.get();
+size_t detail::nextModuleSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
+void World::addModule(size_t slot, std::unique_ptr<WorldModule> m) {
+  if (slot >= moduleSlots_.size()) moduleSlots_.resize(slot + 1, nullptr);
+  moduleSlots_[slot] = m.get();
   moduleOrder_.push_back(m.get());
   std::stable_sort(moduleOrder_.begin(), moduleOrder_.end(),
                    [](WorldModule* a, WorldModule* b) { return a->order() < b->order(); });

@@ -31,6 +31,17 @@ namespace eng {
 
 class Input;
 
+namespace detail {
+/// A small number per module class, handed out on the first use of the class in the
+/// process, so that a World finds its modules by index rather than by hashing a type name.
+size_t nextModuleSlot();
+template <class M>
+size_t moduleSlot() {
+  static const size_t slot = nextModuleSlot();
+  return slot;
+}
+}  // namespace detail
+
 /// An engine service attached to one World and called at fixed points of the frame.
 class WorldModule {
  public:
@@ -120,13 +131,13 @@ class World {
     if (auto* m = findModule<M>()) return *m;
     auto m = std::make_unique<M>(*this);
     M* raw = m.get();
-    addModule(typeid(M), std::move(m));
+    addModule(detail::moduleSlot<M>(), std::move(m));
     return *raw;
   }
   template <class M>
   M* findModule() const {
-    auto it = moduleIndex_.find(typeid(M));
-    return it == moduleIndex_.end() ? nullptr : static_cast<M*>(it->second);
+    size_t slot = detail::moduleSlot<M>();
+    return slot < moduleSlots_.size() ? static_cast<M*>(moduleSlots_[slot]) : nullptr;
   }
 
   /// While a batch is open, components added to active objects wait for awake and onEnable
@@ -178,7 +189,7 @@ class World {
     bool cancelled = false;
   };
 
-  void addModule(std::type_index t, std::unique_ptr<WorldModule> m);
+  void addModule(size_t slot, std::unique_ptr<WorldModule> m);
   // Per-type index for findObject(s)OfType: every component (of objects not destroyed) that
   // is a T, in object creation order and then component order; activity and `enabled` are
   // checked at each query. Made on the first query for a type, kept up to date as components
@@ -269,7 +280,7 @@ class World {
 
   std::vector<std::unique_ptr<WorldModule>> modules_;
   std::vector<WorldModule*> moduleOrder_;
-  std::unordered_map<std::type_index, WorldModule*> moduleIndex_;
+  std::vector<WorldModule*> moduleSlots_;  ///< by detail::moduleSlot of the module's class
   mutable std::unordered_map<std::type_index, TypeEntry> typeIndex_;
 
   Time time_;
