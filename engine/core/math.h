@@ -9,6 +9,8 @@
 #include <random>
 #include <utility>
 
+#include "engine/core/mersenne_twister.h"
+
 namespace eng {
 
 using Vec2 = glm::vec2;
@@ -137,7 +139,7 @@ class Random {
   Vec2 insideUnitCircle();
 
  private:
-  std::mt19937 gen_;
+  MersenneTwister gen_;
 };
 
 }  // namespace eng

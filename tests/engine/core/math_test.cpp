@@ -188,6 +188,24 @@ TEST(RandomNumbers, SeededPerWorld) {
 namespace eng {
 namespace {
 
+TEST(RandomNumbers, OurTwisterGivesTheStandardOnesWords) {
+  // Several refills of the state, from seeds with high and low bits, and the integer
+  // distribution on top, which must see the same range as with the standard engine.
+  for (uint32_t seed : {0u, 1u, 5489u, 12345u, 0x80000000u, 0xffffffffu}) {
+    MersenneTwister ours(seed);
+    std::mt19937 ref(seed);
+    for (int i = 0; i < 624 * 5 + 7; ++i) ASSERT_EQ(ours(), ref()) << seed << " word " << i;
+    for (int i = 0; i < 2000; ++i)
+      ASSERT_EQ(std::uniform_int_distribution<int>(-3, i)(ours), std::uniform_int_distribution<int>(-3, i)(ref))
+          << seed << " draw " << i;
+    ours.seed(seed + 1);
+    ref.seed(seed + 1);
+    ours.discard(1000);
+    ref.discard(1000);
+    ASSERT_EQ(ours(), ref()) << seed << " after a new seed and a skip";
+  }
+}
+
 TEST(RandomNumbers, FloatDrawsAreTheStandardDistributionsPointsBitForBit) {
   // Saved replays and every level's random events rest on these exact numbers; the rare
   // redrawn words (about 1 in 250) come up many times in this many draws.
