@@ -13,8 +13,9 @@ namespace {
 // gets and the next free slot: the free slots form a stack through the table itself, so freeing
 // costs no memory. Slots come in pages that never move, so the table grows without copying.
 struct Table {
-  static constexpr uint32_t kPageBits = 12, kPage = 1u << kPageBits;
+  static constexpr uint32_t kPageBits = Object::kIdPageBits, kPage = 1u << kPageBits;
   std::vector<std::unique_ptr<uintptr_t[]>> pages;
+  std::vector<uintptr_t*> pageStarts;  // the pages again, for Object::lookup
   uint32_t size = 1;     // slot 0 is never used
   uint32_t freeTop = 0;  // 0: no free slot
   uint64_t made = 0;
@@ -40,9 +41,14 @@ Object::Object() {
     t.freeTop = uint32_t(v >> 1) & 0x7fffffffu;
   } else {
     index = t.size++;
-    if (index % Table::kPage == 0 || t.pages.empty()) t.pages.push_back(std::make_unique<uintptr_t[]>(Table::kPage));
+    if (index % Table::kPage == 0 || t.pages.empty()) {
+      t.pages.push_back(std::make_unique<uintptr_t[]>(Table::kPage));
+      t.pageStarts.push_back(t.pages.back().get());
+      idPages_ = t.pageStarts.data();
+    }
   }
   t.at(index) = reinterpret_cast<uintptr_t>(this);
+  idSlots_ = t.size;
   id_ = (uint64_t(generation) << 32) | index;
   ++t.made;
 }
@@ -63,17 +69,5 @@ void Object::retire() {
 }
 
 Object::~Object() { retire(); }
-
-bool Object::alive(ObjectId id) { return lookup(id) != nullptr; }
-
-Object* Object::lookup(ObjectId id) {
-  auto& t = table();
-  uint32_t index = uint32_t(id);
-  if (index == 0 || index >= t.size) return nullptr;
-  uintptr_t v = t.at(index);
-  if (v & 1) return nullptr;
-  auto* o = reinterpret_cast<Object*>(v);
-  return o->id_ == id ? o : nullptr;
-}
 
 }  // namespace eng

@@ -23,12 +23,22 @@ class Object {
   static void* operator new(size_t bytes);
   static void operator delete(void* p, size_t bytes) noexcept;
 
+  /// Slots of the id table per page (as a power of two).
+  static constexpr uint32_t kIdPageBits = 12;
+
   /// This object's id, unique for the process run.
   ObjectId id() const { return id_; }
   /// True until the object's destructor runs.
-  static bool alive(ObjectId id);
-  /// The live object with this id, or nullptr.
-  static Object* lookup(ObjectId id);
+  static bool alive(ObjectId id) { return lookup(id) != nullptr; }
+  /// The live object with this id, or nullptr. (Inline: every Ref dereference asks.)
+  static Object* lookup(ObjectId id) {
+    uint32_t index = uint32_t(id);
+    if (index == 0 || index >= idSlots_) return nullptr;
+    uintptr_t v = idPages_[index >> kIdPageBits][index & ((1u << kIdPageBits) - 1)];
+    if (v & 1) return nullptr;
+    auto* o = reinterpret_cast<Object*>(v);
+    return o->id_ == id ? o : nullptr;
+  }
   /// Objects constructed so far in the process: while it stays the same, no object gained a
   /// component.
   static uint64_t constructed();
@@ -40,6 +50,11 @@ class Object {
 
  private:
   friend class World;
+  // The id table's pages and its slot count, kept by object.cpp as the table grows (the
+  // table itself is a process object and never shrinks): one word per slot; a live slot
+  // holds its object, a free one has its low bit set.
+  static inline uintptr_t* const* idPages_ = nullptr;
+  static inline uint32_t idSlots_ = 0;
   ObjectId id_;
   bool retired_ = false;
 };
