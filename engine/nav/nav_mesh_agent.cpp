@@ -35,6 +35,16 @@ void NavMeshAgent::applyTarget(const NearestPoint* known) {
   }
   target_ = at;
   float p[3] = {at.x, at.y, at.z};
+  // The same target again (a chaser whose quarry stands still) keeps the path the crowd has
+  // or is finding: asking anew would throw it away and plan it again from here.
+  const dtCrowdAgent* ag = m.crowd->getAgent(index_);
+  const bool pending = ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+                       ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+                       ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH ||
+                       ag->targetState == DT_CROWDAGENT_TARGET_VALID;
+  if (pending && !ag->targetReplan && ag->targetRef == ref && ag->targetPos[0] == p[0] &&
+      ag->targetPos[1] == p[1] && ag->targetPos[2] == p[2])
+    return;
   m.crowd->requestMoveTarget(index_, ref, p);
 }
 

@@ -105,6 +105,40 @@ TEST_F(Nav, BuildReportsWhatIsMissing) {
   EXPECT_TRUE(a.isOnNavMesh());
 }
 
+// A chaser sends its destination every frame: while its quarry moves, each new point must
+// turn it; once the quarry stands still, the same point sent again must leave the crowd to
+// finish the path it has (here a long one, through a winding maze).
+TEST_F(Nav, ChaserFollowsItsQuarryThroughAMaze) {
+  world.find("Wall")->setActive(false);
+  // Walls across the floor, each open at one end, the ends alternating: a winding road.
+  for (int i = 0; i < 9; ++i) {
+    const float z = -12.f + 3.f * float(i), x = (i % 2 == 0) ? 1.5f : -1.5f;
+    block("Maze", {x, 1, z}, {27, 2, 0.5f});
+  }
+  bake();
+  NavMeshAgent& a = walker({0, 0, -14});
+  a.speed = 8;
+  a.acceleration = 40;
+  // The quarry runs along the first lane, then along the far side, and stops there.
+  auto quarry = [](int frame) {
+    if (frame < 60) return Vec3{-12.f + 0.2f * float(frame), 0, -13.5f};
+    return Vec3{std::min(-10.f + 0.2f * float(frame - 60), 10.f), 0, 14};
+  };
+  float nearFirst = 100, closest = 100;
+  int frame = 0;
+  for (; frame < 60 * 50 && closest > 0.5f; ++frame) {
+    const Vec3 goal = quarry(frame);
+    ASSERT_TRUE(a.setDestination(goal));
+    step();
+    const Vec3 p = a.transform().position();
+    if (frame < 60) nearFirst = std::min(nearFirst, glm::length(Vec3(p.x, 0, p.z) - goal));
+    if (frame > 160) closest = std::min(closest, glm::length(Vec3(p.x, 0, p.z) - goal));
+  }
+  EXPECT_LT(nearFirst, 4.f);  // it ran after the quarry along the first lane
+  EXPECT_LT(closest, 0.5f);   // and reached it at the end of the maze
+  EXPECT_GT(frame, 60 * 20);  // by the winding road (some 200 m), not through the walls
+}
+
 // Nearest-point answers are kept between lookups: a mesh built again answers from its new
 // surface, for the same question asked before.
 TEST_F(Nav, RebuiltMeshAnswersFromItsNewSurface) {
