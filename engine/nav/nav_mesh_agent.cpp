@@ -61,7 +61,10 @@ bool NavMeshAgent::setDestination(Vec3 target) {
   }
   destination_ = target;
   hasDestination_ = true;
-  arrived_ = false;
+  // An agent that came within its stopping distance holds there while the destination, sent
+  // again, stays that close: a chaser standing off its quarry neither creeps on into it nor
+  // stays put once the quarry walks off.
+  arrived_ = arrived_ && stoppingDistance > 0 && glm::length(target_ - standingPoint()) <= stoppingDistance;
   applyTarget(built ? &near : nullptr);
   return true;
 }
@@ -72,11 +75,17 @@ void NavMeshAgent::setIsStopped(bool stopped) {
   applyTarget();
 }
 
+Vec3 NavMeshAgent::standingPoint() const {
+  if (!nav_ || index_ < 0) return transform().position() - Vec3(0, baseOffset, 0);
+  const dtCrowdAgent* ag = nav_->impl().crowd->getAgent(index_);
+  return {ag->npos[0], ag->npos[1], ag->npos[2]};
+}
+
 float NavMeshAgent::remainingDistance() const {
   if (!hasDestination_) return 0;
-  if (!nav_ || index_ < 0) return glm::length(target_ - (transform().position() - Vec3(0, baseOffset, 0)));
+  if (!nav_ || index_ < 0) return glm::length(target_ - standingPoint());
   const dtCrowdAgent* ag = nav_->impl().crowd->getAgent(index_);
-  Vec3 at(ag->npos[0], ag->npos[1], ag->npos[2]);
+  Vec3 at = standingPoint();
   float d = 0;
   for (int i = 0; i < ag->ncorners; ++i) {
     Vec3 c(ag->cornerVerts[i * 3], ag->cornerVerts[i * 3 + 1], ag->cornerVerts[i * 3 + 2]);

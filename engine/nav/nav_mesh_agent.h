@@ -56,6 +56,8 @@ class NavMeshAgent final : public Component {
     uint32_t ref = 0;  ///< polygon of the mesh
     Vec3 at{0};
   };
+  /// Where the agent stands on the mesh (its object's position less the base offset off it).
+  Vec3 standingPoint() const;
   /// Hands the destination to the crowd; `known`: its mesh point, already looked up.
   void applyTarget(const NearestPoint* known = nullptr);
   NavMesh* nav_ = nullptr;

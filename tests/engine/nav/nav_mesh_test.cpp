@@ -105,6 +105,38 @@ TEST_F(Nav, BuildReportsWhatIsMissing) {
   EXPECT_TRUE(a.isOnNavMesh());
 }
 
+// A chaser that stops short of its quarry (a stopping distance) and sends the quarry's point
+// every frame holds where it stopped: it neither creeps on into the quarry nor stays put when
+// the quarry walks off.
+TEST_F(Nav, ChaserHoldsAtItsStoppingDistance) {
+  bake();
+  NavMeshAgent& a = walker({-6, 0, 8});
+  a.stoppingDistance = 3;
+  Vec3 quarry{6, 0, 8};
+  auto gap = [&] {
+    const Vec3 p = a.transform().position();
+    return glm::length(Vec3(p.x, 0, p.z) - Vec3(quarry.x, 0, quarry.z));
+  };
+  for (int i = 0; i < 240; ++i) {
+    a.setDestination(quarry);
+    step();
+  }
+  const float stopped = gap();
+  EXPECT_LT(stopped, 3.05f);
+  EXPECT_GT(stopped, 2.f);
+  for (int i = 0; i < 600; ++i) {
+    a.setDestination(quarry);
+    step();
+  }
+  EXPECT_NEAR(gap(), stopped, 0.02f);  // ten seconds later, still where it stopped
+  quarry = {6, 0, -8};                 // the quarry goes round the wall: after it
+  for (int i = 0; i < 600; ++i) {
+    a.setDestination(quarry);
+    step();
+  }
+  EXPECT_LT(gap(), 3.05f);
+}
+
 // A chaser sends its destination every frame: while its quarry moves, each new point must
 // turn it; once the quarry stands still, the same point sent again must leave the crowd to
 // finish the path it has (here a long one, through a winding maze).
