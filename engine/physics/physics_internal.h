@@ -359,6 +359,14 @@ struct PhysicsImpl {
   static const ColliderList* collidersOf(const Proxy& p, Collider*& single);
 };
 
+/// The nearest solid a wheel's ray meets between `from` and `to` on the layers of `layerMask`,
+/// passing over the vehicle's own `chassis` and triggers, with the exact tests of the scene
+/// rays; nullptr when it meets none. `fraction` is how far along the ray, `normal` the unit
+/// surface normal there.
+const btCollisionObject* castWheelRay(PhysicsImpl& impl, const btVector3& from, const btVector3& to,
+                                      uint32_t layerMask, const btCollisionObject* chassis, float& fraction,
+                                      btVector3& normal);
+
 /// Sum of the versions of `t` and its ancestors (up to, not including, `stop`): changes
 /// whenever the world pose relative to `stop` may have changed.
 uint64_t chainKey(const class eng::Transform& t, const class eng::Transform* stop = nullptr);

@@ -53,6 +53,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   Vec3 origin, dir;
   float length;
   std::vector<RaycastHit>* all = nullptr;
+  /// An object the closest-hit walk passes over (a vehicle's own chassis).
+  const btCollisionObject* skip = nullptr;
   /// Set for the nearest hit outside a branch, computed like raycastAll's hits.
   const Transform* past = nullptr;
   RaycastHit best;
@@ -266,6 +268,7 @@ struct FastRay {
         btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(), *cb);
       return;
     }
+    if (o == cb->skip) return;
     int flags = o->getUserIndex();
     if (flags < 0) return;
     if (flags & detail::flag::NoShape) return;
@@ -363,6 +366,21 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
   if (!cb.found) return false;
   hit = cb.fastCollider ? makeHit(*cb.fastCollider, origin + cb.dir * cb.fastT, cb.fastNormal, cb.fastT) : cb.best;
   return true;
+}
+
+const btCollisionObject* detail::castWheelRay(PhysicsImpl& impl, const btVector3& from, const btVector3& to,
+                                              uint32_t layerMask, const btCollisionObject* chassis, float& fraction,
+                                              btVector3& normal) {
+  RayCallback cb;
+  const Vec3 a = fromBt(from);
+  if (!setUp(cb, &impl, a, fromBt(to) - a, glm::length(fromBt(to) - a), layerMask, QueryTriggers::Ignore))
+    return nullptr;
+  cb.skip = chassis;
+  FastRay::over(cb, false, impl);
+  if (!cb.found) return nullptr;
+  fraction = cb.m_closestHitFraction;
+  normal = toBt(cb.fastCollider ? cb.fastNormal : cb.best.normal);
+  return cb.m_collisionObject;
 }
 
 bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, QueryTriggers triggers) {

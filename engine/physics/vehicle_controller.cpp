@@ -18,40 +18,21 @@ namespace eng {
 
 // Wheel rays that skip the chassis itself, triggers and layers outside the ground mask.
 struct VehicleController::Raycaster : public btVehicleRaycaster {
-  btDiscreteDynamicsWorld* world = nullptr;
+  detail::PhysicsImpl* impl = nullptr;
   const btCollisionObject* chassis = nullptr;
   uint32_t mask = 0xffffffffu;
 
-  struct Callback : public btCollisionWorld::ClosestRayResultCallback {
-    Callback(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
-    const btCollisionObject* chassis = nullptr;
-    uint32_t mask = 0;
-    bool needsCollision(btBroadphaseProxy* p) const override {
-      auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-      if (o == chassis) return false;
-      auto* px = static_cast<detail::Proxy*>(o->getUserPointer());
-      if (px && px->trigger) return false;
-      return true;
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-      auto* px = static_cast<detail::Proxy*>(r.m_collisionObject->getUserPointer());
-      Collider* c = px ? (px->collider ? px->collider : nullptr) : nullptr;
-      if (!c && px && px->body && !px->body->slot().colliders.empty()) c = px->body->slot().colliders[0];
-      if (c && !(mask & (1u << (c->gameObject().layer & 31)))) return m_closestHitFraction;
-      return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
-    }
-  };
-
+  // The scene rays' walk with its exact box and sphere tests: a wheel over a slab is answered
+  // at once, where Bullet's general convex cast iterates its way to the face.
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-    Callback cb(from, to);
-    cb.chassis = chassis;
-    cb.mask = mask;
-    world->rayTest(from, to, cb);
-    if (!cb.hasHit()) return nullptr;
-    const btRigidBody* body = btRigidBody::upcast(cb.m_collisionObject);
-    result.m_hitPointInWorld = cb.m_hitPointWorld;
-    result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
-    result.m_distFraction = cb.m_closestHitFraction;
+    float fraction = 1;
+    btVector3 normal;
+    const btCollisionObject* hit = detail::castWheelRay(*impl, from, to, mask, chassis, fraction, normal);
+    if (!hit) return nullptr;
+    const btRigidBody* body = btRigidBody::upcast(hit);
+    result.m_hitPointInWorld.setInterpolate3(from, to, fraction);
+    result.m_hitNormalInWorld = normal;
+    result.m_distFraction = fraction;
     // The vehicle pushes on what it hits through btRigidBody; static objects get Bullet's
     // shared fixed body.
     return (void*)(body ? body : &btTypedConstraint::getFixedBody());
@@ -113,7 +94,7 @@ void VehicleController::prepareStep() {
     if (!rb || rb->slot().physics != physics_ || !rb->slot().inWorld) return;
     body_ = rb;
     raycaster_ = std::make_unique<Raycaster>();
-    raycaster_->world = &physics_->impl().world;
+    raycaster_->impl = &physics_->impl();
     raycaster_->chassis = rb->slot().body.get();
     raycaster_->mask = uint32_t(groundLayers);
     btRaycastVehicle::btVehicleTuning tuning;

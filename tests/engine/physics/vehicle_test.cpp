@@ -76,5 +76,31 @@ TEST_F(Vehicle, ClimbsAGentleTerrainSlope) {
   EXPECT_LT(p.y - terrain->sampleHeight(p), 1.5f);  // still on its wheels, not flying
 }
 
+// The wheels stand on a slab's top face as on a flat terrain at the same height, and pass
+// through triggers and layers outside the ground mask.
+TEST_F(Vehicle, WheelsRestOnTheSurfaceTheyStandOn) {
+  // Three cars far apart: on a flat terrain, on a slab, and on a slab under a trigger zone and
+  // a crate on a layer the wheels do not stand on (both below the chassis, in the wheels'
+  // reach).
+  GameObject& t = make("Terrain", {-250, 0, -50});
+  auto* terrain = t.addComponent<TerrainCollider>();
+  terrain->countX = terrain->countZ = 3;
+  terrain->size = {100, 10, 100};
+  terrain->heights.assign(9, 0.f);
+  terrain->terrainChanged();
+  box("Slab", {0, -0.5f, 0}, {100, 1, 100});
+  box("Slab", {200, -0.5f, 0}, {100, 1, 100});
+  box("Zone", {200, 0.15f, 0}, {6, 0.3f, 6}).setIsTrigger(true);
+  box("Crate", {200, 0.15f, 0}, {6, 0.3f, 6}).gameObject().layer = 9;
+  VehicleController* cars[] = {&car({-200, 1.2f, 0}), &car({0, 1.2f, 0}), &car({200, 1.2f, 0})};
+  for (VehicleController* v : cars) v->groundLayers = ~(1 << 9);
+  step(150);
+  for (VehicleController* v : cars)
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(v->wheelGrounded(i)) << v->transform().position().x << " " << i;
+  const float onTerrain = cars[0]->transform().position().y;
+  EXPECT_NEAR(cars[1]->transform().position().y, onTerrain, 1e-3f);
+  EXPECT_NEAR(cars[2]->transform().position().y, onTerrain, 1e-3f);
+}
+
 }  // namespace
 }  // namespace eng
