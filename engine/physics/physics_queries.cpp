@@ -16,8 +16,7 @@ namespace {
 
 using detail::Proxy;
 
-constexpr float kFarAway = 1e5f;     // metres: how far an "infinite" query reaches
-constexpr float kPastSlack = 0.01f;  // metres
+constexpr float kFarAway = 1e5f;  // metres: how far an "infinite" query reaches
 
 Proxy* proxyOf(const btCollisionObject* o) { return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr; }
 
@@ -55,7 +54,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   std::vector<RaycastHit>* all = nullptr;
   /// An object the closest-hit walk passes over (a vehicle's own chassis).
   const btCollisionObject* skip = nullptr;
-  /// Set for the nearest hit outside a branch, computed like raycastAll's hits.
+  /// Set for the nearest hit outside a branch: colliders on it or under it are passed over.
   const Transform* past = nullptr;
   RaycastHit best;
   bool found = false;
@@ -66,6 +65,23 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   float fastT = 0;
 
   bool needsCollision(btBroadphaseProxy* p) const override { return filter.broad(p); }
+  bool passedOver(const Collider& c) const {
+    if (!past) return false;
+    const Transform& ct = c.transform();
+    return &ct == past || ct.isChildOf(*past);
+  }
+  /// The nearest hit of a closest-hit walk (`found` set).
+  RaycastHit nearest() const {
+    return fastCollider ? makeHit(*fastCollider, origin + dir * fastT, fastNormal, fastT) : best;
+  }
+  /// Records a hit of raycastAll's: one per collider, the nearest.
+  void record(const RaycastHit& h) {
+    auto it = std::find_if(all->begin(), all->end(), [&](const RaycastHit& e) { return e.collider == h.collider; });
+    if (it == all->end())
+      all->push_back(h);
+    else if (h.distance < it->distance)
+      *it = h;
+  }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     Collider* c = impl->colliderAt(r.m_collisionObject, child);
@@ -75,22 +91,11 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     float ln = glm::length(n);
     if (ln > 0) n /= ln;
     // Leaving a shape, or starting inside it, is not a hit.
-    if (glm::dot(n, dir) > 0 || c->containsPoint(origin)) return m_closestHitFraction;
+    if (glm::dot(n, dir) > 0 || c->containsPoint(origin) || passedOver(*c)) return m_closestHitFraction;
     float t = r.m_hitFraction;
     RaycastHit h = makeHit(*c, origin + dir * (length * t), n, length * t);
-    if (past) {
-      // Every report is taken (the fraction is left as it is), as raycastAll does.
-      const Transform& ct = c->transform();
-      if (&ct == past || ct.isChildOf(*past)) return m_closestHitFraction;
-      if (!found || h.distance < best.distance) best = h, found = true;
-      return m_closestHitFraction;
-    }
     if (all) {
-      auto it = std::find_if(all->begin(), all->end(), [&](const RaycastHit& e) { return e.collider == c; });
-      if (it == all->end())
-        all->push_back(h);
-      else if (h.distance < it->distance)
-        *it = h;
+      record(h);
       return m_closestHitFraction;
     }
     if (t < m_closestHitFraction || !found) {
@@ -152,22 +157,17 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   }
 };
 
-// Closest-hit ray walk over the broadphase trees with exact tests for the common primitive
-// shapes (spheres and boxes); every other shape goes through Bullet's own per-object ray test.
-// Nodes are visited nearest first and skipped once they lie beyond the nearest hit so far.
+// Ray walk over the broadphase trees with exact tests for the common primitive shapes
+// (spheres and boxes); every other shape goes through Bullet's own per-object ray test. For the
+// nearest hit, nodes are visited nearest first and skipped once they lie beyond the nearest hit
+// so far; for every hit (raycastAll), every node the ray meets is visited.
 struct FastRay {
   RayCallback* cb;
   btTransform from, to;
   __m128 start, inverse;  ///< the ray's origin and 1 / direction per axis (w lanes unused)
 
-  /// Bullet's own test for every shape, as raycastAll gets its hits (for raycastPast).
-  bool bulletTests = false;
-
   float limit() const {
-    if (!cb->found) return cb->length;
-    // A little slack past the best hit, so that no box the ray enters before it is skipped
-    // over a rounding difference between the box and the shape's own test.
-    if (bulletTests) return cb->best.distance + kPastSlack;
+    if (!cb->found || cb->all) return cb->length;
     return cb->m_closestHitFraction * cb->length;
   }
 
@@ -190,10 +190,9 @@ struct FastRay {
   }
 
   /// Walks the ray of `cb` (origin, unit direction and length set) nearest node first.
-  static void over(RayCallback& cb, bool bulletTests, detail::PhysicsImpl& impl) {
+  static void over(RayCallback& cb, detail::PhysicsImpl& impl) {
     FastRay walk;
     walk.cb = &cb;
-    walk.bulletTests = bulletTests;
     btVector3 a = toBt(cb.origin), b = toBt(cb.origin + cb.dir * cb.length);
     walk.from.setIdentity();
     walk.from.setOrigin(a);
@@ -263,16 +262,12 @@ struct FastRay {
 
   void process(const btBroadphaseProxy* proxy) {
     auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (bulletTests) {
-      if (cb->filter.broad(proxy) && !wholly(*cb->past, o))
-        btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(), *cb);
-      return;
-    }
     if (o == cb->skip) return;
     int flags = o->getUserIndex();
     if (flags < 0) return;
     if (flags & detail::flag::NoShape) return;
     if ((flags & detail::flag::Trigger) && !cb->filter.triggers) return;
+    if (cb->past && wholly(*cb->past, o)) return;
     const btCollisionShape* shape = o->getCollisionShape();
     const btTransform& w = o->getWorldTransform();
     int type = shape->getShapeType();
@@ -322,10 +317,14 @@ struct FastRay {
     }
     if (t > cb->length) return;
     float f = t / cb->length;
-    if (cb->found && f >= cb->m_closestHitFraction) return;
+    if (cb->found && !cb->all && f >= cb->m_closestHitFraction) return;
     // Only a hit nearer than the best so far pays for the collider and its layer.
     Collider* c = cb->impl->colliderAt(o, -1);
-    if (!c || !cb->filter.accepts(*c)) return;
+    if (!c || !cb->filter.accepts(*c) || cb->passedOver(*c)) return;
+    if (cb->all) {
+      cb->record(makeHit(*c, cb->origin + cb->dir * t, n, t));
+      return;
+    }
     cb->fastCollider = c;
     cb->fastNormal = n;
     cb->fastT = t;
@@ -362,9 +361,9 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
   sync();
   RayCallback cb;
   if (!setUp(cb, impl_.get(), origin, direction, maxDistance, layerMask, triggers)) return false;
-  FastRay::over(cb, false, *impl_);
+  FastRay::over(cb, *impl_);
   if (!cb.found) return false;
-  hit = cb.fastCollider ? makeHit(*cb.fastCollider, origin + cb.dir * cb.fastT, cb.fastNormal, cb.fastT) : cb.best;
+  hit = cb.nearest();
   return true;
 }
 
@@ -376,7 +375,7 @@ const btCollisionObject* detail::castWheelRay(PhysicsImpl& impl, const btVector3
   if (!setUp(cb, &impl, a, fromBt(to) - a, glm::length(fromBt(to) - a), layerMask, QueryTriggers::Ignore))
     return nullptr;
   cb.skip = chassis;
-  FastRay::over(cb, false, impl);
+  FastRay::over(cb, impl);
   if (!cb.found) return nullptr;
   fraction = cb.m_closestHitFraction;
   normal = toBt(cb.fastCollider ? cb.fastNormal : cb.best.normal);
@@ -395,7 +394,7 @@ std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float m
   RayCallback cb;
   cb.all = &out;
   if (!setUp(cb, impl_.get(), origin, direction, maxDistance, layerMask, triggers)) return out;
-  impl_->world.rayTest(toBt(origin), toBt(origin + cb.dir * cb.length), cb);
+  FastRay::over(cb, *impl_);
   std::stable_sort(out.begin(), out.end(),
                    [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return out;
@@ -407,9 +406,9 @@ bool Physics::raycastPast(Vec3 origin, Vec3 direction, RaycastHit& hit, float ma
   RayCallback cb;
   cb.past = &own;
   if (!setUp(cb, impl_.get(), origin, direction, maxDistance, layerMask, triggers)) return false;
-  FastRay::over(cb, true, *impl_);
+  FastRay::over(cb, *impl_);
   if (!cb.found) return false;
-  hit = cb.best;
+  hit = cb.nearest();
   return true;
 }
 
