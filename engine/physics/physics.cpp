@@ -71,6 +71,18 @@ void applyStoredDrag(btRigidBody& b, float dt) {
   b.setAngularVelocity(w);
 }
 
+void StepWorld::updateAabbs() {
+  // As the base class, less the shapeless bodies: they make no pairs (OverlapFilter), so their
+  // bounds would be moved through the tree every step for nothing.
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (!(m_forceUpdateAllAabbs || o->isActive())) continue;
+    const int flags = o->getUserIndex();
+    if (flags >= 0 && (flags & flag::NoShape)) continue;
+    updateSingleAabb(o);
+  }
+}
+
 void StepWorld::createPredictiveContacts(btScalar timeStep) {
   bool swept = false;
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
@@ -95,9 +107,18 @@ bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObj
   return btCollisionDispatcher::needsCollision(a, b);
 }
 
+namespace {
+// A body whose colliders are all triggers (a bullet) has no shape of its own: its triggers ride
+// on it as objects of their own, and the body neither touches anything nor is met by a query.
+bool shapeless(const btBroadphaseProxy* p) {
+  const int flags = static_cast<const btCollisionObject*>(p->m_clientObject)->getUserIndex();
+  return flags >= 0 && (flags & flag::NoShape);
+}
+}  // namespace
+
 bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
   return (a->m_collisionFilterGroup & b->m_collisionFilterMask) &&
-         (b->m_collisionFilterGroup & a->m_collisionFilterMask);
+         (b->m_collisionFilterGroup & a->m_collisionFilterMask) && !shapeless(a) && !shapeless(b);
 }
 
 size_t ShapeCache::KeyHash::operator()(const Key& k) const {

@@ -275,6 +275,7 @@ class StepWorld : public btDiscreteDynamicsWorld {
  protected:
   void predictUnconstraintMotion(btScalar timeStep) override;
   void createPredictiveContacts(btScalar timeStep) override;
+  void updateAabbs() override;
 
  private:
   /// (1 - damping)^dt for the last damping value and step seen.

@@ -132,6 +132,33 @@ TEST_F(Contacts, LayerMatrixAndPairIgnoresTakeEffectAtOnce) {
   EXPECT_FALSE(physics().getIgnoreLayerCollision(8, 9));
 }
 
+// A bullet: a body whose only collider is a trigger. Its trigger reports what it flies through
+// (a wall and a zone) while the body itself meets nothing; given a solid collider far from
+// where it started, the body lands on the ground where it is then.
+TEST_F(Contacts, ATriggerOnlyBodyReportsWhatItCrossesAndLandsOnceSolid) {
+  ground().transform().setLocalScale({4, 1, 4});
+  box("Wall", {10, 1, 0}, {0.5f, 2, 4});
+  box("Zone", {20, 1, 0}, {2, 2, 4}).setIsTrigger(true);
+  GameObject& bullet = make("Bullet", {0, 1, 0});
+  auto* trigger = bullet.addComponent<SphereCollider>();
+  trigger->setRadius(0.2f);
+  trigger->setIsTrigger(true);
+  auto* rb = bullet.addComponent<Rigidbody>();
+  rb->setUseGravity(false);
+  rb->setVelocity({20, 0, 0});
+  auto* log = bullet.addComponent<ContactLog>();
+  step(100);  // 40 m on
+  EXPECT_EQ(log->events,
+            (std::vector<std::string>{"tenter:Wall", "texit:Wall", "tenter:Zone", "texit:Zone"}));
+  EXPECT_NEAR(bullet.transform().position().x, 40.f, 0.5f);
+  rb->setVelocity({0, 0, 0});
+  rb->setUseGravity(true);
+  bullet.addComponent<SphereCollider>()->setRadius(0.5f);
+  step(60);
+  EXPECT_NEAR(bullet.transform().position().y, 0.5f, 0.05f);  // on the ground, not through it
+  EXPECT_NEAR(bullet.transform().position().x, 40.f, 0.5f);
+}
+
 TEST_F(Contacts, CollidersSwitchOnAndOffAndToTriggersAtRunTime) {
   auto& g = ground();
   auto& ball = sphere("Ball", {0, 0.5f, 0}, 0.5f);
