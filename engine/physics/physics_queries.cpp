@@ -260,66 +260,105 @@ struct FastRay {
     return true;
   }
 
-  void process(const btBroadphaseProxy* proxy) {
-    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (o == cb->skip) return;
-    int flags = o->getUserIndex();
-    if (flags < 0) return;
-    if (flags & detail::flag::NoShape) return;
-    if ((flags & detail::flag::Trigger) && !cb->filter.triggers) return;
-    if (cb->past && wholly(*cb->past, o)) return;
-    const btCollisionShape* shape = o->getCollisionShape();
-    const btTransform& w = o->getWorldTransform();
-    int type = shape->getShapeType();
-    if (type != SPHERE_SHAPE_PROXYTYPE && type != BOX_SHAPE_PROXYTYPE) {
-      if (!cb->filter.broad(proxy)) return;
-      // A ray cast from inside a body (an aircraft looking ahead) can report none of the parts
-      // it starts in: those are not tested at all when it starts inside every part.
-      if (type == COMPOUND_SHAPE_PROXYTYPE && startsInsideEveryPart(o, *static_cast<const btCompoundShape*>(shape)))
-        return;
-      btCollisionWorld::rayTestSingle(from, to, o, shape, w, *cb);
-      return;
-    }
-    float t;
-    Vec3 n;
-    if (type == SPHERE_SHAPE_PROXYTYPE) {
-      float r = static_cast<const btSphereShape*>(shape)->getRadius();
-      Vec3 m = cb->origin - fromBt(w.getOrigin());
-      float b = glm::dot(m, cb->dir), cc = glm::dot(m, m) - r * r;
-      if (cc <= 0) return;  // starts inside
+  enum class Exact { Unsupported, Miss, Hit };
+
+  // The ray against one primitive shape posed at `w`: the distance along the ray where it
+  // enters and the unit normal there. A ray that starts inside the shape misses it.
+  Exact exactHit(const btCollisionShape& shape, const btTransform& w, float& t, Vec3& n) const {
+    const Vec3 o = cb->origin, d = cb->dir;
+    // Entering a ball of radius r at c (world space): false when it misses or starts inside.
+    auto ball = [&](Vec3 c, float r, float& tb) {
+      Vec3 m = o - c;
+      float b = glm::dot(m, d), cc = glm::dot(m, m) - r * r;
+      if (cc <= 0) return false;  // starts inside
       float disc = b * b - cc;
-      if (b > 0 || disc < 0) return;
-      t = -b - std::sqrt(disc);
-      n = glm::normalize(m + cb->dir * t);
-    } else {
-      Vec3 h = fromBt(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
-      btTransform inv = w.inverse();
-      Vec3 lo = fromBt(inv * toBt(cb->origin));
-      Vec3 ld = fromBt(inv.getBasis() * toBt(cb->dir));
-      float tmin = -1e30f, tmax = 1e30f;
-      int axis = -1;
-      for (int i = 0; i < 3; ++i) {
-        if (std::abs(ld[i]) < 1e-12f) {
-          if (lo[i] < -h[i] || lo[i] > h[i]) return;
-          continue;
-        }
-        float t1 = (-h[i] - lo[i]) / ld[i], t2 = (h[i] - lo[i]) / ld[i];
-        if (t1 > t2) std::swap(t1, t2);
-        if (t1 > tmin) tmin = t1, axis = i;
-        tmax = std::min(tmax, t2);
-        if (tmin > tmax) return;
+      if (b > 0 || disc < 0) return false;
+      tb = -b - std::sqrt(disc);
+      return true;
+    };
+    switch (shape.getShapeType()) {
+      case SPHERE_SHAPE_PROXYTYPE: {
+        const Vec3 c = fromBt(w.getOrigin());
+        if (!ball(c, static_cast<const btSphereShape&>(shape).getRadius(), t)) return Exact::Miss;
+        n = glm::normalize(o - c + d * t);
+        return Exact::Hit;
       }
-      if (tmin <= 0 || axis < 0) return;  // starts inside, or behind
-      t = tmin;
-      Vec3 ln(0);
-      ln[axis] = ld[axis] > 0 ? -1.f : 1.f;
-      n = fromBt(w.getBasis() * toBt(ln));
+      case BOX_SHAPE_PROXYTYPE: {
+        Vec3 h = fromBt(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
+        btTransform inv = w.inverse();
+        Vec3 lo = fromBt(inv * toBt(o));
+        Vec3 ld = fromBt(inv.getBasis() * toBt(d));
+        float tmin = -1e30f, tmax = 1e30f;
+        int axis = -1;
+        for (int i = 0; i < 3; ++i) {
+          if (std::abs(ld[i]) < 1e-12f) {
+            if (lo[i] < -h[i] || lo[i] > h[i]) return Exact::Miss;
+            continue;
+          }
+          float t1 = (-h[i] - lo[i]) / ld[i], t2 = (h[i] - lo[i]) / ld[i];
+          if (t1 > t2) std::swap(t1, t2);
+          if (t1 > tmin) tmin = t1, axis = i;
+          tmax = std::min(tmax, t2);
+          if (tmin > tmax) return Exact::Miss;
+        }
+        if (tmin <= 0 || axis < 0) return Exact::Miss;  // starts inside, or behind
+        t = tmin;
+        Vec3 ln(0);
+        ln[axis] = ld[axis] > 0 ? -1.f : 1.f;
+        n = fromBt(w.getBasis() * toBt(ln));
+        return Exact::Hit;
+      }
+      case CAPSULE_SHAPE_PROXYTYPE: {
+        // A cylinder side between two balls: the ray enters the capsule where it first enters
+        // one of the three (it starts inside the capsule when it starts inside any of them).
+        const auto& cap = static_cast<const btCapsuleShape&>(shape);
+        const int up = cap.getUpAxis();
+        const float r = cap.getRadius(), hh = cap.getHalfHeight();
+        const Vec3 axis = fromBt(w.getBasis().getColumn(up)), c = fromBt(w.getOrigin());
+        const Vec3 m = o - c;
+        const float mk = glm::dot(m, axis), dk = glm::dot(d, axis);
+        const Vec3 mp = m - axis * mk, dp = d - axis * dk;  // across the axis
+        const float qa = glm::dot(dp, dp), qb = glm::dot(mp, dp), qc = glm::dot(mp, mp) - r * r;
+        if (qc <= 0 && std::abs(mk) <= hh) return Exact::Miss;  // starts inside the side
+        bool hit = false;
+        if (qa > 1e-12f && qc > 0) {
+          const float disc = qb * qb - qa * qc;
+          if (disc >= 0) {
+            const float ts = (-qb - std::sqrt(disc)) / qa;
+            if (ts > 0 && std::abs(mk + dk * ts) <= hh) {
+              t = ts;
+              n = (mp + dp * ts) / r;
+              hit = true;
+            }
+          }
+        }
+        for (float side : {-1.f, 1.f}) {
+          const Vec3 end = c + axis * (side * hh);
+          if (glm::dot(o - end, o - end) <= r * r) return Exact::Miss;  // starts inside an end
+          float te;
+          if (ball(end, r, te) && (!hit || te < t)) {
+            t = te;
+            n = (o + d * te - end) / r;
+            hit = true;
+          }
+        }
+        if (!hit) return Exact::Miss;
+        n = glm::normalize(n);
+        return Exact::Hit;
+      }
+      default:
+        return Exact::Unsupported;
     }
+  }
+
+  // Takes a hit at distance `t` on part `child` of `o` (-1: the object's own shape) when it is
+  // the nearest so far, or every hit for raycastAll.
+  void take(const btCollisionObject* o, int child, float t, Vec3 n) {
     if (t > cb->length) return;
     float f = t / cb->length;
     if (cb->found && !cb->all && f >= cb->m_closestHitFraction) return;
     // Only a hit nearer than the best so far pays for the collider and its layer.
-    Collider* c = cb->impl->colliderAt(o, -1);
+    Collider* c = cb->impl->colliderAt(o, child);
     if (!c || !cb->filter.accepts(*c) || cb->passedOver(*c)) return;
     if (cb->all) {
       cb->record(makeHit(*c, cb->origin + cb->dir * t, n, t));
@@ -331,6 +370,50 @@ struct FastRay {
     cb->found = true;
     cb->m_closestHitFraction = f;
     cb->m_collisionObject = o;
+  }
+
+  // A compound whose parts are all primitives is tested part by part with the exact tests.
+  static bool primitiveParts(const btCompoundShape& shape) {
+    for (int i = 0; i < shape.getNumChildShapes(); ++i) {
+      const int type = shape.getChildShape(i)->getShapeType();
+      if (type != SPHERE_SHAPE_PROXYTYPE && type != BOX_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE)
+        return false;
+    }
+    return true;
+  }
+
+  void process(const btBroadphaseProxy* proxy) {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (o == cb->skip) return;
+    int flags = o->getUserIndex();
+    if (flags < 0) return;
+    if (flags & detail::flag::NoShape) return;
+    if ((flags & detail::flag::Trigger) && !cb->filter.triggers) return;
+    if (cb->past && wholly(*cb->past, o)) return;
+    const btCollisionShape* shape = o->getCollisionShape();
+    const btTransform& w = o->getWorldTransform();
+    float t;
+    Vec3 n;
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+      const auto& compound = *static_cast<const btCompoundShape*>(shape);
+      if (primitiveParts(compound)) {
+        for (int i = 0; i < compound.getNumChildShapes(); ++i)
+          if (exactHit(*compound.getChildShape(i), w * compound.getChildTransform(i), t, n) == Exact::Hit)
+            take(o, i, t, n);
+        return;
+      }
+    } else {
+      const Exact e = exactHit(*shape, w, t, n);
+      if (e == Exact::Hit) take(o, -1, t, n);
+      if (e != Exact::Unsupported) return;
+    }
+    if (!cb->filter.broad(proxy)) return;
+    // A ray cast from inside a body (an aircraft looking ahead) can report none of the parts
+    // it starts in: those are not tested at all when it starts inside every part.
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE &&
+        startsInsideEveryPart(o, *static_cast<const btCompoundShape*>(shape)))
+      return;
+    btCollisionWorld::rayTestSingle(from, to, o, shape, w, *cb);
   }
 };
 

@@ -67,15 +67,29 @@ TEST_F(Query, RayFromInsideAManyPartBodySeesOnlyWhatItDidNotStartIn) {
 }
 
 TEST_F(Query, RayHitsMatchPointSamplingOverAFieldOfShapes) {
-  // Spheres and rotated boxes; the truth is where points along the ray first fall inside.
+  // Spheres, rotated boxes and capsules, alone and as the off-centre part of a body (a walker);
+  // the truth is where points along the ray first fall inside.
   Random rnd(5);
   std::vector<Collider*> shapes;
-  for (int i = 0; i < 30; ++i) {
+  for (int i = 0; i < 40; ++i) {
     Vec3 p(rnd.range(-10.f, 10.f), rnd.range(-10.f, 10.f), rnd.range(-10.f, 10.f));
-    if (i % 2) {
+    const Quat turn = euler(rnd.range(0.f, 360.f), rnd.range(0.f, 360.f), rnd.range(0.f, 360.f));
+    if (i % 4 == 1) {
       auto& b = box("Box", p, {rnd.range(0.5f, 3.f), rnd.range(0.5f, 3.f), rnd.range(0.5f, 3.f)});
-      b.transform().setRotation(euler(rnd.range(0.f, 360.f), rnd.range(0.f, 360.f), rnd.range(0.f, 360.f)));
+      b.transform().setRotation(turn);
       shapes.push_back(&b);
+    } else if (i % 4 >= 2) {
+      GameObject& g = make("Capsule", p);
+      g.transform().setRotation(turn);
+      auto* c = g.addComponent<CapsuleCollider>();
+      c->setRadius(rnd.range(0.3f, 1.f));
+      c->setHeight(rnd.range(0.5f, 4.f));
+      c->setDirection(i % 3);
+      if (i % 4 == 3) {
+        c->setCenter({0, rnd.range(0.5f, 1.5f), 0});
+        g.addComponent<Rigidbody>()->setIsKinematic(true);
+      }
+      shapes.push_back(c);
     } else {
       shapes.push_back(&sphere("Ball", p, rnd.range(0.3f, 2.f), false));
     }
