@@ -72,13 +72,16 @@ void applyStoredDrag(btRigidBody& b, float dt) {
 }
 
 void StepWorld::updateAabbs() {
-  // As the base class, less the shapeless bodies: they make no pairs (OverlapFilter), so their
-  // bounds would be moved through the tree every step for nothing.
+  // As the base class, less the shapeless bodies (they make no pairs, see OverlapFilter, so
+  // their bounds would be moved through the tree every step for nothing) and the triggers
+  // riding on bodies (Physics::syncPoses has just set their bounds for this step).
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject* o = m_collisionObjects[i];
     if (!(m_forceUpdateAllAabbs || o->isActive())) continue;
     const int flags = o->getUserIndex();
     if (flags >= 0 && (flags & flag::NoShape)) continue;
+    if (flags >= 0 && (flags & flag::HasBody) && o->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT)
+      continue;
     updateSingleAabb(o);
   }
 }
