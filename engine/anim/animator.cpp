@@ -456,10 +456,28 @@ void Animator::advanceLayer(int li, float dt) {
   }
 
   if (li == 0) {
-    const Quat rot = transform().rotation();
-    deltaPosition_ = rot * pos;
+    // A clip without root motion moves by +0 on every axis, and any rotation turns that into
+    // +0 again: the object's world rotation is not needed for it.
+    const bool still = pos.x == 0 && pos.y == 0 && pos.z == 0 && !std::signbit(pos.x) && !std::signbit(pos.y) &&
+                       !std::signbit(pos.z);
+    deltaPosition_ = still ? Vec3(0) : transform().rotation() * pos;
     deltaRotation_ = angleAxis(yaw, vup());
   }
+}
+
+Vec3 Animator::bodyPosition() const { return bodyFromPose_ ? transform().position() : bodyPosition_; }
+Quat Animator::bodyRotation() const { return bodyFromPose_ ? transform().rotation() : bodyRotation_; }
+
+void Animator::setBodyPosition(Vec3 p) {
+  bodyRotation_ = bodyRotation();
+  bodyPosition_ = p;
+  bodyFromPose_ = false;
+}
+
+void Animator::setBodyRotation(Quat q) {
+  bodyPosition_ = bodyPosition();
+  bodyRotation_ = q;
+  bodyFromPose_ = false;
 }
 
 void Animator::applyBuiltinRootMotion() {
@@ -575,9 +593,15 @@ void Animator::evaluate(float dt) {
   }
   if (!handled && applyRootMotion) applyBuiltinRootMotion();
 
-  // IK passes, one per layer that asks for it, after the pose is known.
-  bodyPosition_ = transform().position();
-  bodyRotation_ = transform().rotation();
+  // IK passes, one per layer that asks for it, after the pose is known. The body pose starts
+  // from the object's; when no IK callback can run it is read only when asked.
+  bool ikPasses = false;
+  for (const AnimatorLayer& layer : runtime_->layers) ikPasses = ikPasses || layer.ikPass;
+  bodyFromPose_ = !(anyIK && ikPasses);
+  if (!bodyFromPose_) {
+    bodyPosition_ = transform().position();
+    bodyRotation_ = transform().rotation();
+  }
   for (int l = 0; l < layerCount() && runtime_; ++l) {
     if (!runtime_->layers[size_t(l)].ikPass) continue;
     for (ObjectId id : ids) {

@@ -6,7 +6,8 @@
 // Choices worth knowing: root motion comes from layer 0 only (other layers shape the pose);
 // a running transition is never interrupted; play() switches at once; disabling keeps the
 // state and parameters; IK goals and weights persist until changed, while bodyPosition and
-// bodyRotation restart from the object's pose at every evaluation.
+// bodyRotation restart from the object's pose at every evaluation (and, when no IK callback
+// can run, are read from the object when asked).
 #pragma once
 
 #include <cstdint>
@@ -132,10 +133,10 @@ class Animator : public Component {
   /// Overall, body, head, eyes and clamp weights of the look-at.
   Vec4 lookAtWeights() const { return {lookAtWeight_, lookAtBody_, lookAtHead_, lookAtEyes_}; }
   float lookAtClamp() const { return lookAtClamp_; }
-  Vec3 bodyPosition() const { return bodyPosition_; }
-  void setBodyPosition(Vec3 p) { bodyPosition_ = p; }
-  Quat bodyRotation() const { return bodyRotation_; }
-  void setBodyRotation(Quat q) { bodyRotation_ = q; }
+  Vec3 bodyPosition() const;
+  void setBodyPosition(Vec3 p);
+  Quat bodyRotation() const;
+  void setBodyRotation(Quat q);
 
   /// Advances every layer by `dt` seconds of game time and runs the root-motion and IK
   /// callbacks; the AnimationSystem calls it (tests may too).
@@ -191,6 +192,7 @@ class Animator : public Component {
   bool hasChains_ = false;
   Ref<Transform> chainNodes_[4][3];
   mutable bool reportedNoController_ = false;
+  bool bodyFromPose_ = false;  ///< the body pose is the object's own, read when asked
   Vec3 deltaPosition_{0}, velocity_{0};
   Quat deltaRotation_{1, 0, 0, 0};
   Goal goals_[4];

@@ -240,6 +240,23 @@ TEST_F(AnimatorRun, OverriddenOnAnimatorMoveTakesRootMotionAndIKRunsPerLayer) {
   EXPECT_NEAR(anim->bodyPosition().y, -0.1f, 1e-6);
 }
 
+// With no component taking the IK callbacks, the body pose is the object's own when asked;
+// setting one half of it keeps the other.
+TEST_F(AnimatorRun, BodyPoseWithoutIKIsTheObjectsOwn) {
+  step(2);  // the first IK passes find every component's IK callback empty
+  go->transform().setPosition({1, 2, 3});
+  go->transform().setRotation(euler(0, 90, 0));
+  EXPECT_EQ(anim->bodyPosition(), go->transform().position());
+  EXPECT_EQ(anim->bodyRotation(), go->transform().rotation());
+  const Quat turned = euler(0, 90, 0);
+  anim->setBodyPosition({0, 5, 0});
+  go->transform().setRotation(euler(0, 0, 0));
+  EXPECT_EQ(anim->bodyPosition(), Vec3(0, 5, 0));
+  EXPECT_LT(glm::length(anim->bodyRotation() * Vec3(1, 0, 0) - turned * Vec3(1, 0, 0)), 1e-5f);  // kept
+  step();  // the next evaluation starts from the object again
+  EXPECT_EQ(anim->bodyPosition(), go->transform().position());
+}
+
 TEST_F(AnimatorRun, DisabledAnimatorDoesNothing) {
   auto* h = go->addComponent<MoveHandler>();
   h->anim = anim;
