@@ -704,13 +704,12 @@ void Physics::sync() {
 
 namespace {
 // Bullet's trees do not survive a NaN or infinite bound, so such poses never reach it.
-bool finitePose(const Transform& t) {
-  Vec3 p = t.position();
-  Quat q = t.rotation();
+bool finitePose(Vec3 p, Quat q) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(q.w) && std::isfinite(q.x) &&
          std::isfinite(q.y) && std::isfinite(q.z) && std::abs(p.x) < 1e7f && std::abs(p.y) < 1e7f &&
          std::abs(p.z) < 1e7f;
 }
+bool finitePose(const Transform& t) { return finitePose(t.position(), t.rotation()); }
 }  // namespace
 
 void Physics::syncPoses() {
@@ -723,12 +722,14 @@ void Physics::syncPoses() {
     uint64_t key = detail::chainKey(t);
     if (key != s.poseKey) {
       s.poseKey = key;
-      if (!finitePose(t)) {
+      const Vec3 p = t.position();
+      const Quat q = t.rotation();
+      if (!finitePose(p, q)) {
         logError("Physics: '" + s.owner()->gameObject().name +
                  "' was moved to a position that is not a number; the body stays where it was");
         continue;
       }
-      btTransform bt = toBt(t.position(), t.rotation());
+      btTransform bt = toBt(p, q);
       s.body->setWorldTransform(bt);
       if (!s.kinematic) {
         s.body->setInterpolationWorldTransform(bt);
