@@ -546,8 +546,10 @@ void Animator::applyBones() {
         bool hasPos;
         Quat rot;
         sample(s.bones[b], seconds, pos, hasPos, rot);
-        node->setLocalRotation(weight == 1.f ? blendFully(node->localRotation(), rot)
-                                             : slerp(node->localRotation(), rot, weight));
+        // At full weight the bone takes the clip's rotation, on the same side of the sphere as
+        // the one it holds (as a blend would end).
+        const Quat held = node->localRotation();
+        node->setLocalRotation(weight == 1.f ? (glm::dot(held, rot) < 0.f ? -rot : rot) : slerp(held, rot, weight));
         if (hasPos) node->setLocalPosition(lerp(node->localPosition(), pos, weight));
       }
     };

@@ -42,21 +42,6 @@ const BoneTrack::KeySpan& BoneTrack::span(size_t i) const {
   return s;
 }
 
-Quat blendFully(Quat x, Quat y) {
-  // slerp's steps at t = 1: sin((1 - t) * angle) is +0 and sin(t * angle) is sin(angle).
-  Quat z = y;
-  float cosTheta = glm::dot(x, y);
-  if (cosTheta < 0.f) {
-    z = -y;
-    cosTheta = -cosTheta;
-  }
-  if (cosTheta > 1.f - glm::epsilon<float>())
-    return glm::normalize(
-        Quat(glm::mix(x.w, z.w, 1.f), glm::mix(x.x, z.x, 1.f), glm::mix(x.y, z.y, 1.f), glm::mix(x.z, z.z, 1.f)));
-  const float s = std::sin(std::acos(cosTheta));
-  return glm::normalize((0.f * x + s * z) / s);
-}
-
 Quat BoneTrack::rotationBetween(size_t i, float t) const {
   const KeySpan& s = span(i);
   const float a = clamp01(t);

@@ -75,10 +75,6 @@ struct BoneKey {
   Quat rotation{1, 0, 0, 0};
 };
 
-/// slerp(from, to, 1) bit for bit (the full-weight blend of a pose onto a bone), with the
-/// sine both of its terms share worked out once.
-Quat blendFully(Quat from, Quat to);
-
 /// Keyframes for one bone, found by its path below the animated object ("Hips/LegL").
 struct BoneTrack {
   std::string path;

@@ -377,6 +377,13 @@ TEST_F(AnimatorTest, BoneKeyframesPoseTheVisualModel) {
       {"path": "Missing", "keys": [{"time": 0, "position": [0, 1, 0]}]}]}]}]})"));
   stepSeconds(0.5f);
   EXPECT_NEAR(arm.transform().localEulerAngles().y, 45.f, 0.5f);
+  // At full weight the bone takes the clip's rotation on the side of the sphere it holds: a
+  // bone held as the negated quaternion stays on that side.
+  const Quat held = -arm.transform().localRotation();
+  arm.transform().setLocalRotation(held);
+  step();
+  EXPECT_GT(glm::dot(arm.transform().localRotation(), held), 0.99f);
+  EXPECT_NEAR(arm.transform().localEulerAngles().y, 46.5f, 0.1f);  // a frame further
 }
 
 TEST_F(AnimatorTest, SystemRunsAnimatorsInCreationOrderAndSkipsDestroyed) {

@@ -173,29 +173,4 @@ TEST(BoneTrackBlend, IsSlerpBitForBit) {
   }
 }
 
-TEST(BoneTrackBlend, FullWeightIsSlerpAtOneBitForBit) {
-  auto bits = [](Quat q) { return std::array<float, 4>{q.w, q.x, q.y, q.z}; };
-  const Quat a = glm::normalize(Quat(0.9f, 0.1f, -0.3f, 0.2f));
-  const Quat cases[][2] = {
-      {a, glm::normalize(Quat(0.2f, 0.7f, 0.1f, -0.6f))},
-      {a, glm::normalize(Quat(-0.8f, 0.3f, 0.4f, 0.1f))},  // the long way round
-      {a, glm::normalize(a + Quat(0, 1e-5f, 0, 0))},       // a linear blend
-      {a, a},
-      {a, -a},
-      {Quat(1, 0, 0, 0), Quat(0.999f, 0.03f, 0, 0)},  // not quite unit length
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(bits(blendFully(c[0], c[1])), bits(slerp(c[0], c[1], 1.f))) << c[1].w << " " << c[1].x;
-  // And a sweep of poses a bone may hold against a key.
-  uint32_t seed = 12345;
-  auto next = [&] { return float((seed = seed * 1664525u + 1013904223u) >> 8) / float(1 << 24) * 2 - 1; };
-  int differing = 0;
-  for (int i = 0; i < 2000; ++i) {
-    const Quat from = glm::normalize(Quat(next(), next(), next(), next()));
-    const Quat to = glm::normalize(Quat(next(), next(), next(), next()));
-    differing += bits(blendFully(from, to)) != bits(slerp(from, to, 1.f));
-  }
-  EXPECT_EQ(differing, 0);
-}
-
 }  // namespace
