@@ -61,15 +61,18 @@ void EnemyScript::update() {
   eng::Transform* target = playermain.get();
   if (!target) return;
   const float dt = world().time().deltaTime;
+  // Turning in place and firing move neither this enemy nor its target: both positions are
+  // read once for the whole step.
+  const eng::Vec3 targetAt = target->position(), here = transform().position();
   if (isInRange) {
-    eng::Vec3 to = target->position() - transform().position();
+    eng::Vec3 to = targetAt - here;
     to.y = 0;
     const eng::Quat want = eng::lookRotation(to, transform().up());
     transform().setRotation(eng::slerp(transform().rotation(), want, 20 * dt));
     if (attack) burst();
   }
   if (isdead) return;
-  playerPos = target->position() - transform().position();
+  playerPos = targetAt - here;
   playerPoint = glm::length(playerPos);
   const float sq = glm::dot(playerPos, playerPos);
   if (sq < maxRange) {
@@ -79,7 +82,7 @@ void EnemyScript::update() {
     } else {
       if (nav) {
         nav->resume();
-        nav->setDestination(target->position());
+        nav->setDestination(targetAt);
       }
       setAnim(Fire, false);
       setAnim(Walk, true);
