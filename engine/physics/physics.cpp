@@ -710,6 +710,18 @@ bool finitePose(Vec3 p, Quat q) {
          std::abs(p.z) < 1e7f;
 }
 bool finitePose(const Transform& t) { return finitePose(t.position(), t.rotation()); }
+
+// The layer matrix reads each object's layer, a plain field that may change at any time: a
+// collision object's flags are worked out again when it may have. When every collider of it
+// sits on the one object, only that object's layer can have moved.
+void refreshLayer(btCollisionObject& o) {
+  const auto* p = static_cast<const detail::Proxy*>(o.getUserPointer());
+  if (p && p->single && p->layer >= 0) {
+    const GameObject* owner = p->body ? &p->body->gameObject() : (p->collider ? &p->collider->gameObject() : nullptr);
+    if (owner && (owner->layer & 31) == p->layer) return;
+  }
+  detail::PhysicsImpl::refresh(o);
+}
 }  // namespace
 
 void Physics::syncPoses() {
@@ -717,7 +729,7 @@ void Physics::syncPoses() {
   auto& w = im.world;
   for (detail::BodySlot* sp : im.live) {
     auto& s = *sp;
-    if (!everythingCollides_) detail::PhysicsImpl::refresh(*s.body);
+    if (!everythingCollides_) refreshLayer(*s.body);
     Transform& t = *s.transform;
     uint64_t key = detail::chainKey(t);
     if (key != s.poseKey) {
@@ -766,7 +778,7 @@ void Physics::syncPoses() {
   }
   for (Collider* c : im.loose) {
     auto& s = c->slot();
-    if (!everythingCollides_) detail::PhysicsImpl::refresh(*s.object);
+    if (!everythingCollides_) refreshLayer(*s.object);
     uint64_t key = detail::chainKey(c->transform());
     if (key == s.poseKey && !s.attached) continue;
     if (key != s.poseKey && !finitePose(c->transform())) {
