@@ -549,7 +549,10 @@ void Animator::applyBones() {
         // At full weight the bone takes the clip's rotation, on the same side of the sphere as
         // the one it holds (as a blend would end).
         const Quat held = node->localRotation();
-        node->setLocalRotation(weight == 1.f ? (glm::dot(held, rot) < 0.f ? -rot : rot) : slerp(held, rot, weight));
+        if (weight == 1.f)
+          node->setLocalRotationUnit(glm::dot(held, rot) < 0.f ? -rot : rot);
+        else
+          node->setLocalRotation(slerp(held, rot, weight));
         if (hasPos) node->setLocalPosition(lerp(node->localPosition(), pos, weight));
       }
     };

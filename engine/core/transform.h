@@ -28,6 +28,12 @@ class Transform : public Component {
   void setRotation(Quat q);
   Quat localRotation() const { return localRotation_; }
   void setLocalRotation(Quat q);
+  /// As setLocalRotation, for a rotation already of unit length (an animation pose): it is
+  /// taken as it is, not normalized again.
+  void setLocalRotationUnit(Quat q) {
+    localRotation_ = q;
+    ++version_;
+  }
   /// World Euler degrees, each in [0, 360).
   Vec3 eulerAngles() const;
   void setEulerAngles(Vec3 e) { setRotation(euler(e)); }
