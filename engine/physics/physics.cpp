@@ -51,6 +51,10 @@ void StepWorld::predictUnconstraintMotion(btScalar timeStep) {
     if (body->isActive()) applyDrag(*body, timeStep);
     body->setLinearVelocity(body->getLinearVelocity() * linear_.of(body->getLinearDamping(), timeStep));
     body->setAngularVelocity(body->getAngularVelocity() * angular_.of(body->getAngularDamping(), timeStep));
+    // The unconstrained pose bounds the body's sweep through the broadphase; a shapeless body
+    // has no bounds there (see updateAabbs) and takes its pose from integrateTransforms.
+    const int flags = body->getUserIndex();
+    if (flags >= 0 && (flags & flag::NoShape)) continue;
     body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
   }
 }
