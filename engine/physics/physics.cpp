@@ -53,8 +53,7 @@ void StepWorld::predictUnconstraintMotion(btScalar timeStep) {
     body->setAngularVelocity(body->getAngularVelocity() * angular_.of(body->getAngularDamping(), timeStep));
     // The unconstrained pose bounds the body's sweep through the broadphase; a shapeless body
     // has no bounds there (see updateAabbs) and takes its pose from integrateTransforms.
-    const int flags = body->getUserIndex();
-    if (flags >= 0 && (flags & flag::NoShape)) continue;
+    if (shapeless(*body)) continue;
     body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
   }
 }
@@ -82,8 +81,8 @@ void StepWorld::updateAabbs() {
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject* o = m_collisionObjects[i];
     if (!(m_forceUpdateAllAabbs || o->isActive())) continue;
+    if (shapeless(*o)) continue;
     const int flags = o->getUserIndex();
-    if (flags >= 0 && (flags & flag::NoShape)) continue;
     if (flags >= 0 && (flags & flag::HasBody) && o->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT)
       continue;
     updateSingleAabb(o);
@@ -114,18 +113,11 @@ bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObj
   return btCollisionDispatcher::needsCollision(a, b);
 }
 
-namespace {
-// A body whose colliders are all triggers (a bullet) has no shape of its own: its triggers ride
-// on it as objects of their own, and the body neither touches anything nor is met by a query.
-bool shapeless(const btBroadphaseProxy* p) {
-  const int flags = static_cast<const btCollisionObject*>(p->m_clientObject)->getUserIndex();
-  return flags >= 0 && (flags & flag::NoShape);
-}
-}  // namespace
-
 bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
   return (a->m_collisionFilterGroup & b->m_collisionFilterMask) &&
-         (b->m_collisionFilterGroup & a->m_collisionFilterMask) && !shapeless(a) && !shapeless(b);
+         (b->m_collisionFilterGroup & a->m_collisionFilterMask) &&
+         !shapeless(*static_cast<const btCollisionObject*>(a->m_clientObject)) &&
+         !shapeless(*static_cast<const btCollisionObject*>(b->m_clientObject));
 }
 
 size_t ShapeCache::KeyHash::operator()(const Key& k) const {

@@ -83,6 +83,12 @@ inline constexpr int NoShape = 1 << 5;  ///< a body without solid colliders: que
 inline constexpr int LayerShift = 8;    ///< layer + 1 in bits 8-13; 0 when the colliders differ
 }  // namespace flag
 int flagsOf(const Proxy& p, bool noShape);
+/// A body whose colliders are all triggers (a bullet): its empty shape makes no pairs and its
+/// bounds are left alone, while its triggers ride on it as objects of their own.
+inline bool shapeless(const btCollisionObject& o) {
+  const int flags = o.getUserIndex();
+  return flags >= 0 && (flags & flag::NoShape);
+}
 /// The shape of a body without solid colliders (one for all: it holds nothing).
 btCollisionShape& emptyShape();
 
