@@ -158,7 +158,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 };
 
 // Ray walk over the broadphase trees with exact tests for the common primitive shapes
-// (spheres and boxes); every other shape goes through Bullet's own per-object ray test. For the
+// (spheres, boxes and capsules, alone or as the parts of a compound); every other shape goes
+// through Bullet's own per-object ray test. For the
 // nearest hit, nodes are visited nearest first and skipped once they lie beyond the nearest hit
 // so far; for every hit (raycastAll), every node the ray meets is visited.
 struct FastRay {
@@ -454,14 +455,13 @@ const btCollisionObject* detail::castWheelRay(PhysicsImpl& impl, const btVector3
                                               uint32_t layerMask, const btCollisionObject* chassis, float& fraction,
                                               btVector3& normal) {
   RayCallback cb;
-  const Vec3 a = fromBt(from);
-  if (!setUp(cb, &impl, a, fromBt(to) - a, glm::length(fromBt(to) - a), layerMask, QueryTriggers::Ignore))
-    return nullptr;
+  const Vec3 a = fromBt(from), ray = fromBt(to) - a;
+  if (!setUp(cb, &impl, a, ray, glm::length(ray), layerMask, QueryTriggers::Ignore)) return nullptr;
   cb.skip = chassis;
   FastRay::over(cb, impl);
   if (!cb.found) return nullptr;
   fraction = cb.m_closestHitFraction;
-  normal = toBt(cb.fastCollider ? cb.fastNormal : cb.best.normal);
+  normal = toBt(cb.nearest().normal);
   return cb.m_collisionObject;
 }
 

@@ -22,8 +22,8 @@ struct VehicleController::Raycaster : public btVehicleRaycaster {
   const btCollisionObject* chassis = nullptr;
   uint32_t mask = 0xffffffffu;
 
-  // The scene rays' walk with its exact box and sphere tests: a wheel over a slab is answered
-  // at once, where Bullet's general convex cast iterates its way to the face.
+  // The scene rays' walk with its exact primitive tests: a wheel over a slab is answered at
+  // once, where Bullet's general convex cast iterates its way to the face.
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
     float fraction = 1;
     btVector3 normal;
