@@ -20,6 +20,7 @@
 #include "engine/ui/ui.h"
 #include "state/game_manager.h"
 #include "vehicles/set_fly_f16_carrier.h"
+#include "weapons/damage.h"
 #include "weapons/damage_manager.h"
 #include "weapons/homing_mover.h"
 
@@ -69,19 +70,32 @@ struct AirWar {
     return {};
   }
 
-  // Tops the missiles up to missileCount: the jet's own fired from behind the player at the jets,
-  // the rockets fired from the jets at the player.
+  // A missile still flying: not removed, not put away, not gone off.
+  static bool flying(GameObject* g) {
+    if (!g || !g->activeInHierarchy()) return false;
+    const game::Damage* d = g->get<game::Damage>();
+    return !d || !d->ended();
+  }
+
+  // Tops the flying missiles up to missileCount: the jet's own fired ahead of the player at the
+  // jets, the rockets fired from the jets at the player. Each launch takes the next of 25 spots
+  // on a 5 m grid across the shooter's nose, so a new round does not spawn inside the one fired
+  // just before it and both go off at once.
   void topUp() {
     size_t live = 0;
     for (Ref<GameObject>& g : missiles)
-      if (g.get()) missiles[live++] = g;
+      if (flying(g.get())) missiles[live++] = g;
     missiles.resize(live);
     while (missiles.size() < size_t(missileCount)) {
-      const bool own = (launched++ % 2) == 0;
-      GameObject* from = own || jets.empty() ? player : jets[size_t(launched) % jets.size()].get();
+      const int n = launched++;
+      const bool own = (n % 2) == 0;
+      GameObject* from = own || jets.empty() ? player : jets[size_t(n / 2) % jets.size()].get();
       if (!from) from = player;
       const Transform& t = from->transform();
-      GameObject* g = world->instantiate(own ? *missile : *rocket, t.position() + t.forward() * 12.f, t.rotation());
+      const int spot = (n / 2) % 25;
+      const Vec3 at = t.position() + t.forward() * 12.f + t.right() * (float(spot % 5 - 2) * 5.f) +
+                      t.up() * (float(spot / 5 - 2) * 5.f);
+      GameObject* g = world->instantiate(own ? *missile : *rocket, at, t.rotation());
       if (auto* h = g->get<game::HomingMover>()) h->Owner = from;
       missiles.emplace_back(g);
     }
@@ -112,7 +126,7 @@ void airWar(benchmark::State& state) {
       if (f % 60 == 0) {
         state.PauseTiming();
         for (Ref<GameObject>& j : w.jets) jetsSeen += j.get() ? 1 : 0;
-        missilesSeen += double(w.missiles.size());
+        for (Ref<GameObject>& g : w.missiles) missilesSeen += AirWar::flying(g.get()) ? 1 : 0;
         ++samples;
         state.ResumeTiming();
       }
