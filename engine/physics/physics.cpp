@@ -42,6 +42,7 @@ int flagsOf(const Proxy& p, bool noShape) {
 }
 
 void StepWorld::predictUnconstraintMotion(btScalar timeStep) {
+  step_ = timeStep;
   // As the base class: damping (btRigidBody::applyDamping without its "additional damping",
   // which our bodies never switch on), then the unconstrained pose, for every body that
   // moves by itself, asleep or not.
@@ -85,8 +86,82 @@ void StepWorld::updateAabbs() {
     const int flags = o->getUserIndex();
     if (flags >= 0 && (flags & flag::HasBody) && o->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT)
       continue;
-    updateSingleAabb(o);
+    if (btRigidBody* b = btRigidBody::upcast(o); b && !b->isStaticOrKinematicObject() && o->getBroadphaseHandle())
+      updateLeadingAabb(*b);
+    else
+      updateSingleAabb(o);
   }
+}
+
+namespace {
+// The broadphase keeps its moving proxies on the list of the stage they were last moved in,
+// and settles those left untouched for a whole round into its tree of still objects; a proxy
+// put back on the current stage's list stays among the moving.
+void restage(btDbvtBroadphase& bp, btDbvtProxy& p) {
+  btDbvtProxy*& from = bp.m_stageRoots[p.stage];
+  if (p.links[0])
+    p.links[0]->links[1] = p.links[1];
+  else
+    from = p.links[1];
+  if (p.links[1]) p.links[1]->links[0] = p.links[0];
+  btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
+  p.links[0] = nullptr;
+  p.links[1] = to;
+  if (to) to->links[0] = &p;
+  to = &p;
+  p.stage = bp.m_stageCurrent;
+}
+
+// Steps of motion a moving body's broadphase box reaches ahead of it: its leaf is moved in
+// the tree (and met against the others) about once per this many steps plus one, not every
+// step, at the price of pairs for what lies just ahead.
+constexpr btScalar kLeadSteps = 2;
+// A body that moves less than this in a step (metres) keeps Bullet's own box: only the fast
+// ones (jets, missiles, shells) gain from a box that reaches ahead.
+constexpr btScalar kFastMove = 0.5f;
+// Room on every side, as a share of the reach ahead, for a body that turns or drifts.
+constexpr btScalar kSideSlack = 0.15f;
+}  // namespace
+
+void StepWorld::updateLeadingAabb(btRigidBody& body) {
+  btVector3 lo, hi;
+  const btCollisionShape* shape = body.getCollisionShape();
+  shape->getAabb(body.getWorldTransform(), lo, hi);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  if (getDispatchInfo().m_useContinuous) {
+    btVector3 lo2, hi2;
+    shape->getAabb(body.getInterpolationWorldTransform(), lo2, hi2);
+    lo.setMin(lo2);
+    hi.setMax(hi2);
+  }
+  lo -= threshold;
+  hi += threshold;
+  auto* proxy = static_cast<btDbvtProxy*>(body.getBroadphaseHandle());
+  auto& bp = *static_cast<btDbvtBroadphase*>(m_broadphasePairCache);
+  // Runaway bounds, and proxies settled among the still objects, take Bullet's own path.
+  if (!((hi - lo).length2() < btScalar(1e12)) || proxy->stage == btDbvtBroadphase::STAGECOUNT) {
+    updateSingleAabb(&body);
+    return;
+  }
+  if (!proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi))) {
+    const btVector3 move = body.getLinearVelocity() * step_;
+    if (move.length2() < kFastMove * kFastMove) {
+      bp.setAabb(proxy, lo, hi, m_dispatcher1);  // what updateSingleAabb would do with them
+      return;
+    }
+    const btVector3 lead = move * kLeadSteps;
+    btVector3 back = lead, ahead = lead;
+    back.setMin(btVector3(0, 0, 0));
+    ahead.setMax(btVector3(0, 0, 0));
+    const btScalar side = kSideSlack * lead.length();
+    const btVector3 slack(side, side, side);
+    bp.setAabbForceUpdate(proxy, lo + back - slack, hi + ahead + slack, m_dispatcher1);
+  } else {
+    restage(bp, *proxy);
+  }
+  // The proxy's own box is the exact one (the leaf holds the reach ahead).
+  proxy->m_aabbMin = lo;
+  proxy->m_aabbMax = hi;
 }
 
 void StepWorld::createPredictiveContacts(btScalar timeStep) {

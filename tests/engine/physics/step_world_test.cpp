@@ -3,6 +3,7 @@
 // recorded replays drift.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -82,6 +83,78 @@ TEST(StepWorld, StepsBitForBitLikeBulletsOwnWorld) {
     }
     EXPECT_TRUE(moved) << "the heap should have fallen onto the slab";
   }
+}
+
+// Fast bodies (the jets and missiles of the air war) give the broadphase a box that reaches a
+// couple of steps ahead, so their leaves are not moved through the tree every step; the pairs
+// must still hold every two objects whose own boxes overlap.
+TEST(StepWorld, FastBodiesKeepEveryTouchingPairWithFewerTreeMoves) {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  detail::StepWorld world(&dispatcher, &broadphase, &solver, &config);
+  world.setGravity(btVector3(0, 0, 0));
+  btSphereShape ball{0.5f};
+  btBoxShape box{btVector3(0.6f, 0.3f, 1.2f)}, post{btVector3(1, 4, 1)};
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  auto add = [&](btCollisionShape& shape, float mass, btVector3 p) -> btRigidBody& {
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) shape.calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
+    info.m_startWorldTransform.setOrigin(p);
+    bodies.push_back(std::make_unique<btRigidBody>(info));
+    bodies.back()->setActivationState(DISABLE_DEACTIVATION);
+    world.addRigidBody(bodies.back().get());
+    return *bodies.back();
+  };
+  for (int i = 0; i < 8; ++i) add(post, 0, btVector3(float(i % 4) * 12 - 18, 0, float(i / 4) * 24 - 12));
+  // Circlers of radius 6 to 30 m at 20 to 110 m/s either way round, in a band 3 m deep; the
+  // first few crawl (Bullet's own boxes), the rest fly.
+  const int n = 36;
+  for (int i = 0; i < n; ++i) {
+    const float r = 6 + float(i % 7) * 4;
+    add(i % 2 ? static_cast<btCollisionShape&>(box) : ball, 1, btVector3(r, float(i % 3) - 1, 0));
+  }
+  const float dt = 1.f / 60;
+  auto speedOf = [](int i) { return i < 4 ? 3.f : 20 + float(i % 10) * 10; };
+  // A leaf moved through the tree gets a new box: count the steps where a fast body's changes.
+  std::vector<btDbvtVolume> leaves(bodies.size());
+  unsigned moves = 0, fastSteps = 0, overlaps = 0;
+  for (int step = 0; step < 240; ++step) {
+    for (int i = 0; i < n; ++i) {
+      btRigidBody& b = *bodies[8 + size_t(i)];
+      const float speed = speedOf(i), way = i % 4 < 2 ? 1.f : -1.f;
+      const btVector3 at = b.getWorldTransform().getOrigin();
+      btVector3 round = btVector3(-at.z(), 0, at.x()).normalized() * way;  // along the circle
+      b.setLinearVelocity(round * speed + btVector3(0, std::sin(float(step + i) * 0.1f) * 4, 0));
+      b.setAngularVelocity(btVector3(0, 2, 1));
+      fastSteps += speed * dt >= 0.5f && step > 0 ? 1 : 0;
+    }
+    world.stepSimulation(dt, 0);
+    for (int i = 0; i < n; ++i) {
+      if (speedOf(i) * dt < 0.5f) continue;
+      const btDbvtVolume& v = static_cast<btDbvtProxy*>(bodies[8 + size_t(i)]->getBroadphaseHandle())->leaf->volume;
+      const btDbvtVolume& was = leaves[8 + size_t(i)];
+      moves += step > 0 && !(v.Mins() == was.Mins() && v.Maxs() == was.Maxs()) ? 1 : 0;
+      leaves[8 + size_t(i)] = v;
+    }
+    // Every two objects whose boxes of this step overlap, not both still, have a pair.
+    for (size_t a = 0; a < bodies.size(); ++a)
+      for (size_t c = a + 1; c < bodies.size(); ++c) {
+        btBroadphaseProxy* pa = bodies[a]->getBroadphaseHandle();
+        btBroadphaseProxy* pc = bodies[c]->getBroadphaseHandle();
+        if (bodies[a]->isStaticObject() && bodies[c]->isStaticObject()) continue;
+        if (!TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pc->m_aabbMin, pc->m_aabbMax)) continue;
+        ++overlaps;
+        EXPECT_NE(broadphase.getOverlappingPairCache()->findPair(pa, pc), nullptr)
+            << "step " << step << ": bodies " << a << " and " << c;
+      }
+  }
+  // Bullet moves the leaf of a body this fast on every step; reaching ahead saves most of them.
+  EXPECT_GT(overlaps, 500u) << "the circlers should cross each other and the posts often";
+  EXPECT_LT(moves, fastSteps * 2 / 3);
+  for (auto& b : bodies) world.removeRigidBody(b.get());
 }
 
 }  // namespace
