@@ -1,9 +1,11 @@
-// Cost of the air war. `airWar/1800/20/50`: the gameplay scene's flying level 7 headless at 1/60 s frames
-// with 20 enemy jets under their AI around the player's jet and 50 guided missiles kept in the
-// air (half the jet's own, seeking the enemy jets; half enemy mini rockets, homing on the
-// player), jets and player kept alive so the fight never ends; reports game seconds simulated
-// per wall second (goal: 500 or more) and the average number of jets and missiles seen.
-// `airWar/1800/0/0` is the same level with only its own content, for comparison.
+// Cost of the air war. `airWar/1800/20/50/0`: the gameplay scene's flying level 7 headless at
+// 1/60 s frames with 20 enemy jets under their AI around the player's jet and 50 guided missiles
+// kept in the air (half the jet's own, seeking the enemy jets; half enemy mini rockets, homing
+// on the player), jets and player kept alive so the fight never ends; reports game seconds
+// simulated per wall second (goal: 500 or more) and the average number of jets and missiles
+// seen. Headless, nobody draws the World, so its effects make no particles; the last argument
+// 1 (`airWar/1800/20/50/1`) marks it drawn, to show what the smoke trails, flames and blasts
+// add when a view draws them. `airWar/1800/0/0/0` is the level with only its own content.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +17,7 @@
 #include "enemies/flight_system.h"
 #include "engine/core/process.h"
 #include "engine/core/world.h"
+#include "engine/render/particle_simulator.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui.h"
@@ -115,6 +118,7 @@ void airWar(benchmark::State& state) {
       state.SkipWithError(s.error().c_str());
       break;
     }
+    if (state.range(3)) ParticleSimulator::of(*w.world).markDrawn();
     state.ResumeTiming();
     World& world = *w.world;
     const float t0 = world.time().time;
@@ -143,7 +147,7 @@ void airWar(benchmark::State& state) {
     state.counters["missiles"] = missilesSeen / samples;
   }
 }
-BENCHMARK(airWar)->Args({1800, 20, 50})->Args({1800, 0, 0})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(airWar)->Args({1800, 20, 50, 0})->Args({1800, 20, 50, 1})->Args({1800, 0, 0, 0})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_emitter.h"
+#include "engine/render/particle_simulator.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/scene_settings.h"
 
@@ -378,6 +379,7 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
   Camera::setScreenSize(width, height);
   const SceneSettingsData& scene = SceneSettings::of(world).data;
   Camera* cam = Camera::rendering(world);
+  ParticleSimulator::of(world).markDrawn();
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
   Color bg = cam ? cam->backgroundColor : scene.skyColor;

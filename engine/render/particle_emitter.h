@@ -35,6 +35,9 @@ class ParticleEmitter : public Component {
 
   /// Advances the emitter by `dt` seconds (the simulator calls this).
   void simulate(float dt, Random& random);
+  /// For a World nobody draws: the emitter has no clock of its own, so this only drops the
+  /// bursts asked for.
+  void keepTime(float) { pendingBurst_ = 0; }
 
   void onEnable() override;
   static void describe(Describe<ParticleEmitter>& d);

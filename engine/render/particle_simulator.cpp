@@ -30,7 +30,12 @@ void ParticleSimulator::step(std::vector<Ref<T>>& effects, float dt) {
   for (Ref<T>& r : effects) {
     T* e = r.get();
     if (!e) continue;
-    if (e->isActiveAndEnabled()) e->simulate(dt, random_);
+    if (e->isActiveAndEnabled()) {
+      if (drawn_)
+        e->simulate(dt, random_);
+      else
+        e->keepTime(dt);
+    }
     effects[kept++] = r;
   }
   effects.resize(kept);

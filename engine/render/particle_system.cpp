@@ -58,6 +58,13 @@ void ParticleSystem::simulate(float dt, Random& random) {
   if (!loop && playTime_ >= duration) playing_ = false;
 }
 
+void ParticleSystem::keepTime(float dt) {
+  pendingBurst_ = 0;
+  if (!playing_) return;
+  playTime_ += dt;
+  if (!loop && playTime_ >= duration) playing_ = false;
+}
+
 void ParticleSystem::describe(Describe<ParticleSystem>& d) {
   d.field("emission", &ParticleSystem::emission)
       .field("rate", &ParticleSystem::rate)

@@ -41,6 +41,9 @@ class ParticleSystem : public Component {
 
   /// Advances the effect by `dt` seconds (the simulator calls this).
   void simulate(float dt, Random& random);
+  /// Advances only the effect's clock by `dt` seconds, for a World nobody draws: playing and
+  /// emitting change as in simulate, and no particle is made (bursts asked for are dropped).
+  void keepTime(float dt);
 
   void awake() override;
   void onEnable() override;

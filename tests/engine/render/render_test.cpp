@@ -7,6 +7,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_emitter.h"
+#include "engine/render/particle_simulator.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
 #include "tests/support/world_fixture.h"
@@ -110,7 +111,40 @@ TEST_F(CameraTest, MainLightIsBrightestEnabledDirectional) {
   EXPECT_EQ(Light::mainLight(world), &dim);
 }
 
-using ParticleTest = test::World;
+// The effects of a World that a view draws.
+class ParticleTest : public test::World {
+ protected:
+  ParticleTest() { ParticleSimulator::of(world).markDrawn(); }
+};
+
+using UndrawnParticleTest = test::World;
+
+// Nobody draws a headless World: its effects keep their clocks, so a one-shot effect still
+// ends, but make no particles (and a burst asked for then is not held over); once a view
+// draws it, they make them.
+TEST_F(UndrawnParticleTest, EffectsKeepTheirClocksButMakeNoParticlesUntilDrawn) {
+  auto& trail = makeWith<ParticleSystem>("Trail");
+  trail.rate = 60;
+  auto& blast = makeWith<ParticleSystem>("Blast");
+  blast.loop = false;
+  blast.duration = 0.25f;
+  blast.rate = 100;
+  auto& dust = makeWith<ParticleEmitter>("Dust");
+  dust.emit = false;
+  dust.emitNow(20);
+  step(30);
+  EXPECT_EQ(trail.particleCount() + blast.particleCount() + dust.particleCount(), 0);
+  EXPECT_TRUE(trail.isEmitting());
+  EXPECT_FALSE(blast.isEmitting()) << "the one-shot effect ends after its duration all the same";
+  ParticleSimulator::of(world).markDrawn();
+  step(30);
+  EXPECT_NEAR(trail.particleCount(), 30, 1);
+  EXPECT_EQ(blast.particleCount(), 0);
+  EXPECT_EQ(dust.particleCount(), 0);
+  dust.emitNow(5);
+  step();
+  EXPECT_EQ(dust.particleCount(), 5);
+}
 
 TEST_F(ParticleTest, SystemEmitsAtItsRateAndStopLetsParticlesDie) {
   auto& ps = makeWith<ParticleSystem>("Smoke");
