@@ -13,7 +13,26 @@ Mat4 Transform::localToWorldMatrix() const {
   return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+uint32_t Transform::hierarchyEpoch_ = 1;
+
+bool Transform::cached(uint32_t part) const {
+  uint64_t sum = 0;
+  for (const Transform* t = this; t; t = t->parent_) sum += t->version_;
+  if (cachedEpoch_ != hierarchyEpoch_ || cachedSum_ != sum) {
+    cachedEpoch_ = hierarchyEpoch_;
+    cachedSum_ = sum;
+    cachedParts_ = 0;
+  }
+  const bool kept = cachedParts_ & part;
+  cachedParts_ |= part;  // the caller works it out and keeps it now
+  return kept;
+}
+
+Vec3 Transform::position() const {
+  if (!parent_) return localPosition_;
+  if (!cached(kCachedPosition)) cachedPosition_ = parent_->transformPoint(localPosition_);
+  return cachedPosition_;
+}
 
 void Transform::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 
@@ -22,7 +41,11 @@ void Transform::setLocalPosition(Vec3 p) {
   ++version_;
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const {
+  if (!parent_) return localRotation_;
+  if (!cached(kCachedRotation)) cachedRotation_ = parent_->rotation() * localRotation_;
+  return cachedRotation_;
+}
 
 void Transform::setRotation(Quat q) {
   q = glm::normalize(q);
@@ -116,6 +139,7 @@ void Transform::setParent(Transform* p, bool stays) {
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
   }
   parent_ = p;
+  hierarchyChanged();
   if (p) p->kids().push_back(this);
   if (stays) {
     setPosition(wp);

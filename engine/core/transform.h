@@ -94,6 +94,24 @@ class Transform : public Component {
   friend class GameObject;
   friend class World;
   uint32_t version_ = 0;  // first: it fills the end of Component's last 8 bytes
+  // The world position and rotation as last worked out, for a transform with a parent. They
+  // hold while no transform anywhere has changed parent since (hierarchyEpoch_) and the
+  // versions along the chain from here up add up to the same: versions only ever grow, so a
+  // change of this node or of one above it moves the sum.
+  mutable uint32_t cachedEpoch_ = 0;  // 0: nothing kept
+  mutable uint32_t cachedParts_ = 0;  // kCachedPosition, kCachedRotation
+  mutable uint64_t cachedSum_ = 0;
+  mutable Vec3 cachedPosition_{0};
+  mutable Quat cachedRotation_{1, 0, 0, 0};
+  static constexpr uint32_t kCachedPosition = 1, kCachedRotation = 2;
+  static uint32_t hierarchyEpoch_;
+  /// Whether `part` is kept for the chain as it stands; when the chain has changed, nothing
+  /// is kept any more (and the new state is noted for what is kept next).
+  bool cached(uint32_t part) const;
+  /// Some transform's parent changed: every kept world pose is stale.
+  static void hierarchyChanged() {
+    if (++hierarchyEpoch_ == 0) hierarchyEpoch_ = 1;
+  }
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};

@@ -296,6 +296,7 @@ GameObject* World::instantiate(const GameObject& tmpl) {
     d.transform_->localPosition_ = s->transform_->localPosition_;
     d.transform_->localRotation_ = s->transform_->localRotation_;
     d.transform_->localScale_ = s->transform_->localScale_;
+    ++d.transform_->version_;
     map[s] = &d;
     map[s->transform_] = d.transform_;
   }
@@ -435,6 +436,7 @@ void World::destroyNow(GameObject& go) {
     auto& ch = p->kids();
     ch.erase(std::remove(ch.begin(), ch.end(), &go.transform()), ch.end());
     go.transform_->parent_ = nullptr;
+    Transform::hierarchyChanged();
     go.refreshActive();
   }
   --destroyDepth_;

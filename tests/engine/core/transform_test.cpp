@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/support/world_fixture.h"
 
 namespace {
@@ -111,6 +113,62 @@ TEST_F(TransformTest, ParentingRefusesCycles) {
   a.transform().setParent(&b.transform());
   EXPECT_EQ(a.transform().parent(), nullptr);
   EXPECT_EQ(b.transform().parent(), &a.transform());
+}
+
+// World positions and rotations are kept between reads; every change above a transform or of
+// it must show in the next read, whatever was read before. The expected pose is worked out
+// from the local poses, never from a kept one.
+TEST_F(TransformTest, KeptWorldPoseFollowsEveryChangeOfTheChain) {
+  auto& a = make("a", {1, 2, 3});
+  auto& b = make("b", {-40, 0, 0});
+  auto& mid = make("mid", {0, 1, 0}, &a);
+  auto& leaf = make("leaf", {0, 0, 2}, &mid);
+  mid.transform().setLocalRotation(euler(0, 30, 0));
+  leaf.transform().setLocalRotation(euler(10, 0, 0));
+  auto expectFresh = [](const Transform& t, const char* after) {
+    Quat r = t.localRotation();
+    for (const Transform* p = t.parent(); p; p = p->parent()) r = p->localRotation() * r;
+    const Vec3 want = t.parent() ? t.parent()->transformPoint(t.localPosition()) : t.localPosition();
+    EXPECT_EQ(t.position(), want) << after;
+    EXPECT_LT(glm::length(Vec4(t.rotation().x - r.x, t.rotation().y - r.y, t.rotation().z - r.z, t.rotation().w - r.w)),
+              1e-6f)
+        << after;
+  };
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+  };
+  Transform &ta = a.transform(), &tm = mid.transform(), &tl = leaf.transform();
+  const Case cases[] = {
+      {"the root moves", [&] { ta.setPosition({5, 0, 0}); }},
+      {"the root turns", [&] { ta.setRotation(euler(0, 0, 45)); }},
+      {"the middle is scaled", [&] { tm.setLocalScale({2, 1, 3}); }},
+      {"the leaf moves itself", [&] { tl.setLocalPosition({1, 1, 1}); }},
+      {"the leaf turns itself", [&] { tl.setLocalRotation(euler(0, 0, 90)); }},
+      {"the middle turns through a world setter", [&] { tm.setRotation(euler(0, 200, 0)); }},
+  };
+  for (const Case& c : cases) {
+    expectFresh(tl, "before");  // fills what is kept
+    c.apply();
+    expectFresh(tl, c.change);
+    expectFresh(tm, c.change);
+  }
+
+  // A new parent whose chain's versions add up to the old one's: the leaf's own version grows
+  // by one when it moves, so b is given one change fewer than mid.
+  expectFresh(tl, "before the move");
+  while (b.transform().version() + 1 < tm.version() + ta.version()) b.transform().setLocalPosition({-40, 0, 0});
+  ASSERT_EQ(b.transform().version() + 1, tm.version() + ta.version());
+  tl.setParent(&b.transform(), false);
+  expectFresh(tl, "moved under another parent");
+  EXPECT_EQ(tl.position(), Vec3(-39, 1, 1));
+
+  // A copy of a leaf that was read stands where it was put.
+  tl.setParent(&tm, false);
+  expectFresh(tl, "back under mid");
+  GameObject* copy = world.instantiate(leaf, &b.transform());
+  ASSERT_NE(copy, nullptr);
+  expectFresh(copy->transform(), "a copy under b");
 }
 
 }  // namespace
