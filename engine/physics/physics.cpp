@@ -55,7 +55,15 @@ void StepWorld::predictUnconstraintMotion(btScalar timeStep) {
     // The unconstrained pose bounds the body's sweep through the broadphase; a shapeless body
     // has no bounds there (see updateAabbs) and takes its pose from integrateTransforms.
     if (shapeless(*body)) continue;
-    body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    btTransform& next = body->getInterpolationWorldTransform();
+    if (body->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE && body->getCcdSquareMotionThreshold() == 0) {
+      // A ball's bounds do not turn with it, and nothing else reads this pose (a swept body
+      // predicts its own): only where it will be is worked out, as Bullet would.
+      next.setBasis(body->getWorldTransform().getBasis());
+      next.setOrigin(body->getWorldTransform().getOrigin() + body->getLinearVelocity() * timeStep);
+      continue;
+    }
+    body->predictIntegratedTransform(timeStep, next);
   }
 }
 
