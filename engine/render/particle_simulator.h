@@ -28,7 +28,6 @@ class ParticleSimulator : public WorldModule {
   void onUpdate() override;
   /// A view draws this World: from the next frame on, effects make and move their particles.
   void markDrawn() { drawn_ = true; }
-  bool drawn() const { return drawn_; }
 
  private:
   template <class T>
