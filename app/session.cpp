@@ -25,6 +25,7 @@
 #include "engine/input/replay.h"
 #include "engine/platform/sdl_mixer.h"
 #include "engine/render/camera.h"
+#include "engine/render/particle_simulator.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/asset_validation.h"
 #include "engine/scene/scene_loader.h"
@@ -295,7 +296,11 @@ int run(const Options& o) {
   int exitCode = 0;
   int inspected = -1;  // --inspect requests up to this frame are printed
   if (!inspect(world, o, inspected)) return 2;
-  if (view) view->startDrawing();
+  if (view) {
+    view->startDrawing();
+    // Drawn from the first frame on, so an effect's burst in that frame is not dropped.
+    ParticleSimulator::of(world).markDrawn();
+  }
 
   // The frame loop, the same for headless and windowed runs: events (window), step, draw
   // (window), inspect, and the stop conditions.
