@@ -457,10 +457,36 @@ void World::freeDestroyed() {
   // Every destroyed object still held is in deadObjects_, so the flag alone picks them out.
   // Children are freed with their parents; cut the links first so no destructor walks them.
   for (GameObject* g : deadObjects_) g->transform_->children_.reset();
+  // The objects are held in creation order, so each dead one is found by its order: the live
+  // ones (thousands in a level, all over memory) are not read to free a few. The dead are
+  // then dropped as a remove_if over their flag would drop them, in the same moves.
+  std::vector<size_t> gone;
+  gone.reserve(deadObjects_.size());
+  auto before = [](const std::unique_ptr<GameObject>& o, uint64_t order) { return o->order_ < order; };
+  for (GameObject* g : deadObjects_) {
+    auto it = std::lower_bound(objects_.begin(), objects_.end(), g->order_, before);
+    if (it != objects_.end() && it->get() == g) gone.push_back(size_t(it - objects_.begin()));
+  }
+  std::sort(gone.begin(), gone.end());
+  gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+  const bool foundAll = gone.size() == deadObjects_.size();
   deadObjects_.clear();
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; }),
-                 objects_.end());
+  if (!foundAll) {  // not expected: then every object is looked at, as before
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; }),
+                   objects_.end());
+    return;
+  }
+  if (gone.empty()) return;
+  size_t kept = gone[0], next = 1;
+  for (size_t i = gone[0] + 1; i < objects_.size(); ++i) {
+    if (next < gone.size() && gone[next] == i) {
+      ++next;
+      continue;
+    }
+    objects_[kept++] = std::move(objects_[i]);
+  }
+  objects_.erase(objects_.begin() + long(kept), objects_.end());
 }
 
 void World::destroyImmediate(GameObject& go) {

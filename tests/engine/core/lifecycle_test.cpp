@@ -379,6 +379,48 @@ TEST_F(Lifecycle, ManyDestroysInOneFrame) {
   for (int i = 0; i < 200; ++i) EXPECT_EQ(bool(refs[size_t(i)]), i % 2 == 1);
 }
 
+// Freeing a frame's dead objects keeps the others in creation order, whatever order they were
+// destroyed in, children (freed with their parents) and objects made later included.
+TEST_F(Lifecycle, FreedObjectsLeaveTheRestInCreationOrder) {
+  const size_t start = world.objectCount();
+  std::vector<GameObject*> all;
+  for (int i = 0; i < 60; ++i) {
+    all.push_back(&make("n" + std::to_string(i)));
+    if (i % 10 == 0) all.push_back(&make("c" + std::to_string(i), {0, 0, 0}, all.back()));
+  }
+  step();
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (GameObject* g : world.liveObjects()) out.push_back(g->name);
+    return out;
+  };
+  std::vector<std::string> want = names();
+  auto drop = [&](const std::string& name) {
+    const size_t before = want.size();
+    want.erase(std::remove(want.begin(), want.end(), name), want.end());
+    ASSERT_EQ(want.size() + 1, before) << name;
+  };
+  // Out of order, a parent with its child, the first and the last.
+  for (int i : {59, 3, 40, 0, 17, 18, 31}) {
+    world.destroy(*world.find("n" + std::to_string(i)));
+    drop("n" + std::to_string(i));
+  }
+  drop("c0");
+  drop("c40");
+  GameObject& late = make("late");
+  want.push_back("late");
+  step();
+  EXPECT_EQ(names(), want);
+  EXPECT_EQ(world.objectCount(), start + want.size());
+  world.destroy(late);
+  world.destroy(*world.find("n1"));
+  step();
+  want.pop_back();
+  want.erase(std::find(want.begin(), want.end(), "n1"));
+  EXPECT_EQ(names(), want);
+  EXPECT_EQ(world.objectCount(), start + want.size());
+}
+
 TEST_F(Lifecycle, ComponentsAddedDuringAWalkJoinAtTheNextWalk) {
   auto& a = make("a");
   rec(a, "a");

@@ -82,6 +82,21 @@ TEST(StepWorld, StepsBitForBitLikeBulletsOwnWorld) {
       moved |= a.getWorldTransform().getOrigin().y() < 0.8f;
     }
     EXPECT_TRUE(moved) << "the heap should have fallen onto the slab";
+    // The pairs were made in the same order (the solver meets contacts in that order).
+    auto pairs = [](Scene& s) {
+      std::vector<std::pair<int, int>> out;
+      auto index = [&](const btBroadphaseProxy* p) {
+        for (size_t i = 0; i < s.bodies.size(); ++i)
+          if (s.bodies[i]->getBroadphaseHandle() == p) return int(i);
+        return -1;
+      };
+      const btBroadphasePairArray& a = s.broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+      for (int i = 0; i < a.size(); ++i) out.emplace_back(index(a[i].m_pProxy0), index(a[i].m_pProxy1));
+      return out;
+    };
+    const auto want = pairs(bullet);
+    EXPECT_GT(want.size(), 20u);
+    EXPECT_EQ(want, pairs(ours));
   }
 }
 
