@@ -57,6 +57,7 @@ class Object {
   static inline uint32_t idSlots_ = 0;
   ObjectId id_;
   bool retired_ = false;
+  bool destroyPending_ = false;  ///< a World holds a destroy request for it (see World::destroy)
 };
 
 /// Weak, generation-checked link to an Object of type T: tests false and yields nullptr once

@@ -352,19 +352,19 @@ GameObject* World::instantiate(const GameObject& tmpl, Transform* parent) {
 
 void World::destroy(GameObject& go, float delay) {
   if (go.world_ != this) return go.world().destroy(go, delay);
-  if (go.destroyed_ || destroyPending_.count(go.id())) return;
-  destroyPending_.insert(go.id());
+  if (go.destroyed_ || go.destroyPending_) return;
+  go.destroyPending_ = true;
   destroys_.push_back({go.id(), gameTime_ + std::max(0.f, delay)});
 }
 
 void World::destroy(Component& c, float delay) {
   if (&c.world() != this) return c.world().destroy(c, delay);
-  if (c.destroyed_ || destroyPending_.count(c.id())) return;
+  if (c.destroyed_ || c.destroyPending_) return;
   if (&c == &c.gameObject().transform()) {
     logError("destroy: a Transform cannot be removed from its object '" + c.gameObject().name + "'");
     return;
   }
-  destroyPending_.insert(c.id());
+  c.destroyPending_ = true;
   destroys_.push_back({c.id(), gameTime_ + std::max(0.f, delay)});
 }
 
@@ -504,14 +504,15 @@ void World::destroyImmediate(Component& c) {
 
 void World::processDestroys(bool all) {
   for (int guard = 0; guard < 64; ++guard) {
+    auto isDue = [&](const PendingDestroy& d) { return all || d.due <= gameTime_ + kTimeEps; };
+    if (std::none_of(destroys_.begin(), destroys_.end(), isDue)) break;
     std::vector<PendingDestroy> due;
     std::vector<PendingDestroy> later;
-    for (auto& d : destroys_) (all || d.due <= gameTime_ + kTimeEps ? due : later).push_back(d);
-    if (due.empty()) break;
+    for (auto& d : destroys_) (isDue(d) ? due : later).push_back(d);
     destroys_ = std::move(later);
     for (auto& d : due) {
-      destroyPending_.erase(d.id);
       Object* o = Object::lookup(d.id);
+      if (o) o->destroyPending_ = false;
       if (auto* g = fastCast<GameObject>(o))
         destroyNow(*g);
       else if (auto* c = fastCast<Component>(o))
@@ -532,8 +533,9 @@ void World::clear() {
       if (!objects_[i]->destroyed_) destroyNow(*objects_[i]);
     --destroyDepth_;
   }
+  for (auto& d : destroys_)
+    if (Object* o = Object::lookup(d.id)) o->destroyPending_ = false;
   destroys_.clear();
-  destroyPending_.clear();
   for (auto& l : lists_) l.clear();
   pending_.clear();
   startQueue_.clear();

@@ -18,7 +18,6 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -266,8 +265,7 @@ class World {
     ObjectId id;
     double due;
   };
-  std::vector<PendingDestroy> destroys_;
-  std::unordered_set<ObjectId> destroyPending_;
+  std::vector<PendingDestroy> destroys_;  ///< one per object whose destroyPending_ is set
   std::vector<GameObject*> deadObjects_;
   std::vector<std::unique_ptr<Component>> deadComponents_;
 
