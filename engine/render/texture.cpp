@@ -33,9 +33,12 @@ std::string scanChunks(const uint8_t* data, size_t size, std::vector<uint8_t>& c
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
   if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return {};  // the decoder says what it is
   size_t pos = 8, copied = 0;
-  while (pos + 12 <= size) {
+  while (pos + 8 <= size) {
     const uint32_t len = be32(data + pos);
-    if (len > size - pos - 12)
+    // Its data and check sum lie in the file; a chunk cut off before its check sum is still
+    // checked (its data must fit in what is left).
+    const size_t left = size - pos - 8;
+    if (pos + 12 <= size ? len > left - 4 : len > left)
       return "the chunk at byte " + std::to_string(pos) + " claims " + std::to_string(len) +
              " bytes, past the end of the file";
     const size_t next = pos + 12 + len;

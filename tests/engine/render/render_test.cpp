@@ -276,16 +276,23 @@ TEST(Texture, ChunksAreCheckedBeforeDecoding) {
   // decoder would have made room for before finding the file ends.
   std::vector<uint8_t> long_(png.begin(), png.begin() + 64);
   long_.insert(long_.end(), {0x73, 0xfd, 0x00, 0x00, 'I', 'D', 'A', 'T', 1, 2, 3, 4});
+  // A longer fuzzing run's find: the claim is made by the file's last chunk, which ends
+  // before its check sum.
+  std::vector<uint8_t> cut(png.begin(), png.begin() + 64);
+  cut.insert(cut.end(), {0x4d, 0x00, 0x00, 0x00, 'I', 'D', 'A', 'T', 1, 2});
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
     bool reads;
+    const char* says = "";  ///< in the error: refused by the chunk check, not by the decoder
   };
+  const char* tooLong = "past the end of the file";
   const Case cases[] = {
       {"before the image data", insert(png, 33, 1), true},
       {"two after it", insert(png, 64, 2), true},
       {"the fuzzing find", found, false},
-      {"a chunk longer than the file", long_, false},
+      {"a chunk longer than the file", long_, false, tooLong},
+      {"a long last chunk cut off", cut, false, tooLong},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -297,6 +304,7 @@ TEST(Texture, ChunksAreCheckedBeforeDecoding) {
                 (std::vector<uint8_t>{255, 0, 0, 255}));
     } else {
       EXPECT_EQ(t.error().rfind("e.png: ", 0), 0u) << t.error();
+      EXPECT_NE(t.error().find(c.says), std::string::npos) << t.error();
     }
   }
 }
