@@ -8,6 +8,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/asset_database.h"
 #include "engine/ui/gui.h"
+#include "engine/ui/text_layout.h"
 #include "engine/ui/ui.h"
 
 namespace eng {
@@ -39,46 +40,20 @@ const Texture* UiDrawer::texture(const std::string& path) {
 }
 
 void UiDrawer::drawRuns(const Rect& box, const std::vector<TextRun>& runs, float size, TextAnchor anchor) {
-  struct Piece {
-    std::string text;
-    Color color;
-    float size;
-  };
-  std::vector<std::vector<Piece>> lines(1);
-  for (const TextRun& r : runs) {
-    float px = r.size > 0 ? r.size : size;
-    size_t start = 0;
-    while (true) {
-      size_t nl = r.text.find('\n', start);
-      std::string part = r.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-      if (!part.empty()) lines.back().push_back({part, r.color, px});
-      if (nl == std::string::npos) break;
-      lines.emplace_back();
-      start = nl + 1;
-    }
-  }
-  std::vector<float> widths, heights;
+  const auto measure = [&](std::string_view text, float px) { return painter_.measure(text, px).x; };
+  const std::vector<TextLine> lines = TextLayout::lines(runs, size, box.width, measure);
   float total = 0;
-  for (auto& line : lines) {
-    float w = 0, h = size;
-    for (auto& p : line) {
-      w += painter_.measure(p.text, p.size).x;
-      h = std::max(h, p.size);
-    }
-    widths.push_back(w);
-    heights.push_back(h * 1.15f);
-    total += h * 1.15f;
-  }
+  for (const TextLine& line : lines) total += line.height * 1.15f;
   int a = int(anchor);
   int col = a % 3, row = a / 3;
   float y = row == 0 ? box.y : row == 1 ? box.y + (box.height - total) * 0.5f : box.y + box.height - total;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    float x = col == 0 ? box.x : col == 1 ? box.x + (box.width - widths[i]) * 0.5f : box.x + box.width - widths[i];
-    for (auto& p : lines[i]) {
-      painter_.textAt({x, y + (heights[i] / 1.15f - p.size)}, p.text, p.size, p.color);
-      x += painter_.measure(p.text, p.size).x;
+  for (const TextLine& line : lines) {
+    float x = col == 0 ? box.x : col == 1 ? box.x + (box.width - line.width) * 0.5f : box.x + box.width - line.width;
+    for (const TextRun& p : line.runs) {
+      painter_.textAt({x, y + (line.height - p.size)}, p.text, p.size, p.color);
+      x += measure(p.text, p.size);
     }
-    y += heights[i];
+    y += line.height * 1.15f;
   }
 }
 
