@@ -319,7 +319,10 @@ int run(const Options& o) {
       continue;
     }
     if (player) player->beforeFrame(world.time().frameCount + 1, world.input(), handler);
-    if (view)
+    // A replay's frames are frames of the fixed frame time, as it was recorded: played in a
+    // window it steps by that too, so it plays out as it does headless however slowly the
+    // window draws (a screenshot of a replay shows what the headless run reaches).
+    if (view && !player)
       world.step(std::min(dt, world.time().maximumDeltaTime));
     else
       world.step();
