@@ -39,9 +39,9 @@ const Texture* UiDrawer::texture(const std::string& path) {
   return t.value().get();
 }
 
-void UiDrawer::drawRuns(const Rect& box, const std::vector<TextRun>& runs, float size, TextAnchor anchor) {
+void UiDrawer::drawRuns(const Rect& box, const std::vector<TextRun>& runs, float size, TextAnchor anchor, bool wrap) {
   const auto measure = [&](std::string_view text, float px) { return painter_.measure(text, px).x; };
-  const std::vector<TextLine> lines = TextLayout::lines(runs, size, box.width, measure);
+  const std::vector<TextLine> lines = TextLayout::lines(runs, size, wrap ? box.width : 0, measure);
   float total = 0;
   for (const TextLine& line : lines) total += line.height * 1.15f;
   int a = int(anchor);
@@ -90,7 +90,7 @@ void UiDrawer::draw(World& world) {
       case GuiCommand::Kind::Label: {
         std::vector<TextRun> runs = c.runs;
         for (auto& r : runs) r.color = times(r.color, Color{1, 1, 1, c.color.a});
-        drawRuns(c.rect, runs, float(c.fontSize), c.alignment);
+        drawRuns(c.rect, runs, float(c.fontSize), c.alignment, c.wrap);
         break;
       }
       case GuiCommand::Kind::Box:

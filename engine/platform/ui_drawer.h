@@ -23,9 +23,9 @@ class UiDrawer {
   explicit UiDrawer(Painter& painter) : painter_(painter) {}
   /// Draws both layers of `world`.
   void draw(World& world);
-  /// Draws rich-text runs in a box with an anchor: lines split at '\n' and wrapped at the
-  /// box's width.
-  void drawRuns(const Rect& box, const std::vector<TextRun>& runs, float size, TextAnchor anchor);
+  /// Draws rich-text runs in a box with an anchor: lines split at '\n' and, with `wrap`,
+  /// wrapped at the box's width.
+  void drawRuns(const Rect& box, const std::vector<TextRun>& runs, float size, TextAnchor anchor, bool wrap = true);
 
  private:
   const Texture* texture(const std::string& path);

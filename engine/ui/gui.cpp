@@ -60,8 +60,9 @@ void Gui::drawRect(Rect rect, Color fill) {
 
 void Gui::label(Rect rect, std::string_view text) { label(rect, text, fontSize, alignment); }
 
-void Gui::label(Rect rect, std::string_view text, int size, TextAnchor anchor) {
+void Gui::label(Rect rect, std::string_view text, int size, TextAnchor anchor, bool wrap) {
   GuiCommand c = make(GuiCommand::Kind::Label, rect);
+  c.wrap = wrap;
   c.text = text;
   c.runs = RichText::parse(text, c.color);
   c.fontSize = size;

@@ -30,6 +30,7 @@ struct GuiCommand {
   int fontSize = 14;
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool enabled = true;  ///< Gui::enabled at the call
+  bool wrap = true;     ///< Label: lines wrap at the rect's width
 };
 
 /// Overlay module of a World.
@@ -48,7 +49,8 @@ class Gui : public WorldModule {
   /// A solid rectangle of `fill` (times Gui::color).
   void drawRect(Rect rect, Color fill);
   void label(Rect rect, std::string_view text);
-  void label(Rect rect, std::string_view text, int size, TextAnchor anchor);
+  /// A label whose lines wrap at the rect's width, unless `wrap` is false.
+  void label(Rect rect, std::string_view text, int size, TextAnchor anchor, bool wrap = true);
   void box(Rect rect, std::string_view text = {});
   /// Draws a button; true on the frame the pointer is released over it after a press that
   /// began over it. Never true while Gui::enabled is false.

@@ -34,7 +34,7 @@ void GUIText::onGUI() {
   Gui& gui = Gui::of(world());
   Color keep = gui.color;
   gui.color = {keep.r * color.r, keep.g * color.g, keep.b * color.b, keep.a * color.a};
-  gui.label(screenRect(), text, fontSize, anchor);
+  gui.label(screenRect(), text, fontSize, anchor, false);  // its box is only an estimate
   gui.color = keep;
 }
 

@@ -99,6 +99,7 @@ TEST_F(Overlay, LegacyTextureAndTextDrawThroughTheOverlay) {
   EXPECT_FLOAT_EQ(labels[0].rect.x, 10);
   EXPECT_FLOAT_EQ(labels[0].rect.y, 10) << "upper-left anchor: the text hangs below the point";
   EXPECT_EQ(labels[0].fontSize, 20);
+  EXPECT_FALSE(labels[0].wrap) << "its box is estimated from the text: wrapping at it could break a line";
 
   tex->color.a = 0;
   step();
