@@ -1,5 +1,6 @@
 #include "engine/render/texture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/reflect.h"
@@ -45,7 +46,7 @@ std::string scanChunks(const uint8_t* data, size_t size, std::vector<uint8_t>& c
     const bool idat = std::memcmp(data + pos + 4, "IDAT", 4) == 0;
     if (len == 0 && idat) {
       cleaned.insert(cleaned.end(), data + copied, data + pos);
-      copied = next;
+      copied = std::min(next, size);  // the last chunk may end before its check sum
     }
     if (std::memcmp(data + pos + 4, "IEND", 4) == 0) break;
     pos = next;

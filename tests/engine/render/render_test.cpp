@@ -280,6 +280,10 @@ TEST(Texture, ChunksAreCheckedBeforeDecoding) {
   // before its check sum.
   std::vector<uint8_t> cut(png.begin(), png.begin() + 64);
   cut.insert(cut.end(), {0x4d, 0x00, 0x00, 0x00, 'I', 'D', 'A', 'T', 1, 2});
+  // And an empty data chunk that ends the file before its check sum (the check above, first
+  // written, then copied the rest of the file from past its end).
+  std::vector<uint8_t> emptyLast(png.begin(), png.begin() + 33);
+  emptyLast.insert(emptyLast.end(), {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x0a});
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -293,6 +297,7 @@ TEST(Texture, ChunksAreCheckedBeforeDecoding) {
       {"the fuzzing find", found, false},
       {"a chunk longer than the file", long_, false, tooLong},
       {"a long last chunk cut off", cut, false, tooLong},
+      {"an empty last data chunk cut off", emptyLast, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
