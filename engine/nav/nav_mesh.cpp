@@ -86,6 +86,10 @@ Status NavMesh::bake(uint32_t layerMask, float agentRadius, float agentHeight, f
   cfg.cs = std::max({0.1f, agentRadius / 2.f, extent / 2000.f});
   cfg.ch = std::max(0.05f, cfg.cs / 2.f);
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  // A level much longer than it is wide (one object placed far off) rounds its narrow side to
+  // no cells at all, which the rasterizer would index past: it keeps at least one.
+  cfg.width = std::max(cfg.width, 1);
+  cfg.height = std::max(cfg.height, 1);
   cfg.walkableSlopeAngle = maxSlope;
   cfg.walkableHeight = int(std::ceil(agentHeight / cfg.ch));
   cfg.walkableClimb = int(std::floor(maxClimb / cfg.ch));

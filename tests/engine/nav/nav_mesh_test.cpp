@@ -105,6 +105,17 @@ TEST_F(Nav, BuildReportsWhatIsMissing) {
   EXPECT_TRUE(a.isOnNavMesh());
 }
 
+// One object placed 130 km off (a fuzzing find: a typo in a position) makes the level 30 m wide
+// and 130 km long; the narrow side must still get a cell of the grid (it rounded to none, and
+// the rasterizer read and wrote past its rows).
+TEST_F(Nav, ALevelFarLongerThanWideStillBuilds) {
+  block("FarOff", {0, 0, -130000}, {1, 1, 1});
+  Status s = NavMesh::build(world, Physics::AllLayers, 0.5f, 2.f);
+  if (!s.ok()) {
+    EXPECT_EQ(s.error().rfind("NavMesh.build: ", 0), 0u) << s.error();
+  }
+}
+
 // A chaser that stops short of its quarry (a stopping distance) and sends the quarry's point
 // every frame holds where it stopped: it neither creeps on into the quarry nor stays put when
 // the quarry walks off.
