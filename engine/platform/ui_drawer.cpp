@@ -49,9 +49,10 @@ void UiDrawer::drawRuns(const Rect& box, const std::vector<TextRun>& runs, float
   float y = row == 0 ? box.y : row == 1 ? box.y + (box.height - total) * 0.5f : box.y + box.height - total;
   for (const TextLine& line : lines) {
     float x = col == 0 ? box.x : col == 1 ? box.x + (box.width - line.width) * 0.5f : box.x + box.width - line.width;
-    for (const TextRun& p : line.runs) {
+    for (size_t i = 0; i < line.runs.size(); ++i) {
+      const TextRun& p = line.runs[i];
       painter_.textAt({x, y + (line.height - p.size)}, p.text, p.size, p.color);
-      x += measure(p.text, p.size);
+      x += line.advances[i];
     }
     y += line.height * 1.15f;
   }

@@ -16,20 +16,18 @@ struct Filling {
   bool empty() const { return line.runs.empty(); }
 
   void put(const TextRun& style, float px, std::string_view text, float w, float trailing) {
-    if (!empty()) {
-      TextRun& last = line.runs.back();
-      if (last.color == style.color && last.bold == style.bold && last.italic == style.italic && last.size == px) {
-        last.text += text;
-        width += w;
-        spaces = text.find_first_not_of(' ') == std::string_view::npos ? spaces + w : trailing;
-        line.height = std::max(line.height, px);
-        return;
-      }
+    TextRun* last = empty() ? nullptr : &line.runs.back();
+    if (last && last->color == style.color && last->bold == style.bold && last->italic == style.italic &&
+        last->size == px) {
+      last->text += text;
+      line.advances.back() += w;
+    } else {
+      TextRun run = style;
+      run.text = std::string(text);
+      run.size = px;
+      line.runs.push_back(std::move(run));
+      line.advances.push_back(w);
     }
-    TextRun run = style;
-    run.text = std::string(text);
-    run.size = px;
-    line.runs.push_back(std::move(run));
     width += w;
     spaces = text.find_first_not_of(' ') == std::string_view::npos ? spaces + w : trailing;
     line.height = std::max(line.height, px);
@@ -50,7 +48,10 @@ std::vector<TextLine> TextLayout::lines(const std::vector<TextRun>& runs, float 
     if (!cur.line.runs.empty()) {
       std::string& t = cur.line.runs.back().text;
       t.erase(t.find_last_not_of(' ') + 1);
-      if (t.empty()) cur.line.runs.pop_back();
+      if (t.empty()) {
+        cur.line.runs.pop_back();
+        cur.line.advances.pop_back();
+      }
     }
     out.push_back(std::move(cur.line));
     cur = Filling{};

@@ -14,6 +14,7 @@ namespace eng {
 /// One line of laid-out text.
 struct TextLine {
   std::vector<TextRun> runs;  ///< in order; every run's size is set (the base size if it had none)
+  std::vector<float> advances;  ///< how far each run moves the pen (the last one's spaces included)
   float width = 0;            ///< drawn width, without the spaces that end the line
   float height = 0;           ///< the largest size on the line, at least the base size
 };

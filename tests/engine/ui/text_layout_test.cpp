@@ -61,6 +61,7 @@ TEST(TextLayout, KeepsEachRunsStyleAndTheLargestSizeSetsTheLineHeight) {
   EXPECT_EQ(lines[0].runs[1].size, 40);
   EXPECT_EQ(lines[0].height, 40);
   EXPECT_EQ(lines[0].width, 180);
+  EXPECT_EQ(lines[0].advances, (std::vector<float>{80, 120})) << "a run moves the pen by its whole width";
   ASSERT_EQ(lines[1].runs.size(), 2u);
   EXPECT_EQ(lines[1].runs[1].text, " now");
   EXPECT_EQ(lines[1].height, 40);
