@@ -1,0 +1,32 @@
+// The one way the game hurts something and asks whether it is dead. Every receiver of damage
+// (walkers, the player's forms, aircraft, ground targets, patrol vehicles, turrets,
+// helicopters) implements it; the named messages ("ApplyDamage", "SetDamage") and the impact
+// component's name and tag routing are thin entries to it.
+#pragma once
+
+#include <vector>
+
+namespace eng {
+class GameObject;
+}
+
+namespace game {
+
+/// A component that takes hit points.
+class Damageable {
+ public:
+  /// Takes `amount` hit points; `source` is the projectile's (or attacker's) object, or null.
+  virtual void TakeDamage(int amount, eng::GameObject* source) = 0;
+  /// True once the receiver has died (a wreck may still stand in the scene).
+  virtual bool IsDead() const = 0;
+
+ protected:
+  ~Damageable() = default;
+};
+
+/// The first component of `go` that takes damage, or null.
+Damageable* damageableOf(const eng::GameObject& go);
+/// Every component of `go` that takes damage, in the order of the object's components.
+std::vector<Damageable*> damageablesOf(const eng::GameObject& go);
+
+}  // namespace game
