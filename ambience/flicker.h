@@ -21,6 +21,8 @@ class flicker : public eng::Behaviour {
 
  private:
   eng::Ref<eng::Light> light_;
+  // The lamp's own stream for its random start, so lamps never shift the game's random numbers.
+  eng::Random random_;
 };
 
 }  // namespace game

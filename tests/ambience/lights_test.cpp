@@ -99,5 +99,21 @@ TEST_F(Flicker, LampFollowsItsCurveAndKeepsItsLevelWithoutALength) {
   step();
 }
 
+TEST_F(Flicker, LampsWithARandomStartAreOutOfPhaseAndLeaveTheGameRandomStreamAlone) {
+  eng::Random reference(12345);  // the fixture's world seed
+  std::vector<eng::Light*> lights;
+  for (int i = 0; i < 3; ++i) {
+    eng::GameObject& lamp = make("Tunnel lamp");
+    lights.push_back(lamp.addComponent<eng::Light>());
+    auto* f = lamp.addComponent<flicker>();
+    f->flickerCurve = ramp(1);
+    f->flickerCurve.randomStartTime = true;
+  }
+  step();
+  EXPECT_NE(lights[0]->intensity, lights[1]->intensity);
+  EXPECT_NE(lights[1]->intensity, lights[2]->intensity);
+  EXPECT_EQ(world.random().value(), reference.value()) << "enemies draw the same numbers with or without lamps";
+}
+
 }  // namespace
 }  // namespace game
