@@ -92,9 +92,11 @@ vec3 localLight(vec3 n) {
     float range = uLocalPos[i].w;
     if (d >= range) continue;
     vec3 l = toLight / max(d, 1e-4);
-    // Smooth to zero at the range, brightest near the lamp.
-    float k = clamp(1.0 - (d * d) / (range * range), 0.0, 1.0);
-    float att = k * k / (1.0 + 0.05 * d * d);
+    // Falls with distance relative to the range, reaching zero smoothly at the range, so a
+    // lamp of 10 m and a flash of 400 m look alike at the same share of their reach.
+    float x2 = (d * d) / (range * range);
+    float k = clamp(1.0 - x2, 0.0, 1.0);
+    float att = k * k / (1.0 + 8.0 * x2);
     float cone = 1.0;
     if (uLocalColor[i].w > -1.5) {
       float c = dot(-l, uLocalDir[i]);
@@ -546,7 +548,10 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
   glUniform1i(glGetUniformLocation(mp, "uShadows"), shadows ? 1 : 0);
   {
     // The lamps nearest the eye light this view.
-    std::vector<Light*> local = Light::nearest(world, eye, Light::kMaxLocal);
+    std::vector<Light*> local;
+    for (Light* l : Light::nearest(world, eye, 8 * Light::kMaxLocal))
+      if (int(local.size()) < Light::kMaxLocal && camFrustum.touches(l->transform().position(), l->range))
+        local.push_back(l);
     Vec4 pos[Light::kMaxLocal], col[Light::kMaxLocal];
     Vec3 dir[Light::kMaxLocal];
     for (size_t i = 0; i < local.size(); ++i) {

@@ -16,17 +16,18 @@ Light* Light::mainLight(const World& world) {
 
 std::vector<Light*> Light::nearest(const World& world, Vec3 point, int max) {
   struct Near {
-    float d2;
+    float gap, d;
     Light* light;
   };
   std::vector<Near> found;
   for (Light* l : world.findObjectsOfType<Light>())
     if (l->type != LightType::Directional && l->intensity > 0 && l->range > 0) {
-      const Vec3 d = l->transform().position() - point;
-      found.push_back({glm::dot(d, d), l});
+      const float d = glm::distance(l->transform().position(), point);
+      found.push_back({std::max(0.f, d - l->range), d, l});
     }
   const size_t keep = std::min(found.size(), size_t(std::max(max, 0)));
-  std::stable_sort(found.begin(), found.end(), [](const Near& a, const Near& b) { return a.d2 < b.d2; });
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Near& a, const Near& b) { return a.gap != b.gap ? a.gap < b.gap : a.d < b.d; });
   std::vector<Light*> out;
   out.reserve(keep);
   for (size_t i = 0; i < keep; ++i) out.push_back(found[i].light);

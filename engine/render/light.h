@@ -32,7 +32,10 @@ class Light : public Component {
   /// Point and spot lights the renderer draws per view.
   static constexpr int kMaxLocal = 8;
   /// The enabled point and spot lights with intensity and range above 0 on active objects,
-  /// nearest to `point` first, at most `max` of them (equally near ones in creation order).
+  /// nearest to `point` first, at most `max` of them. Nearness is the distance from `point`
+  /// to the edge of the light's range (0 inside it), then the distance to the light itself,
+  /// so a storm's wide flash far away comes before a small glow a little nearer; equally
+  /// near ones come in creation order.
   static std::vector<Light*> nearest(const World& world, Vec3 point, int max = kMaxLocal);
 
   static void describe(Describe<Light>& d);

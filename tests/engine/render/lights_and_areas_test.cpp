@@ -42,6 +42,16 @@ TEST_F(LocalLights, NearestEightThatShineAreChosenNearestFirst) {
   got = Light::nearest(world, {12, 0, 0}, 3);
   EXPECT_EQ(got, (std::vector<Light*>{lamps[12], lamps[11], lamps[10]}));
   EXPECT_TRUE(Light::nearest(world, {0, 0, 0}, 0).empty());
+  // A wide flash far off reaches the eye; a small glow a little nearer does not: the flash
+  // comes first.
+  auto& flash = makeWith<Light>("Flash", {0, 110, 200});
+  flash.type = LightType::Point, flash.range = 400;
+  auto& glow = makeWith<Light>("Glow", {0, 0, -40});
+  glow.type = LightType::Point, glow.range = 4;
+  EXPECT_EQ(Light::nearest(world, {0, 0, -100}, 1), (std::vector<Light*>{&flash}));
+  EXPECT_EQ(Light::nearest(world, {0, 0, -100}, 2).back(), &glow) << "56 m short of its reach, the lamps 90";
+  flash.gameObject().setActive(false);
+  glow.gameObject().setActive(false);
   // Two equally near: the one made first.
   auto& twinA = makeWith<Light>("Twin A", {0, 0, -50});
   auto& twinB = makeWith<Light>("Twin B", {0, 0, -50});
