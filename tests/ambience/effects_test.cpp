@@ -125,6 +125,22 @@ TEST_F(Effects, DemoDriverPassesTheAxesAndRunsTimeAgain) {
   EXPECT_EQ(hero.get<CharacterControllerDemo>()->veritcal, 0.5f);
 }
 
+TEST(PositionalSound, EnginesGunsAndBlastsOfShippedPrefabsAreHeardFromWhereTheyAre) {
+  eng::AssetDatabase::setRoot(ROBODIG_SOURCE_ASSETS);
+  int sources = 0;
+  for (const char* dir : {"enemies", "weapons", "vehicles"})
+    for (const auto& e : std::filesystem::directory_iterator(std::string(ROBODIG_SOURCE_ASSETS) + "/prefabs/" + dir)) {
+      const std::string path = std::string("prefabs/") + dir + "/" + e.path().filename().string();
+      auto prefab = eng::AssetDatabase::prefab(path);
+      ASSERT_TRUE(prefab.ok()) << path;
+      for (eng::AudioSource* s : prefab.value()->getAllInChildren<eng::AudioSource>(true)) {
+        EXPECT_EQ(s->spatialBlend, 1) << path << ": " << s->gameObject().name;
+        ++sources;
+      }
+    }
+  EXPECT_GE(sources, 10);
+}
+
 TEST(DemoDriver, OnlyTheDemoSceneCarriesIt) {
   // It sets the time scale to 1: in a level it would unfreeze the game behind a panel.
   for (const auto& e : std::filesystem::recursive_directory_iterator(ROBODIG_SOURCE_ASSETS)) {
