@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -19,7 +20,6 @@ uint64_t chainKey(const Transform& t, const Transform* stop) {
   for (const Transform* n = &t; n && n != stop; n = n->parent()) k += n->version() + 1;
   return k;
 }
-
 
 btCollisionShape& emptyShape() {
   static btEmptyShape empty;
@@ -47,6 +47,10 @@ Physics::Physics(World& world) : world_(world), impl_(std::make_unique<detail::P
 }
 
 Physics::~Physics() {
+  for (auto& [c, others] : partners_) {
+    c->slot().ignoreCount = 0;
+    c->slot().ignoring = nullptr;
+  }
   // Components outlive the module only inside World's destructor; cut their links.
   for (Collider* c : colliders_) {
     auto& s = c->slot();
@@ -104,23 +108,84 @@ bool Physics::getIgnoreLayerCollision(int a, int b) const {
   return !(collides_[a] & (1u << b));
 }
 
-void Physics::ignoreCollision(Collider& a, Collider& b, bool ignore) {
+bool Physics::setIgnored(Collider& a, Collider& b, bool ignore) {
+  if (&a == &b) return false;  // a collider never meets itself
   ObjectId x = a.id(), y = b.id();
   if (x > y) std::swap(x, y);
-  PairKey k{x, y};
   if (ignore) {
-    if (ignored_.insert(k).second) {
-      a.slot().ignoreCount++;
-      b.slot().ignoreCount++;
+    if (!ignored_.insert({x, y}).second) return false;
+    for (auto [c, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+      partners_[c].push_back(other);
+      c->slot().ignoreCount++;
+      c->slot().ignoring = this;
     }
+    return true;
+  }
+  if (!ignored_.erase({x, y})) return false;
+  unlinkPartner(a, b);
+  unlinkPartner(b, a);
+  return true;
+}
+
+void Physics::unlinkPartner(Collider& c, Collider& other) {
+  if (auto it = partners_.find(&c); it != partners_.end()) {
+    auto& list = it->second;
+    if (auto at = std::find(list.begin(), list.end(), &other); at != list.end()) {
+      *at = list.back();
+      list.pop_back();
+    }
+    if (list.empty()) partners_.erase(it);
+  }
+  auto& s = c.slot();
+  if (s.ignoreCount > 0 && --s.ignoreCount == 0) s.ignoring = nullptr;
+}
+
+void Physics::forgetPairs(Collider& c) {
+  auto it = partners_.find(&c);
+  std::vector<Collider*> others;
+  if (it != partners_.end()) {
+    others = std::move(it->second);
+    partners_.erase(it);
+  }
+  for (Collider* o : others) {
+    ObjectId x = c.id(), y = o->id();
+    if (x > y) std::swap(x, y);
+    ignored_.erase({x, y});
+    unlinkPartner(*o, c);
+  }
+  c.slot().ignoreCount = 0;
+  c.slot().ignoring = nullptr;
+  filterChanged();
+}
+
+void Physics::ignoreCollision(Collider& a, Collider& b, bool ignore) {
+  if (ignore) {
+    setIgnored(a, b, true);
     filterChanged();
     impl_->dropUnwantedPairs();
-  } else if (ignored_.erase(k)) {
-    a.slot().ignoreCount--;
-    b.slot().ignoreCount--;
+  } else if (setIgnored(a, b, false)) {
     filterChanged();
     if (auto* r = a.attachedRigidbody()) r->wakeUp();
     if (auto* r = b.attachedRigidbody()) r->wakeUp();
+  }
+}
+
+void Physics::ignoreCollisions(std::span<Collider* const> a, std::span<Collider* const> b, bool ignore) {
+  if (a.empty() || b.empty()) return;
+  bool changed = false;
+  for (Collider* x : a)
+    for (Collider* y : b)
+      if (setIgnored(*x, *y, ignore) && !ignore) {
+        changed = true;
+        if (auto* r = x->attachedRigidbody()) r->wakeUp();
+        if (auto* r = y->attachedRigidbody()) r->wakeUp();
+      }
+  if (ignore) {
+    // One refresh of the flags and one walk over the pair cache for the whole set.
+    filterChanged();
+    impl_->dropUnwantedPairs();
+  } else if (changed) {
+    filterChanged();
   }
 }
 
@@ -244,7 +309,6 @@ void Physics::addVehicle(VehicleController& v) {
 void Physics::removeVehicle(VehicleController& v) {
   vehicles_.erase(std::remove(vehicles_.begin(), vehicles_.end(), &v), vehicles_.end());
 }
-
 
 void Physics::sync() {
   if (!dirty_) return;

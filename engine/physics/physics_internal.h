@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <new>
 #include <memory>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -40,8 +40,8 @@ inline constexpr int kFrozenBit = int(0x80000000u);
 /// step's velocity pass reads nothing but the body. A drag that is not above zero is kept as
 /// +0, and the sign bit of the first field says the body has a frozen axis: a body with
 /// neither has both fields exactly 0 and the pass skips it without looking further (its
-/// constraint factors sit on another cache line of the body). Call it after the body's constraint factors are set: Rigidbody keeps a factor at 0
-/// exactly on a frozen axis and all of them at 1 otherwise.
+/// constraint factors sit on another cache line of the body). Call it after the body's constraint factors are set:
+/// Rigidbody keeps a factor at 0 exactly on a frozen axis and all of them at 1 otherwise.
 inline void storeDrag(btRigidBody& b, float drag, float angularDrag) {
   const btVector3& lf = b.getLinearFactor();
   const btVector3& af = b.getAngularFactor();
@@ -184,7 +184,8 @@ struct ColliderSlot {
   bool shapeDirty = true;
   Vec3 shapeScale{1};
   uint64_t poseKey = 0;
-  int ignoreCount = 0;  ///< ignoreCollision entries naming this collider
+  int ignoreCount = 0;          ///< ignoreCollision entries naming this collider
+  Physics* ignoring = nullptr;  ///< holds those entries (set while ignoreCount > 0)
 };
 
 struct BodySlot {
@@ -228,9 +229,8 @@ namespace detail {
 /// passing over the vehicle's own `chassis` and triggers, with the exact tests of the scene
 /// rays; nullptr when it meets none. `fraction` is how far along the ray, `normal` the unit
 /// surface normal there.
-const btCollisionObject* castWheelRay(PhysicsImpl& impl, const btVector3& from, const btVector3& to,
-                                      uint32_t layerMask, const btCollisionObject* chassis, float& fraction,
-                                      btVector3& normal);
+const btCollisionObject* castWheelRay(PhysicsImpl& impl, const btVector3& from, const btVector3& to, uint32_t layerMask,
+                                      const btCollisionObject* chassis, float& fraction, btVector3& normal);
 
 /// Sum of the versions of `t` and its ancestors (up to, not including, `stop`): changes
 /// whenever the world pose relative to `stop` may have changed.

@@ -23,7 +23,8 @@ void StepWorld::predictUnconstraintMotion(btScalar timeStep) {
     // has no bounds there (see updateAabbs) and takes its pose from integrateTransforms.
     if (shapeless(*body)) continue;
     btTransform& next = body->getInterpolationWorldTransform();
-    if (body->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE && body->getCcdSquareMotionThreshold() == 0) {
+    if (body->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+        body->getCcdSquareMotionThreshold() == 0) {
       // A ball's bounds do not turn with it, and nothing else reads this pose (a swept body
       // predicts its own): only where it will be is worked out, as Bullet would.
       next.setBasis(body->getWorldTransform().getBasis());
