@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -46,9 +47,15 @@ class Physics final : public WorldModule {
   /// collider of layer b (0-31, a may equal b). Takes effect at once, for touching pairs too.
   void ignoreLayerCollision(int a, int b, bool ignore = true);
   bool getIgnoreLayerCollision(int a, int b) const;
-  /// Stops or restores contacts between two particular colliders.
+  /// Stops or restores contacts between two particular colliders. The pair is held until it
+  /// is restored or either collider is destroyed (switching one off keeps it).
   void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
+  /// ignoreCollision for every collider of `a` with every collider of `b` (a shot and its
+  /// shooter), with the pair caches brought up to date once rather than once per pair.
+  void ignoreCollisions(std::span<Collider* const> a, std::span<Collider* const> b, bool ignore = true);
   bool getIgnoreCollision(const Collider& a, const Collider& b) const;
+  /// Pairs named by ignoreCollision that are held now.
+  size_t ignoredPairCount() const { return ignored_.size(); }
 
   // ---- queries: layer masks test the collider's object layer; triggers only when asked;
   // a ray or sweep that starts inside a collider does not report it; the nearest hit wins.
@@ -136,6 +143,11 @@ class Physics final : public WorldModule {
   };
 
   void queueSubtree(Transform& t);
+  /// Adds or drops one ignored pair and the links behind it; false when nothing changed.
+  bool setIgnored(Collider& a, Collider& b, bool ignore);
+  void unlinkPartner(Collider& c, Collider& other);
+  /// A collider is going away: every ignored pair naming it goes with it.
+  void forgetPairs(Collider& c);
   void filterChanged();
   void syncPoses();
   void writeBack();
@@ -146,6 +158,9 @@ class Physics final : public WorldModule {
   Vec3 gravity_{0, -9.8f, 0};
   uint32_t collides_[32];
   std::unordered_set<PairKey, PairHash> ignored_;
+  /// For each collider named by an ignored pair, the colliders on the other side of its pairs
+  /// (a collider drops its entries as it is destroyed, so none of them dangles).
+  std::unordered_map<Collider*, std::vector<Collider*>> partners_;
   std::unordered_map<PairKey, PairState, PairHash> pairs_;
   std::vector<Collider*> colliders_;
   std::vector<Collider*> toPlace_;
