@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/vehicle_controller.h"
@@ -61,6 +62,7 @@ Physics::~Physics() {
     s.physics = nullptr;
   }
   for (VehicleController* v : vehicles_) v->physicsGone();
+  for (Joint* j : joints_) j->physicsGone();
   for (Rigidbody* b : bodies_) {
     auto& s = b->slot();
     if (s.inWorld) impl_->world.removeRigidBody(s.body.get());
@@ -277,6 +279,8 @@ void Physics::removeBody(Rigidbody& b, bool dying) {
   auto& s = b.slot();
   if (s.physics != this) return;
   for (VehicleController* v : vehicles_) v->bodyGone(b);
+  // A constraint on the body leaves the world before the body does.
+  for (Joint* j : joints_) j->bodyGone(b);
   if (s.inWorld) impl_->world.removeRigidBody(s.body.get());
   s.inWorld = false;
   for (Collider* c : s.colliders) {
@@ -309,6 +313,12 @@ void Physics::addVehicle(VehicleController& v) {
 void Physics::removeVehicle(VehicleController& v) {
   vehicles_.erase(std::remove(vehicles_.begin(), vehicles_.end(), &v), vehicles_.end());
 }
+
+void Physics::addJoint(Joint& j) {
+  if (std::find(joints_.begin(), joints_.end(), &j) == joints_.end()) joints_.push_back(&j);
+}
+
+void Physics::removeJoint(Joint& j) { joints_.erase(std::remove(joints_.begin(), joints_.end(), &j), joints_.end()); }
 
 void Physics::sync() {
   if (!dirty_) return;
@@ -476,6 +486,7 @@ void Physics::onFixedStep(float dt) {
   sync();
   syncPoses();
   for (VehicleController* v : vehicles_) v->prepareStep();
+  for (Joint* j : joints_) j->prepareStep();
   // Contacts are only gathered when someone may hear of them, or a pair is still tracked.
   bool reporting = !pairs_.empty() || impl_->anyListener();
   // Bullet runs no step at all for a step of (nearly) zero; then drag is applied here.
