@@ -381,8 +381,20 @@ void Physics::syncPoses() {
     if (!everythingCollides_) refreshLayer(*s.body);
     Transform& t = *s.transform;
     uint64_t key = detail::chainKey(t);
+    if (key != s.poseKey && !s.kinematic && t.version() == s.ownVersion && t.parent() && s.body->isActive()) {
+      // Only a parent moved: the simulated body stays where the simulation has it, and its
+      // Transform is written back under the parent's new place (a ragdoll's limbs under the
+      // robot that follows them), instead of being carried along.
+      const btTransform& bt = s.body->getWorldTransform();
+      t.setPosition(fromBt(bt.getOrigin()));
+      t.setRotation(fromBt(bt.getRotation()));
+      s.ownVersion = t.version();
+      s.poseKey = detail::chainKey(t);
+      key = s.poseKey;
+    }
     if (key != s.poseKey) {
       s.poseKey = key;
+      s.ownVersion = t.version();
       const Vec3 p = t.position();
       const Quat q = t.rotation();
       if (!finitePose(p, q)) {
@@ -467,6 +479,7 @@ void Physics::writeBack() {
       t.setRotation(fromBt(bt.getRotation()));
     }
     s.poseKey = detail::chainKey(t);
+    s.ownVersion = t.version();
   }
   for (Collider* c : im.loose) {
     auto& s = c->slot();
