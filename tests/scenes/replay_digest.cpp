@@ -46,6 +46,47 @@ std::vector<std::pair<std::string, const Json*>> namedChildren(const Json& list,
 
 }  // namespace
 
+namespace {
+
+void collectPaths(const Json& list, const std::string& prefix, Json& out) {
+  for (const auto& [path, o] : namedChildren(list, prefix)) {
+    if (o->is_object() && o->contains("id") && (*o)["id"].is_number_integer())
+      out[std::to_string((*o)["id"].get<std::uint64_t>())] = path;
+    if (o->is_object() && o->contains("children")) collectPaths((*o)["children"], path + "/", out);
+  }
+}
+
+}  // namespace
+
+Json ReplayDigest::pathsById(const Json& objects) {
+  Json out = Json::object();
+  collectPaths(objects, "", out);
+  return out;
+}
+
+Json ReplayDigest::canonical(const Json& j, const Json& ids) {
+  if (j.is_string()) {
+    const std::string& s = j.get_ref<const std::string&>();
+    if (s.size() > 1 && s[0] == '#' && s.find_first_not_of("0123456789", 1) == std::string::npos) {
+      const auto it = ids.find(s.substr(1));
+      return it != ids.end() ? Json("#" + it->get<std::string>()) : Json("#ref");
+    }
+    return j;
+  }
+  if (j.is_array()) {
+    Json out = Json::array();
+    for (const Json& e : j) out.push_back(canonical(e, ids));
+    return out;
+  }
+  if (j.is_object()) {
+    Json out = Json::object();
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (!(it.key() == "id" && it.value().is_number_integer())) out[it.key()] = canonical(it.value(), ids);
+    return out;
+  }
+  return rounded(j);
+}
+
 Json ReplayDigest::rounded(const Json& j) {
   if (j.is_number_float()) {
     const double steps = j.get<double>() / kPrecision;
@@ -69,26 +110,30 @@ ReplayDigest ReplayDigest::of(const ProgramRun& run) { return of(run.trace, run.
 
 ReplayDigest ReplayDigest::of(const std::vector<Json>& trace, const std::vector<Json>& dumps) {
   ReplayDigest d;
-  for (const Json& line : trace) d.trace.push_back(rounded(line).dump());
+  static const Json noIds = Json::object();
+  for (const Json& line : trace) d.trace.push_back(canonical(line, noIds).dump());
   for (const Json& dump : dumps) {
     if (!dump.is_object()) continue;
     const std::string frame = std::to_string(dump.value("frame", -1)) + ":";
     if (dump.contains("object")) {  // a dump of one object
-      d.parts.emplace_back(frame + dump["object"].value("name", std::string("?")), hashOf(rounded(dump["object"])));
+      const Json ids = pathsById(Json::array({dump["object"]}));
+      d.parts.emplace_back(frame + dump["object"].value("name", std::string("?")),
+                           hashOf(canonical(dump["object"], ids)));
       continue;
     }
     static const Json noList = Json::array();
     const auto listIn = [](const Json& o, const char* key) -> const Json& {
       return o.is_object() && o.contains(key) ? o[key] : noList;
     };
+    const Json ids = pathsById(listIn(dump, "objects"));
     for (const auto& [path, root] : namedChildren(listIn(dump, "objects"), "")) {
-      d.parts.emplace_back(frame + path, hashOf(rounded(*root)));
+      d.parts.emplace_back(frame + path, hashOf(canonical(*root, ids)));
       for (const auto& [childPath, child] : namedChildren(listIn(*root, "children"), path + "/"))
-        d.parts.emplace_back(frame + childPath, hashOf(rounded(*child)));
+        d.parts.emplace_back(frame + childPath, hashOf(canonical(*child, ids)));
     }
     const Json& process = dump.contains("process") ? dump["process"] : noList;
     for (auto it = process.begin(); it != process.end(); ++it)
-      d.parts.emplace_back(frame + "process/" + it.key(), hashOf(rounded(it.value())));
+      d.parts.emplace_back(frame + "process/" + it.key(), hashOf(canonical(it.value(), ids)));
   }
   return d;
 }

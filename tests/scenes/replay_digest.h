@@ -1,7 +1,9 @@
 // What a winning replay's run leaves behind, kept beside the replay so that any change to the
 // outcome shows: the trace lines, and one hash per object (each root of the scene and each of
 // its children) and per process-wide entry of every --inspect dump. Floats are rounded to
-// kPrecision first, so the digest holds what a player could tell apart, not the last bits.
+// kPrecision first, so the digest holds what a player could tell apart, not the last bits;
+// object ids (which shift whenever a scene gains an object) are left out, and a reference
+// names the path of the object it points to ("#PlayerRig/Tank"), or "#ref" for a component.
 #pragma once
 
 #include <string>
@@ -34,6 +36,11 @@ class ReplayDigest {
 
   /// `j` with every float rounded to kPrecision (as a whole number of kPrecision steps).
   static Json rounded(const Json& j);
+  /// A dump's object tree made comparable across scenes with other ids: rounded, without the
+  /// objects' "id" entries, each "#id" reference written as the path of its object.
+  static Json canonical(const Json& objects, const Json& ids);
+  /// The path of every object of a dump's "objects" list, by its id: {"4294987410": "Rig/Arm"}.
+  static Json pathsById(const Json& objects);
 
   std::vector<std::string> trace;                           ///< rounded trace lines, in order
   std::vector<std::pair<std::string, std::string>> parts;  ///< "frame:path" and its hash, in dump order

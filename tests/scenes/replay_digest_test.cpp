@@ -57,6 +57,24 @@ TEST(ReplayDigestTest, NamesThePartsThatChanged) {
     EXPECT_EQ(ReplayDigest::of(c.trace, c.dumps).differencesFrom(want), c.differences) << c.what;
 }
 
+// A scene that gains an object renumbers every id after it; a reference that points elsewhere
+// is a real change.
+TEST(ReplayDigestTest, IdsDoNotCountButWhatAReferencePointsToDoes) {
+  const auto scene = [](int firstId, const char* aimedAt) {
+    return Json::parse(R"({"frame": 600, "objects": [
+        {"name": "Rig", "id": )" + std::to_string(firstId) + R"(, "children": [
+          {"name": "Player", "id": )" + std::to_string(firstId + 1) + R"(},
+          {"name": "Tank", "id": )" + std::to_string(firstId + 2) + R"(}]},
+        {"name": "Walker", "id": )" + std::to_string(firstId + 3) + R"(, "components": [
+          {"type": "EnemyScript", "playermain": ")" + aimedAt + R"(", "myaudio": "#77"}]}]})");
+  };
+  const ReplayDigest want = ReplayDigest::of(kTrace, {scene(100, "#102")});
+  EXPECT_TRUE(ReplayDigest::of(kTrace, {scene(500, "#502")}).differencesFrom(want).empty()) << "all ids moved by 400";
+  EXPECT_EQ(ReplayDigest::of(kTrace, {scene(100, "#101")}).differencesFrom(want),
+            std::vector<std::string>{"dump 600:Walker: changed"})
+      << "the walker aims at the robot instead of the excavator";
+}
+
 TEST(ReplayDigestTest, ReadsBackWhatItWritesAndNamesTheBadLine) {
   const ReplayDigest d = ReplayDigest::of(kTrace, {dumpAt(1000, 12.25)});
   auto back = ReplayDigest::parse(d.text("level 9\nby hand"), "x.digest");
