@@ -67,9 +67,13 @@ Json ReplayDigest::pathsById(const Json& objects) {
 Json ReplayDigest::canonical(const Json& j, const Json& ids) {
   if (j.is_string()) {
     const std::string& s = j.get_ref<const std::string&>();
-    if (s.size() > 1 && s[0] == '#' && s.find_first_not_of("0123456789", 1) == std::string::npos) {
-      const auto it = ids.find(s.substr(1));
-      return it != ids.end() ? Json("#" + it->get<std::string>()) : Json("#ref");
+    // "#id" names an object, "#id/Type" a component on it.
+    const size_t end = s.size() > 1 && s[0] == '#' ? s.find_first_not_of("0123456789", 1) : 0;
+    if (end != 0 && end != 1 && (end == std::string::npos || s[end] == '/')) {
+      const std::string id = s.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+      const std::string rest = end == std::string::npos ? "" : s.substr(end);
+      const auto it = ids.find(id);
+      return Json("#" + (it != ids.end() ? it->get<std::string>() : std::string("?")) + rest);
     }
     return j;
   }

@@ -3,7 +3,7 @@
 // its children) and per process-wide entry of every --inspect dump. Floats are rounded to
 // kPrecision first, so the digest holds what a player could tell apart, not the last bits;
 // object ids (which shift whenever a scene gains an object) are left out, and a reference
-// names the path of the object it points to ("#PlayerRig/Tank"), or "#ref" for a component.
+// names the path of the object it points to ("#PlayerRig/Tank", "#PlayerRig/Tank/Rigidbody").
 #pragma once
 
 #include <string>
@@ -37,7 +37,8 @@ class ReplayDigest {
   /// `j` with every float rounded to kPrecision (as a whole number of kPrecision steps).
   static Json rounded(const Json& j);
   /// A dump's object tree made comparable across scenes with other ids: rounded, without the
-  /// objects' "id" entries, each "#id" reference written as the path of its object.
+  /// objects' "id" entries, each "#id" or "#id/Type" reference written with the path of its
+  /// object in place of the id ("#?" for an object outside the dump).
   static Json canonical(const Json& objects, const Json& ids);
   /// The path of every object of a dump's "objects" list, by its id: {"4294987410": "Rig/Arm"}.
   static Json pathsById(const Json& objects);

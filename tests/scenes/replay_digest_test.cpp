@@ -66,10 +66,13 @@ TEST(ReplayDigestTest, IdsDoNotCountButWhatAReferencePointsToDoes) {
           {"name": "Player", "id": )" + std::to_string(firstId + 1) + R"(},
           {"name": "Tank", "id": )" + std::to_string(firstId + 2) + R"(}]},
         {"name": "Walker", "id": )" + std::to_string(firstId + 3) + R"(, "components": [
-          {"type": "EnemyScript", "playermain": ")" + aimedAt + R"(", "myaudio": "#77"}]}]})");
+          {"type": "EnemyScript", "playermain": ")" + aimedAt + R"(", "myaudio": "#)" + std::to_string(firstId + 3) + R"(/AudioSource"}]}]})");
   };
   const ReplayDigest want = ReplayDigest::of(kTrace, {scene(100, "#102")});
   EXPECT_TRUE(ReplayDigest::of(kTrace, {scene(500, "#502")}).differencesFrom(want).empty()) << "all ids moved by 400";
+  EXPECT_EQ(ReplayDigest::of(kTrace, {scene(500, "#502/Transform")}).differencesFrom(want),
+            std::vector<std::string>{"dump 600:Walker: changed"})
+      << "a component of the excavator is not the excavator";
   EXPECT_EQ(ReplayDigest::of(kTrace, {scene(100, "#101")}).differencesFrom(want),
             std::vector<std::string>{"dump 600:Walker: changed"})
       << "the walker aims at the robot instead of the excavator";
