@@ -198,7 +198,6 @@ std::vector<std::string> ReplayDigest::differencesFrom(const ReplayDigest& want)
   return out;
 }
 
-
 std::string digestInspectArgs(int frames) {
   return " --inspect " + std::to_string(frames / 3) + " --inspect " + std::to_string(frames * 2 / 3) + " --inspect " +
          std::to_string(frames);
@@ -227,8 +226,7 @@ void expectSameDigest(const std::string& replay, const ProgramRun& run, const st
   std::string shown;
   for (size_t i = 0; i < diff.size() && i < 20; i++) shown += "  " + diff[i] + "\n";
   if (diff.size() > 20) shown += "  ... and " + std::to_string(diff.size() - 20) + " more\n";
-  EXPECT_TRUE(diff.empty()) << replay << ": the outcome differs from " << file << " in " << diff.size()
-                            << " part(s):\n"
+  EXPECT_TRUE(diff.empty()) << replay << ": the outcome differs from " << file << " in " << diff.size() << " part(s):\n"
                             << shown
                             << "If the change of behaviour is meant, run scripts/rewrite-replay-digests and say why "
                                "in the commit.";

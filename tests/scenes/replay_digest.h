@@ -43,10 +43,9 @@ class ReplayDigest {
   /// The path of every object of a dump's "objects" list, by its id: {"4294987410": "Rig/Arm"}.
   static Json pathsById(const Json& objects);
 
-  std::vector<std::string> trace;                           ///< rounded trace lines, in order
+  std::vector<std::string> trace;                          ///< rounded trace lines, in order
   std::vector<std::pair<std::string, std::string>> parts;  ///< "frame:path" and its hash, in dump order
 };
-
 
 /// The --inspect flags a digest run adds: full dumps at a third, two thirds and the end of
 /// `frames`.

@@ -15,8 +15,10 @@ using eng::test::ReplayDigest;
 // A small --inspect dump: two roots named alike, one with a child "Player" at x metres.
 Json dumpAt(int frame, double playerX, double enemyHealth = 100) {
   return Json::parse(R"({"frame": )" + std::to_string(frame) + R"(, "objects": [
-      {"name": "Rig", "children": [{"name": "Player", "position": [)" + std::to_string(playerX) + R"(, 0.5, 0]}]},
-      {"name": "Enemy", "health": )" + std::to_string(enemyHealth) + R"(},
+      {"name": "Rig", "children": [{"name": "Player", "position": [)" +
+                     std::to_string(playerX) + R"(, 0.5, 0]}]},
+      {"name": "Enemy", "health": )" +
+                     std::to_string(enemyHealth) + R"(},
       {"name": "Enemy", "health": 50.0}],
     "process": {"Time": {"time": 16.5}}})");
 }
@@ -43,13 +45,21 @@ TEST(ReplayDigestTest, NamesThePartsThatChanged) {
   std::vector<Json> lost = kTrace;
   lost[1]["result"] = "Lost";
   const Case cases[] = {
-      {"the player moved 2 mm at frame 2000", kTrace, {dumpAt(1000, 12.25), dumpAt(2000, 12.252)},
+      {"the player moved 2 mm at frame 2000",
+       kTrace,
+       {dumpAt(1000, 12.25), dumpAt(2000, 12.252)},
        {"dump 2000:Rig: changed", "dump 2000:Rig/Player: changed"}},
-      {"the first of two alike enemies was hurt", kTrace, {dumpAt(1000, 12.25, 70), dumpAt(2000, 12.25)},
+      {"the first of two alike enemies was hurt",
+       kTrace,
+       {dumpAt(1000, 12.25, 70), dumpAt(2000, 12.25)},
        {"dump 1000:Enemy: changed"}},
-      {"the level was lost", lost, {dumpAt(1000, 12.25), dumpAt(2000, 12.25)},
+      {"the level was lost",
+       lost,
+       {dumpAt(1000, 12.25), dumpAt(2000, 12.25)},
        {R"(trace line 2: was {"frame":693,"result":"Won","type":"level"}, now {"frame":693,"result":"Lost","type":"level"})"}},
-      {"a dump is missing", kTrace, {dumpAt(1000, 12.25)},
+      {"a dump is missing",
+       kTrace,
+       {dumpAt(1000, 12.25)},
        {"dump 2000:Rig: gone", "dump 2000:Rig/Player: gone", "dump 2000:Enemy: gone", "dump 2000:Enemy#2: gone",
         "dump 2000:process/Time: gone"}},
   };
@@ -62,11 +72,16 @@ TEST(ReplayDigestTest, NamesThePartsThatChanged) {
 TEST(ReplayDigestTest, IdsDoNotCountButWhatAReferencePointsToDoes) {
   const auto scene = [](int firstId, const char* aimedAt) {
     return Json::parse(R"({"frame": 600, "objects": [
-        {"name": "Rig", "id": )" + std::to_string(firstId) + R"(, "children": [
-          {"name": "Player", "id": )" + std::to_string(firstId + 1) + R"(},
-          {"name": "Tank", "id": )" + std::to_string(firstId + 2) + R"(}]},
-        {"name": "Walker", "id": )" + std::to_string(firstId + 3) + R"(, "components": [
-          {"type": "EnemyScript", "playermain": ")" + aimedAt + R"(", "myaudio": "#)" + std::to_string(firstId + 3) + R"(/AudioSource"}]}]})");
+        {"name": "Rig", "id": )" +
+                       std::to_string(firstId) + R"(, "children": [
+          {"name": "Player", "id": )" +
+                       std::to_string(firstId + 1) + R"(},
+          {"name": "Tank", "id": )" +
+                       std::to_string(firstId + 2) + R"(}]},
+        {"name": "Walker", "id": )" +
+                       std::to_string(firstId + 3) + R"(, "components": [
+          {"type": "EnemyScript", "playermain": ")" +
+                       aimedAt + R"(", "myaudio": "#)" + std::to_string(firstId + 3) + R"(/AudioSource"}]}]})");
   };
   const ReplayDigest want = ReplayDigest::of(kTrace, {scene(100, "#102")});
   EXPECT_TRUE(ReplayDigest::of(kTrace, {scene(500, "#502")}).differencesFrom(want).empty()) << "all ids moved by 400";
