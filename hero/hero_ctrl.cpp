@@ -108,6 +108,7 @@ void HeroCtrl::describe(eng::Describe<HeroCtrl>& d) {
       .field("liftVector", &HeroCtrl::liftVector)
       .field("distY", &HeroCtrl::distY)
       .field("curAngle", &HeroCtrl::curAngle)
+      .field("carrying", &HeroCtrl::carrying)
       .field("canFly", &HeroCtrl::canFly)
       .field("flySpeed", &HeroCtrl::flySpeed)
       .field("flyRotSpeed", &HeroCtrl::flyRotSpeed)

@@ -39,6 +39,7 @@ void HeroCtrl::_Base() {
       startSequence(JustHolster());
       baseState = BaseState::Fly;
       isflying = true;
+      counter = 0;  // ground contacts count from this take-off on
       eng::log("flyyyyyyy");
     }
   } else if (doClimb) {
