@@ -131,7 +131,7 @@ class HeroCtrl : public eng::Behaviour {
   std::vector<eng::Ref<eng::Transform>> bones;  ///< every node of the robot's hierarchy
   WaterVolumes water;                           ///< the water volumes the robot is in
   bool carrying = false;                        ///< a rescued person is carried (picked up, not yet dropped off)
-  std::vector<eng::ObjectId> rescueTaken;       ///< pickups and drop-offs already collected
+  std::vector<eng::ObjectId> rescueTaken;       ///< pickups already collected (removal waits for the frame end)
 
   // ---- flying ----
   bool canFly = true;     ///< flying allowed

@@ -176,11 +176,11 @@ void HeroCtrl::RescueAndWaterEnter(eng::Collider& other) {
     carrying = true;
   }
 
-  if (go.tag == kDropTag && !taken()) {
+  // A drop-off delivers only while someone is carried (a second report finds no one).
+  if (go.tag == kDropTag) {
     if (!carrying) {
       eng::log("Rescue drop-off reached with no one carried: it stays for later");
     } else {
-      rescueTaken.push_back(go.id());
       w.destroy(go);
       dropMarker(w, go);
       eng::setActive(InjuredCivilian, false);
