@@ -6,9 +6,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/input/input_bindings.h"
+#include "engine/ui/text.h"
+#include "hero/hero_fly_button.h"
 #include "engine/kit/minimap_marker.h"
 #include "engine/physics/sphere_collider.h"
 #include "state/level_manager.h"
@@ -254,12 +260,15 @@ TEST_F(HeroSwimFlyTest, ASecondPressOrFlyendLandsInTheAir) {
     EXPECT_TRUE(body().useGravity());
     EXPECT_FLOAT_EQ(body().drag(), c().baseDrag);
     EXPECT_EQ(rig->anim->runtimeController(), c().animCtrl.baseC.get());
-    stepSeconds(3);
-    EXPECT_LT(rig->height(), 0.1f) << "it falls back down";
-    if (byFlyend) c().FlyStart();  // flyend left the toggle on: this press only switches it off
-    step(3);
-    EXPECT_EQ(c().baseState, BaseState::Base);
-  }
+    const float rising = body().velocity().y;
+    stepSeconds(0.3f);  // gravity takes over (a longer fall would start the ragdoll)
+    EXPECT_LT(body().velocity().y, rising - 2.5f) << "it falls";
+    if (byFlyend) {
+      c().FlyStart();  // flyend left the toggle on: this press only switches it off
+      step(3);
+      EXPECT_EQ(c().baseState, BaseState::Base);
+    }
+  }  // the next round takes off again from the fall
 }
 
 TEST_F(HeroSwimFlyTest, GroundContactLandsOnTheFifthCountedStepAndTheToggleStaysOn) {
@@ -338,6 +347,47 @@ TEST_F(HeroSwimFlyTest, FlyingIntoWaterSwims) {
   moveTo({0, 0, 12});
   EXPECT_EQ(c().baseState, BaseState::Swim);
   EXPECT_FLOAT_EQ(c().distY, 1);
+}
+
+// ---- the flight controls ----
+
+TEST_F(HeroSwimFlyTest, FlyButtonKeyAndPadTakeOffAndLandAndTheCaptionFollows) {
+  // The shipped bindings: T is the flight switch, Z the landing.
+  std::ifstream f(std::string(ROBODIG_SOURCE_ASSETS) + "/input.json");
+  std::stringstream text;
+  text << f.rdbuf();
+  eng::InputBindings bindings;
+  std::string error;
+  ASSERT_TRUE(eng::InputBindings::fromJson(nlohmann::json::parse(text.str()), "input.json", bindings, error)) << error;
+  bindings.applyTo(world.input());
+  auto* button = rig->robot->addComponent<game::HeroFlyButton>();
+  eng::GameObject& caption = world.create("Label");
+  button->label = caption.addComponent<eng::Text>();
+  step();
+  EXPECT_EQ(button->label->text, "Fly");
+
+  button->Press();  // the on-screen button
+  step();
+  EXPECT_EQ(c().baseState, BaseState::Fly);
+  step();
+  EXPECT_EQ(button->label->text, "Land");
+  button->Press();
+  step();
+  EXPECT_EQ(c().baseState, BaseState::Base) << "pressed again in the air it lands";
+  EXPECT_FALSE(c().tooggle);
+
+  pressKey(eng::Key::T);
+  step();
+  releaseKey(eng::Key::T);
+  step();
+  EXPECT_EQ(c().baseState, BaseState::Fly);
+  pressKey(eng::Key::Z);
+  step();
+  releaseKey(eng::Key::Z);
+  step();
+  EXPECT_EQ(c().baseState, BaseState::Base);
+  EXPECT_TRUE(c().tooggle) << "Z lands and leaves the switch on";
+  EXPECT_EQ(button->label->text, "Fly");
 }
 
 // ---- dive tilt ----
