@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/kit/ref_helpers.h"
 #include "hero/hero_ctrl.h"
 
 namespace game {
@@ -15,10 +16,15 @@ constexpr const char* kLandButton = "Land";  // binding of the landing request
 }  // namespace
 
 void HeroFlyButton::describe(eng::Describe<HeroFlyButton>& d) {
-  d.field("label", &HeroFlyButton::label).method("Press", &HeroFlyButton::Press).method("Land", &HeroFlyButton::Land);
+  d.field("button", &HeroFlyButton::button)
+      .field("label", &HeroFlyButton::label).method("Press", &HeroFlyButton::Press).method("Land", &HeroFlyButton::Land);
 }
 
 void HeroFlyButton::awake() { ctrl_ = gameObject().get<HeroCtrl>(); }
+
+void HeroFlyButton::onEnable() { eng::setActive(button, true); }
+
+void HeroFlyButton::onDisable() { eng::setActive(button, false); }
 
 void HeroFlyButton::Press() {
   if (ctrl_) ctrl_->FlyStart();

@@ -360,9 +360,15 @@ TEST_F(HeroSwimFlyTest, FlyButtonKeyAndPadTakeOffAndLandAndTheCaptionFollows) {
   std::string error;
   ASSERT_TRUE(eng::InputBindings::fromJson(nlohmann::json::parse(text.str()), "input.json", bindings, error)) << error;
   bindings.applyTo(world.input());
+  eng::GameObject& onScreen = world.create("FlyButton");
+  onScreen.setActive(false);
+  eng::GameObject& caption = world.create("Label", &onScreen.transform());
+  rig->robot->setActive(false);  // the scene links the button before the robot wakes
   auto* button = rig->robot->addComponent<game::HeroFlyButton>();
-  eng::GameObject& caption = world.create("Label");
+  button->button = &onScreen;
   button->label = caption.addComponent<eng::Text>();
+  rig->robot->setActive(true);
+  EXPECT_TRUE(onScreen.activeSelf()) << "shown while the robot is in play";
   step();
   EXPECT_EQ(button->label->text, "Fly");
 
@@ -388,6 +394,8 @@ TEST_F(HeroSwimFlyTest, FlyButtonKeyAndPadTakeOffAndLandAndTheCaptionFollows) {
   EXPECT_EQ(c().baseState, BaseState::Base);
   EXPECT_TRUE(c().tooggle) << "Z lands and leaves the switch on";
   EXPECT_EQ(button->label->text, "Fly");
+  rig->robot->setActive(false);  // the excavator or the jet takes over
+  EXPECT_FALSE(onScreen.activeSelf());
 }
 
 // ---- dive tilt ----
