@@ -9,6 +9,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
+#include "state/damageable.h"
 #include "state/player_health_manager.h"
 #include "weapons/damage_control.h"
 #include "weapons/damage_manager.h"
@@ -107,6 +108,8 @@ void Damage::NormalDamage(const eng::Collision& c) {
     if (DamageManager* dm = body.get<DamageManager>()) dm->ApplyDamage(DamageBase::Damage, &gameObject());
   } else if (DamageControl* dc = body.get<DamageControl>()) {
     dc->ApplyDamage(DamageBase::Damage);
+  } else if (Damageable* d = damageableOf(body)) {
+    d->TakeDamage(DamageBase::Damage, &gameObject());
   }
 }
 
@@ -123,12 +126,14 @@ void Damage::ExplosionDamage() {
     if (go.name == "Destroyer" || go.name == "PatrolBoat") {
       if (eng::Transform* p = go.transform().parent()) {
         if (DamageControl* dc = p->gameObject().get<DamageControl>()) dc->ApplyDamage(DamageBase::Damage);
+        else if (Damageable* d = damageableOf(p->gameObject())) d->TakeDamage(DamageBase::Damage, &gameObject());
         if (ref) push(p->gameObject().get<eng::Rigidbody>(), ExplosionForce, at, ExplosionRadius);
       }
     } else if (isAircraftName(go.name)) {
       if (DamageManager* dm = go.get<DamageManager>()) dm->ApplyDamage(DamageBase::Damage, &gameObject());
     } else {
       if (DamageControl* dc = go.get<DamageControl>()) dc->ApplyDamage(DamageBase::Damage);
+      else if (Damageable* d = damageableOf(go)) d->TakeDamage(DamageBase::Damage, &gameObject());
       if (ref && ref->enabled()) push(ref->attachedRigidbody(), ExplosionForce, at, ExplosionRadius);
     }
   }
