@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 
 namespace game {
@@ -14,7 +15,10 @@ void AIDestroyedTurret::awake() {
     eng::logError("AIDestroyedTurret on '" + gameObject().name + "': no rigid body to throw up");
     return;
   }
-  rb->addForceAtPosition(eng::Vec3(0, 100, 0), transform().position(), eng::ForceMode::Force);
+  // A force for one physics step, given as the impulse it amounts to: a wreck that has just
+  // appeared joins the simulation only at the next step, which would drop a plain force. It
+  // acts at the body's own position, so it gives no spin.
+  rb->addForce(eng::Vec3(0, 100 * world().time().fixedDeltaTime, 0), eng::ForceMode::Impulse);
 }
 
 void AIDestroyedTurret::describe(eng::Describe<AIDestroyedTurret>&) {}
