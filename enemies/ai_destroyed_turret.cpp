@@ -10,15 +10,19 @@ namespace game {
 ENG_REGISTER(AIDestroyedTurret);
 
 void AIDestroyedTurret::awake() {
-  eng::Rigidbody* rb = gameObject().get<eng::Rigidbody>();
-  if (!rb) {
+  if (!gameObject().get<eng::Rigidbody>()) {
+    pushed_ = true;
     eng::logError("AIDestroyedTurret on '" + gameObject().name + "': no rigid body to throw up");
-    return;
   }
-  // A force for one physics step, given as the impulse it amounts to: a wreck that has just
-  // appeared joins the simulation only at the next step, which would drop a plain force. It
-  // acts at the body's own position, so it gives no spin.
-  rb->addForce(eng::Vec3(0, 100 * world().time().fixedDeltaTime, 0), eng::ForceMode::Impulse);
+}
+
+// The push is a force for one physics step: it is given in the first step after the wreck
+// appears, once its body has joined the simulation with its shape and mass.
+void AIDestroyedTurret::fixedUpdate() {
+  if (pushed_) return;
+  pushed_ = true;
+  if (eng::Rigidbody* rb = gameObject().get<eng::Rigidbody>())
+    rb->addForce(eng::Vec3(0, 100 * world().time().fixedDeltaTime, 0), eng::ForceMode::Impulse);
 }
 
 void AIDestroyedTurret::describe(eng::Describe<AIDestroyedTurret>&) {}

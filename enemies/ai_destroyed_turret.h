@@ -11,7 +11,11 @@ namespace game {
 class AIDestroyedTurret : public eng::Behaviour {
  public:
   void awake() override;
+  void fixedUpdate() override;
   static void describe(eng::Describe<AIDestroyedTurret>& d);
+
+ private:
+  bool pushed_ = false;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
 
 namespace game {
 
@@ -23,6 +24,9 @@ void EmplacementHealth::TakeDamage(int amount, eng::GameObject*) {
   }
   if (health > 0) return;
   dead_ = true;
+  // It is removed at the end of the frame; until then its colliders would be in the way of
+  // the wreck that takes its place (and of further rounds).
+  for (eng::Collider* c : gameObject().getAllInChildren<eng::Collider>(true)) c->setEnabled(false);
   const eng::Vec3 at = transform().position();
   if (eng::GameObject* fx = explosionEffect.get())
     if (eng::GameObject* copy = world().instantiate(*fx, at, eng::Quat{1, 0, 0, 0})) world().destroy(*copy, 3);
