@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Start{{3, 0, 0}, false, 1, "just past point 0 toward 1: about 180 degrees"},
                       Start{{-3, 0, 0}, false, 0, "just before point 0: about 0 degrees"},
                       Start{{0, 0, 17}, false, 0, "just past 3 toward the wrap to 0"},
-                      Start{{-1, 0, 21}, true, 3, "the last point of a ping-pong route"},
+                      Start{{0, 0, 17}, true, 3, "the last point of a ping-pong route, though past it toward 0"},
                       Start{{40, 0, 10}, false, 1, "equally near 1 and 2: the earlier (116 degrees)"},
                       Start{{0, 0, -3}, false, 0, "beside the route: 90 degrees is not past"}));
 
@@ -234,6 +234,19 @@ TEST_F(Vehicle, ThePlayersRoundsWearItDownAndItsDeathStopsItAndSinksItRolling) {
   EXPECT_TRUE(hulk) << "still above -10 m";
   stepSeconds(0.3f);
   EXPECT_FALSE(hulk) << "removed below -10 m";
+}
+
+TEST_F(Vehicle, ADirectHitOfARoundReachesItsHealthToo) {
+  eng::GameObject& shot = make("Round", {0, 1, -3});
+  Damage* d = shot.addComponent<Damage>();
+  d->DamageBase::Damage = 5;
+  step();
+  eng::Collision c;
+  c.gameObject = truck;
+  c.collider = truck->get<eng::Collider>();
+  c.rigidbody = truck->get<eng::Rigidbody>();
+  d->onHit(c);
+  EXPECT_EQ(hp->health, 15);
 }
 
 TEST_F(Vehicle, ABoatsHullNamedPatrolBoatHandsTheBlastToTheBoat) {
