@@ -238,6 +238,7 @@ TEST_F(Vehicle, ThePlayersRoundsWearItDownAndItsDeathStopsItAndSinksItRolling) {
 
 TEST_F(Vehicle, ADirectHitOfARoundReachesItsHealthToo) {
   eng::GameObject& shot = make("Round", {0, 1, -3});
+  shot.tag = "bullet";
   Damage* d = shot.addComponent<Damage>();
   d->DamageBase::Damage = 5;
   step();
