@@ -7,8 +7,9 @@
 #include <vector>
 
 namespace eng {
+class Component;
 class GameObject;
-}
+}  // namespace eng
 
 namespace game {
 
@@ -24,9 +25,15 @@ class Damageable {
   ~Damageable() = default;
 };
 
+/// `c` as a receiver of damage, or null when it takes none (or is destroyed).
+Damageable* damageableOf(eng::Component& c);
 /// The first component of `go` that takes damage, or null.
 Damageable* damageableOf(const eng::GameObject& go);
 /// Every component of `go` that takes damage, in the order of the object's components.
 std::vector<Damageable*> damageablesOf(const eng::GameObject& go);
+/// One hit of `amount` on `go`: every receiver on it but `except` takes it once, in the order
+/// of the object's components (one removed by an earlier receiver is skipped). Returns how
+/// many took it.
+int damageAll(const eng::GameObject& go, int amount, eng::GameObject* source, const Damageable* except = nullptr);
 
 }  // namespace game
