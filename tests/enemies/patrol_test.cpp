@@ -219,7 +219,9 @@ TEST_F(Vehicle, ThePlayersRoundsWearItDownAndItsDeathStopsItAndSinksItRolling) {
   ASSERT_TRUE(hp->IsDead());
   EXPECT_EQ(booms(), 2) << "one explosion at each point";
   for (eng::GameObject* g : world.liveObjects())
-    if (g->name == "Boom(Clone)") EXPECT_EQ(g->transform().parent(), &truck->transform()) << "riding on the wreck";
+    if (g->name == "Boom(Clone)") {
+      EXPECT_EQ(g->transform().parent(), &truck->transform()) << "riding on the wreck";
+    }
   step();
   EXPECT_EQ(truck->get<PatrolMoveController>(), nullptr);
   EXPECT_EQ(truck->get<eng::MinimapMarker>(), nullptr);

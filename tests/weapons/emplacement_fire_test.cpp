@@ -96,7 +96,9 @@ TEST_P(GunReach, FiresAtEachShownFormWhenEitherIsInRange) {
   ShootBullet& g = gun({0, 0, 0});
   stepSeconds(0.25f);  // one shot: the first leaves after 0.2 s
   EXPECT_EQ(copies("Round"), r.perShot);
-  if (r.perShot == 0) EXPECT_EQ(g.shootingTime, 0) << "out of range the burst clock stands still";
+  if (r.perShot == 0) {
+    EXPECT_EQ(g.shootingTime, 0) << "out of range the burst clock stands still";
+  }
   for (eng::GameObject* s : shots("Round")) {
     const eng::Vec3 aimed = s->transform().forward();
     const eng::Vec3 toRobot = glm::normalize(robot->transform().position() + eng::Vec3(0, 2, 0));
