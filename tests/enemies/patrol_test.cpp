@@ -4,12 +4,15 @@
 // player's rounds reach its health, it explodes, stops, sinks rolling and goes below -10 m.
 #include <gtest/gtest.h>
 
+#include "enemies/follow_target_patrol.h"
 #include "enemies/manage_health.h"
 #include "enemies/patrol_move_controller.h"
 #include "enemies/patrol_route.h"
+#include "enemies/waypoint.h"
 #include "engine/kit/minimap_marker.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
 #include "tests/support/world_fixture.h"
 #include "weapons/damage.h"
 #include "weapons/shoot_bullet.h"
@@ -159,6 +162,21 @@ TEST_F(Patrol, PointToolsRefuseANegativeIndexAndStartAnEmptyRouteAtItsOrigin) {
   EXPECT_TRUE(first == nullptr || r.transform().childCount() == 0) << "its object is gone at once";
   r.RemovePatrolPointAt(0);  // nothing left: said, not read past the end
   EXPECT_TRUE(logged("PatrolRoute 'Route': no point at index 0 to remove"));
+}
+
+TEST_F(Patrol, AnEscortRidesOnThePlayerAndSpinsAndAMarkerHidesInPlay) {
+  eng::GameObject& player = make("Player", {5, 0, 5});
+  FollowTargetPatrol& ring = makeWith<FollowTargetPatrol>("Ring");
+  ring.rotateSpeed = 30;
+  eng::GameObject& marker = make("Marker");
+  eng::MeshRenderer* model = marker.addComponent<eng::MeshRenderer>();
+  marker.addComponent<Waypoint>();
+  stepSeconds(1);
+  player.transform().setPosition({8, 0, 5});
+  step();
+  EXPECT_EQ(ring.transform().position(), eng::Vec3(8, 0, 5));
+  EXPECT_NEAR(eng::signedAngle(ring.transform().eulerAngles().y), 30.5f, 0.5f) << "30 degrees a second";
+  EXPECT_FALSE(model->enabled());
 }
 
 class Vehicle : public Patrol {
