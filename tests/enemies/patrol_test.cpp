@@ -167,7 +167,7 @@ TEST_F(Patrol, PointToolsRefuseANegativeIndexAndStartAnEmptyRouteAtItsOrigin) {
 TEST_F(Patrol, AnEscortRidesOnThePlayerAndSpinsAndAMarkerHidesInPlay) {
   eng::GameObject& player = make("Player", {5, 0, 5});
   FollowTargetPatrol& ring = makeWith<FollowTargetPatrol>("Ring");
-  ring.rotateSpeed = 30;
+  ring.rotateSpeed = 7;
   eng::GameObject& marker = make("Marker");
   eng::MeshRenderer* model = marker.addComponent<eng::MeshRenderer>();
   marker.addComponent<Waypoint>();
@@ -175,7 +175,7 @@ TEST_F(Patrol, AnEscortRidesOnThePlayerAndSpinsAndAMarkerHidesInPlay) {
   player.transform().setPosition({8, 0, 5});
   step();
   EXPECT_EQ(ring.transform().position(), eng::Vec3(8, 0, 5));
-  EXPECT_NEAR(eng::signedAngle(ring.transform().eulerAngles().y), 30.5f, 0.5f) << "30 degrees a second";
+  EXPECT_NEAR(eng::signedAngle(ring.transform().eulerAngles().y), 7.1f, 0.2f) << "7 degrees a second";
   EXPECT_FALSE(model->enabled());
 }
 
