@@ -17,10 +17,10 @@ namespace game {
 /// Death and wreck of a patrol vehicle.
 class ManageHealth : public eng::Behaviour, public Damageable {
  public:
-  float health = 0;                                   ///< hit points; the vehicle dies at 0 or below
-  eng::Ref<eng::GameObject> explosionEffect;          ///< explosion template, one copy per point, 3 s
-  std::vector<eng::Ref<eng::Transform>> explosionPos; ///< where the explosions appear (they ride on the wreck)
-  eng::Ref<eng::Transform> healthBar;                 ///< bar scaled in x by the share of health left; optional
+  float health = 0;                                    ///< hit points; the vehicle dies at 0 or below
+  eng::Ref<eng::GameObject> explosionEffect;           ///< explosion template, one copy per point, 3 s
+  std::vector<eng::Ref<eng::Transform>> explosionPos;  ///< where the explosions appear (they ride on the wreck)
+  eng::Ref<eng::Transform> healthBar;                  ///< bar scaled in x by the share of health left; optional
 
   void TakeDamage(int amount, eng::GameObject* source) override;
   bool IsDead() const override { return deadFlag; }

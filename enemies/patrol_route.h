@@ -16,10 +16,10 @@ namespace game {
 /// An ordered chain of patrol points.
 class PatrolRoute : public eng::Behaviour {
  public:
-  bool pingPong = false;                              ///< run back and forth instead of looping
-  std::vector<eng::Ref<PatrolPoint>> patrolPoints;    ///< the points in travel order
-  eng::Color WaypointsColor{1, 0, 0, 1};              ///< colour of the point markers in the route view
-  bool drawGizmos = true;                             ///< draw this route in the route view
+  bool pingPong = false;                            ///< run back and forth instead of looping
+  std::vector<eng::Ref<PatrolPoint>> patrolPoints;  ///< the points in travel order
+  eng::Color WaypointsColor{1, 0, 0, 1};            ///< colour of the point markers in the route view
+  bool drawGizmos = true;                           ///< draw this route in the route view
 
   /// Adds `go` to the route's followers.
   void Register(eng::GameObject* go);

@@ -56,8 +56,10 @@ void checkObject(const eng::Json& o, const std::string& ptr, const std::map<std:
         std::string ref = p.is_string() ? p.get<std::string>() : p.dump();
         std::string id = ref.rfind('#', 0) == 0 ? ref.substr(1) : std::string();
         if (auto slash = id.find('/'); slash != std::string::npos) {
-          if (id.substr(slash + 1) != "PatrolPoint") id.clear();
-          else id.resize(slash);
+          if (id.substr(slash + 1) != "PatrolPoint")
+            id.clear();
+          else
+            id.resize(slash);
         }
         auto it = ids.find(id);
         if (id.empty() || it == ids.end() || (!it->second.isPoint && !it->second.isInstance))
@@ -67,7 +69,8 @@ void checkObject(const eng::Json& o, const std::string& ptr, const std::map<std:
     }
   }
   if (auto ch = o.find("children"); ch != o.end() && ch->is_array())
-    for (size_t i = 0; i < ch->size(); ++i) checkObject((*ch)[i], ptr + "/children/" + std::to_string(i), ids, file, out);
+    for (size_t i = 0; i < ch->size(); ++i)
+      checkObject((*ch)[i], ptr + "/children/" + std::to_string(i), ids, file, out);
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ void RotateTurret::update() {
   const eng::Vec3 here = transform().position();
   if (glm::distance(robot->position(), here) > shootableDistance) return;
   if (robot->gameObject().activeInHierarchy()) deltaPos = robot->position() - here;
-  if (eng::Transform* car = carplayer.get(); car && car->gameObject().activeInHierarchy()) deltaPos = car->position() - here;
+  if (eng::Transform* car = carplayer.get(); car && car->gameObject().activeInHierarchy())
+    deltaPos = car->position() - here;
   deltaPos.y = 0;
   // Standing right above or below the head gives no heading to turn to: it keeps its own.
   if (glm::dot(deltaPos, deltaPos) < 1e-8f) return;

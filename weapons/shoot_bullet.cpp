@@ -37,9 +37,7 @@ void ShootBullet::update() {
   eng::Transform* other = activePlayerTransform(world());
   if (other == robot || other == car) other = nullptr;
   const eng::Vec3 here = myTransform ? myTransform->position() : transform().position();
-  auto inRange = [&](const eng::Transform* t) {
-    return t && glm::distance(here, t->position()) <= shootableDistance;
-  };
+  auto inRange = [&](const eng::Transform* t) { return t && glm::distance(here, t->position()) <= shootableDistance; };
   if (!inRange(robot) && !inRange(car) && !inRange(other)) return;
 
   const float now = world().time().time;

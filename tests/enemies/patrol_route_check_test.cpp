@@ -1,9 +1,9 @@
 // The route check of --validate: a route without points, or with an entry that names no
 // point of its file, is reported with the file and the JSON place; good routes, prefab
 // instances and route-free files pass.
-#include <gtest/gtest.h>
-
 #include "enemies/patrol_route_check.h"
+
+#include <gtest/gtest.h>
 
 namespace game {
 namespace {
@@ -21,9 +21,10 @@ TEST_P(RouteCheck, NamesTheFileAndThePlace) {
 INSTANTIATE_TEST_SUITE_P(
     Files, RouteCheck,
     ::testing::Values(
-        Case{R"({"name":"s","objects":[{"name":"Route","components":[{"type":"PatrolRoute","patrolPoints":["#a/PatrolPoint","#b"]}],
+        Case{
+            R"({"name":"s","objects":[{"name":"Route","components":[{"type":"PatrolRoute","patrolPoints":["#a/PatrolPoint","#b"]}],
              "children":[{"id":"a","components":[{"type":"PatrolPoint"}]},{"id":"b","components":[{"type":"PatrolPoint"}]}]}]})",
-             {}},
+            {}},
         Case{R"({"name":"s","objects":[{"name":"Cam"},{"name":"Route","components":[{"type":"PatrolRoute"}]},
              {"name":"Ring","components":[{"type":"PatrolRoute","patrolPoints":[]}]}]})",
              {"scenes/yard.json: /objects/1/components/0: patrol route 'Route' has no points",
@@ -36,10 +37,11 @@ INSTANTIATE_TEST_SUITE_P(
               "scenes/yard.json: /objects/0/children/0/components/1/patrolPoints/2: point 2 of patrol route 'Loop' "
               "(#cam) names no patrol point of this file"}},
         // A prefab file: one root object; a point may be a prefab instance of a marker.
-        Case{R"({"name":"Level","children":[{"name":"R","components":[{"type":"PatrolRoute","patrolPoints":["#m",null]}]},
+        Case{
+            R"({"name":"Level","children":[{"name":"R","components":[{"type":"PatrolRoute","patrolPoints":["#m",null]}]},
              {"id":"m","prefab":"prefabs/marker.json"}]})",
-             {"scenes/yard.json: /children/0/components/0/patrolPoints/1: point 1 of patrol route 'R' (null) names no "
-              "patrol point of this file"}}));
+            {"scenes/yard.json: /children/0/components/0/patrolPoints/1: point 1 of patrol route 'R' (null) names no "
+             "patrol point of this file"}}));
 
 }  // namespace
 }  // namespace game

@@ -142,11 +142,11 @@ TEST_P(InsertPoint, PlacesTheNewPointBetweenItsNeighboursOrBeyondAnEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, InsertPoint,
-                         ::testing::Values(Insert{false, 3, 0, {5, 0, 5}},    // loop: between last and first, at 0
-                                           Insert{false, 1, 1, {5, 0, 0}},    // between 0 and 1
-                                           Insert{true, 3, 3, {10, 0, 20}},   // ping-pong: beyond the end
-                                           Insert{true, 0, 0, {-10, 0, 0}},   // ping-pong: before the start
-                                           Insert{true, 7, 3, {10, 0, 20}})); // past the end appends
+                         ::testing::Values(Insert{false, 3, 0, {5, 0, 5}},     // loop: between last and first, at 0
+                                           Insert{false, 1, 1, {5, 0, 0}},     // between 0 and 1
+                                           Insert{true, 3, 3, {10, 0, 20}},    // ping-pong: beyond the end
+                                           Insert{true, 0, 0, {-10, 0, 0}},    // ping-pong: before the start
+                                           Insert{true, 7, 3, {10, 0, 20}}));  // past the end appends
 
 TEST_F(Patrol, PointToolsRefuseANegativeIndexAndStartAnEmptyRouteAtItsOrigin) {
   PatrolRoute& r = route({});

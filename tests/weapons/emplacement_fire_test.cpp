@@ -150,9 +150,10 @@ TEST_P(GunMissing, AGunWithoutBothFormsSaysSoOnceAndStaysIdle) {
   EXPECT_EQ(loggedCount(GetParam().line), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, GunMissing,
-                         ::testing::Values(Missing{true, false, "ShootBullet on 'Gun': no playercar form to aim at; it stays idle"},
-                                           Missing{false, true, "ShootBullet on 'Gun': no player form to aim at; it stays idle"}));
+INSTANTIATE_TEST_SUITE_P(
+    Forms, GunMissing,
+    ::testing::Values(Missing{true, false, "ShootBullet on 'Gun': no playercar form to aim at; it stays idle"},
+                      Missing{false, true, "ShootBullet on 'Gun': no player form to aim at; it stays idle"}));
 
 class MissileSite : public Emplacement {
  protected:
@@ -230,7 +231,8 @@ TEST_F(MissileSite, ALauncherShortOfMuzzlesSaysSoOnceAndStaysIdle) {
   l.muzzles.pop_back();
   stepSeconds(4);
   EXPECT_EQ(copies("Missile") + copies("Round"), 0);
-  EXPECT_EQ(loggedCount("ShootGuideMissile on 'Site': needs shootPos, two shootBulletPos and two muzzles; it stays idle"), 1);
+  EXPECT_EQ(
+      loggedCount("ShootGuideMissile on 'Site': needs shootPos, two shootBulletPos and two muzzles; it stays idle"), 1);
   l.muzzles = {l.muzzles[0], l.muzzles[0]};
   l.shootBulletPos.resize(1);
   stepSeconds(4);
