@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/game_object.h"
+#include "engine/core/process.h"
 
 namespace game {
 
@@ -15,8 +16,13 @@ namespace {
 // (the hit routing and the per-frame "is it dead" of the relays ask often).
 constexpr std::ptrdiff_t kNot = PTRDIFF_MIN;
 
+struct DamageableOffsets {
+  std::unordered_map<std::type_index, std::ptrdiff_t> byClass;
+  void processReset() {}  // facts about classes hold for the whole process
+};
+
 Damageable* asDamageable(eng::Component* c) {
-  static std::unordered_map<std::type_index, std::ptrdiff_t> offsets;
+  auto& offsets = eng::processObject<DamageableOffsets>().byClass;
   const std::type_index type(typeid(*c));
   auto it = offsets.find(type);
   if (it == offsets.end()) {

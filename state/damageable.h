@@ -2,6 +2,12 @@
 // (walkers, the player's forms, aircraft, ground targets, patrol vehicles, turrets,
 // helicopters) implements it; the named messages ("ApplyDamage", "SetDamage") and the impact
 // component's name and tag routing are thin entries to it.
+//
+// A relay (DamageControl) is not a receiver: it hands each hit to the receivers on its own
+// object through damageAll and then sends "SetDamage" for anything else listening there. So a
+// receiver never answers "SetDamage" itself, and one that answers the "ApplyDamage" message
+// leaves it to a relay on the same object (which gets the same message), or a hit would cost
+// it twice.
 #pragma once
 
 #include <vector>

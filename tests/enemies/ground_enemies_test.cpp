@@ -7,6 +7,7 @@
 
 #include "enemies/enemy_health_bar.h"
 #include "enemies/enemy_script.h"
+#include "enemies/flight_system.h"
 #include "enemies/terrorist_attack.h"
 #include "engine/anim/animator.h"
 #include "engine/kit/minimap_marker.h"
@@ -218,6 +219,18 @@ TEST_F(Enemies, DeathLowersTheObjectivesOnceSwitchesItsObjectsAndLeavesTheBody) 
   EXPECT_EQ(rig.lm->Objectives, 0);
   EXPECT_TRUE(rig.lm->decided());
   EXPECT_TRUE(rig.lm->won());
+}
+
+// The class-wide fields live in the process: a reset clears them and --inspect lists them.
+TEST_F(Enemies, ClassWideFieldsAreResetAndInspected) {
+  EnemyScript::attack = true;
+  FlightSystem::speed = 1;
+  eng::Json dump = eng::processObjectsJson();
+  EXPECT_EQ(dump["EnemyScript"]["attack"], true);
+  EXPECT_FLOAT_EQ(dump["FlightSystem"]["speed"].get<float>(), 1);
+  eng::resetProcess();
+  EXPECT_FALSE(EnemyScript::attack);
+  EXPECT_FLOAT_EQ(FlightSystem::speed, 2000);
 }
 
 // One hit reaches a walker (the prefab carries a DamageControl beside its EnemyScript) by any
