@@ -51,9 +51,11 @@ void ShootBullet::update() {
   if (restFlag) return;
   if (now - lastShootTime <= shootInterval) return;
   lastShootTime = now;
+  const bool any = shown(robot) || shown(car) || (shown(other) && inRange(other));
   if (shown(robot)) fireAt(*robot);
   if (shown(car)) fireAt(*car);
   if (shown(other) && inRange(other)) fireAt(*other);
+  if (any) playShotSound(&transform());
 }
 
 void ShootBullet::fireAt(const eng::Transform& form) {

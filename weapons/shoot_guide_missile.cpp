@@ -43,6 +43,7 @@ void ShootGuideMissile::update() {
     if (eng::GameObject* tmpl = missile.get())
       if (eng::GameObject* m = world().instantiate(*tmpl, shootPos->position(), shootPos->rotation()))
         signShot(*m, owner, &aimed->gameObject());
+    playShotSound(shootPos.get());
     lastShootTime = now;
   }
   if (now - lastShootBulletTime > shootBulletInterval) {
@@ -53,6 +54,7 @@ void ShootGuideMissile::update() {
         if (eng::GameObject* b = world().instantiate(*tmpl, shootBulletPos[k]->position(), look)) signShot(*b, owner);
       muzzles[k]->emission = true;
     }
+    playShotSound(shootBulletPos[0].get());
     lastShootBulletTime = now;
   } else {
     flashes(false);

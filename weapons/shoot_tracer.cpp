@@ -23,6 +23,7 @@ eng::GameObject* ShootTracer::fire(float push) {
   eng::GameObject* round = world().instantiate(*tmpl, transform().position(), transform().rotation());
   if (!round) return nullptr;
   signShot(*round, shooterOf(gameObject()));
+  playShotSound(&transform());
   // A force for one physics step, given as the impulse it amounts to: the fresh copy's body
   // joins the simulation only at the next step, which would drop a plain force.
   if (eng::Rigidbody* rb = round->get<eng::Rigidbody>())

@@ -1,5 +1,6 @@
 #include "weapons/shot_owner.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
@@ -23,6 +24,11 @@ void signShot(eng::GameObject& shot, eng::GameObject& owner, eng::GameObject* ta
     w->Owner = &owner;
     if (target) w->Target = target;
   }
+}
+
+void playShotSound(const eng::Transform* muzzle) {
+  if (!muzzle) return;
+  if (eng::AudioSource* s = muzzle->gameObject().get<eng::AudioSource>(); s && s->clip) s->playOneShot(s->clip);
 }
 
 eng::Transform* findFormNamed(eng::World& w, std::string_view name) {

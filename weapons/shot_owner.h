@@ -22,6 +22,10 @@ eng::GameObject& shooterOf(eng::GameObject& part);
 /// and, when `target` is given, sets it as the target of its homing movers.
 void signShot(eng::GameObject& shot, eng::GameObject& owner, eng::GameObject* target = nullptr);
 
+/// Plays once the main clip of the sound source on `muzzle`'s object, when it has one: the
+/// report of a gun, the roar of a launch.
+void playShotSound(const eng::Transform* muzzle);
+
 /// The object named `name`, an inactive one too (a parked player form waits inactive).
 eng::Transform* findFormNamed(eng::World& w, std::string_view name);
 

@@ -7,6 +7,7 @@
 #include "enemies/emplacement_fire_control.h"
 #include "enemies/emplacement_health.h"
 #include "enemies/manage_health.h"
+#include "engine/audio/audio_source.h"
 #include "engine/kit/minimap_marker.h"
 #include "engine/scene/asset_database.h"
 #include "tests/support/world_fixture.h"
@@ -72,8 +73,13 @@ TEST_P(EnemyPrefab, OpensFireShowsOnTheMapAndHasABarAndAWreck) {
     EXPECT_TRUE(mh->healthBar && mh->explosionEffect && mh->explosionPos.size() >= 1 && mh->explosionPos[0]);
     EXPECT_GT(mh->health, 0);
   }
-  stepSeconds(u.seconds);
+  bool heard = false;
+  for (int f = 0; f < int(u.seconds * 60); ++f) {
+    step();
+    for (eng::AudioSource* a : unit->getAllInChildren<eng::AudioSource>(true)) heard |= a->isPlaying();
+  }
   EXPECT_GT(spawned(u.round), 0) << u.path;
+  EXPECT_TRUE(heard) << "its shots are heard";
   for (const eng::LogLine& l : eng::Log::lines()) EXPECT_FALSE(l.error) << l.text;
 }
 
