@@ -1,6 +1,7 @@
 #include "vehicles/set_fly_flag.h"
 
 #include "engine/core/world.h"
+#include "vehicles/fly_messages.h"
 
 namespace game {
 
@@ -28,7 +29,7 @@ void SetFlyFlag::update() {
       eng::Ref<eng::GameObject> jet = f16_carrier[i];
       auto launch = [](eng::Ref<eng::GameObject> j, float delay) -> eng::Sequence {
         co_await eng::wait(delay);
-        if (eng::GameObject* g = j.get()) eng::sendMessage(*g, "SetStart");
+        if (eng::GameObject* g = j.get()) eng::sendMessage(*g, fly_message::SetStart);
       };
       startSequence(launch(jet, 4.f * float(i)));
     }

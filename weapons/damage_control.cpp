@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "state/damage_messages.h"
 
 namespace game {
 
@@ -37,11 +38,11 @@ void DamageControl::update() {
   transform().setRotation(eng::slerp(transform().rotation(), want, 20 * world().time().deltaTime));
 }
 
-void DamageControl::ApplyDamage(int amount) { eng::sendMessage(gameObject(), "SetDamage", amount); }
+void DamageControl::ApplyDamage(int amount) { eng::sendMessage(gameObject(), damage_message::SetDamage, amount); }
 
 void DamageControl::bulletContact(eng::GameObject& other) {
   if (!other.compareTag("bullet")) return;
-  eng::sendMessage(gameObject(), "SetDamage", 10);
+  eng::sendMessage(gameObject(), damage_message::SetDamage, 10);
   eng::log(other.name + " hit me :(");
 }
 
@@ -58,7 +59,7 @@ void DamageControl::onTriggerEnter(eng::Collider& other) {
 void DamageControl::describe(eng::Describe<DamageControl>& d) {
   d.field("Tank", &DamageControl::Tank)
       .field("damage", &DamageControl::damage)
-      .method("ApplyDamage", &DamageControl::ApplyDamage);
+      .method(std::string(damage_message::ApplyDamage), &DamageControl::ApplyDamage);
 }
 
 }  // namespace game
