@@ -3,6 +3,11 @@
 // selector and its keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
@@ -162,12 +167,17 @@ TEST_F(Launcher, TheTwinGunFiresPairsEveryIntervalClicksWhenEmptyAndReloads) {
   gun->bulletpos = {&make("L", {-0.2f, 2, 1}, &gunGo).transform(), &make("R", {0.2f, 2, 1}, &gunGo).transform()};
   gun->bulletCapacity = gun->bulletCount = 4;
   gun->forceShoot = 100;
+  gun->emptySound = {"click", eng::AudioClip::fromSamples("click", 1, std::vector<int16_t>(eng::AudioClip::kSampleRate))};
+  eng::AudioSource* speaker = gunGo.get<eng::AudioSource>();
   step(30);
   gun->SetTriggerState(true);
   EXPECT_EQ(shells(), 2) << "a press fires at once, from both muzzles";
+  step();
+  EXPECT_FALSE(speaker->isPlaying()) << "no click while rounds are left";
   stepSeconds(1);
   EXPECT_EQ(gun->bulletCount, 0);
   EXPECT_EQ(shells(), 8);
+  EXPECT_TRUE(speaker->isPlaying()) << "the held trigger clicks on the empty magazine";
   for (eng::GameObject* g : world.liveObjects())
     if (g->name == "Shell(Clone)") {
       EXPECT_EQ(g->get<Damage>()->Owner.get(), &body) << "the gun's root owns its bullets";
@@ -185,6 +195,39 @@ TEST_F(Launcher, TheTwinGunFiresPairsEveryIntervalClicksWhenEmptyAndReloads) {
   stepSeconds(1);
   EXPECT_EQ(shells(), before + 2) << "one launch of two, then empty";
   EXPECT_EQ(rack->bulletCount, 0);
+}
+
+// Each shot leaves along the gun plus a scatter of up to spread / 100 x 0.2 on each axis.
+TEST_F(Launcher, TheGunsShotsScatterWithinItsSpread) {
+  for (float spread : {0.f, 10.f}) {
+    SCOPED_TRACE(spread);
+    world.clear();
+    eng::GameObject& gunGo = make("Gun", {0, 2, 0});
+    BulletCS* gun = gunGo.addComponent<BulletCS>();
+    gun->bullet = shell;
+    gun->bulletpos = {&make("L", {0, 2, 1}, &gunGo).transform()};
+    gun->unlimitedAmmo = true;
+    gun->spread = spread;
+    step();
+    gun->SetTriggerState(true);
+    stepSeconds(3);
+    gun->SetTriggerState(false);
+    float widest = 0;
+    int n = 0;
+    for (eng::GameObject* g : world.liveObjects()) {
+      if (g->name != "Shell(Clone)") continue;
+      ++n;
+      const eng::Vec3 d = g->transform().forward();
+      widest = std::max({widest, std::abs(d.x / d.z), std::abs(d.y / d.z)});
+    }
+    EXPECT_GE(n, 10);
+    if (spread == 0) {
+      EXPECT_LT(widest, 1e-5f) << "straight along the gun";
+    } else {
+      EXPECT_LE(widest, spread / 100 * 0.2f / (1 - spread / 100 * 0.2f) + 1e-4f);
+      EXPECT_GT(widest, spread / 100 * 0.2f * 0.5f) << "the shots do spread";
+    }
+  }
 }
 
 TEST_F(Launcher, TheSelectorPicksWithItsButtonsShowsTheNameAndFiresWhileTheTriggerIsHeld) {
