@@ -13,6 +13,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/render/texture.h"
 #include "engine/scene/asset_database.h"
 #include "engine/services/screen.h"
 #include "engine/ui/gui.h"
@@ -281,6 +282,8 @@ TEST_F(Enemies, TheOverlayBarShowsOnlyNearTheScreenCentreAndWithin400Metres) {
   cam.addComponent<eng::Camera>();
   eng::GameObject& jet = make("Jet", {0, 0, 100});
   enemyHealthBar* bar = jet.addComponent<enemyHealthBar>();
+  bar->bg = {"textures/hud/bar_bg.png", eng::Texture::solid(4, 4, 0x000000ff)};
+  bar->hat = {"textures/hud/bar.png", eng::Texture::solid(4, 4, 0xff0000ff)};
   bar->InitHealth(80);
   bar->RecvHealthVal(-5);
   EXPECT_EQ(bar->health, 0);
@@ -289,15 +292,24 @@ TEST_F(Enemies, TheOverlayBarShowsOnlyNearTheScreenCentreAndWithin400Metres) {
   EXPECT_FALSE(bar->shown()) << "the first three frames are skipped";
   step();
   EXPECT_TRUE(bar->shown());
-  auto drawn = [&] { return eng::Gui::of(world).commandsOf(eng::GuiCommand::Kind::Texture).size(); };
-  // Textures are optional; with none nothing is drawn, so the bar's place is checked through
-  // its projection: at the centre it is in the box.
+  auto drawn = [&] { return eng::Gui::of(world).commandsOf(eng::GuiCommand::Kind::Texture); };
+  // At the centre: the frame, 30 x 3 px, and the fill at 40 of 80, both above the enemy's
+  // screen point (screen y grows upward, the overlay's downward).
   EXPECT_NEAR(bar->screen().x, 640, 1);
-  EXPECT_EQ(drawn(), 0u);
+  auto bars = drawn();
+  ASSERT_EQ(bars.size(), 2u);
+  EXPECT_EQ(bars[0].textureData, bar->bg.ptr);
+  EXPECT_EQ(bars[1].textureData, bar->hat.ptr);
+  EXPECT_FLOAT_EQ(bars[0].rect.width, 30);
+  EXPECT_FLOAT_EQ(bars[1].rect.width, 15) << "half the health, half the bar";
+  EXPECT_FLOAT_EQ(bars[1].rect.height, 3);
+  EXPECT_NEAR(bars[1].rect.x, bar->screen().x - 15, 1e-3f);
+  EXPECT_NEAR(bars[1].rect.y, 720 - bar->screen().y - 1, 1e-3f);
   jet.transform().setPosition({90, 0, 100});  // off to the side, still in front
   step();
   EXPECT_TRUE(bar->shown());
   EXPECT_GT(bar->screen().x, 640 + 1280 / 30);
+  EXPECT_TRUE(drawn().empty()) << "outside the box round the screen centre";
   jet.transform().setPosition({0, 0, 400.5f});
   step();
   EXPECT_FALSE(bar->shown());
