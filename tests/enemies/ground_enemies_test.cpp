@@ -3,6 +3,9 @@
 // what it switches; the gunman's range, hurt rate and one-hit death; the overlay health bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "enemies/enemy_health_bar.h"
 #include "enemies/enemy_script.h"
 #include "enemies/terrorist_attack.h"
@@ -145,6 +148,37 @@ TEST_F(Enemies, ALoneAttackerFiresBurstsByTheGameClockAndRests) {
   EXPECT_GE(rests, 1);
   EXPECT_LE(shots.size(), 8u) << "about two shots per 3 s cycle";
   EXPECT_TRUE(anim(e, "fire"));
+}
+
+// The walker's rounds fly at a point 2 m above its target (with no aim error set), and it
+// turns toward the target by 20 x deltaTime of the angle left each frame.
+TEST_F(Enemies, AWalkerAimsTwoMetresAboveItsTargetAndTurnsAtItsRate) {
+  level();
+  step(90);
+  EnemyScript& e = walker({0, 0, 6});
+  e.rndRange = 0;
+  eng::GameObject* round = nullptr;
+  for (int f = 0; f < 60 * 5 && !round; ++f) {
+    step();
+    for (eng::GameObject* g : world.liveObjects())
+      if (g->name == "bullet_enemy(Clone)" && !g->isDestroyed()) round = g;
+  }
+  ASSERT_TRUE(round);
+  const eng::Vec3 aim = rig.player->transform().position() + eng::Vec3(0, 2, 0);
+  const eng::Vec3 from = round->transform().position(), along = round->transform().forward();
+  const eng::Vec3 off = aim - from;
+  EXPECT_LT(glm::length(off - along * glm::dot(off, along)), 0.05f) << "the round's line passes the aim point";
+
+  // Put the target square to the walker's side and watch one frame of the turn.
+  const float dt = world.time().deltaTime;
+  const eng::Vec3 here = e.transform().position();
+  const eng::Vec3 fwd = e.transform().forward();
+  const eng::Vec3 side = glm::cross(eng::Vec3(0, 1, 0), fwd);
+  rig.player->transform().setPosition(here + side * 2.f);
+  step();
+  const eng::Vec3 now = e.transform().forward();
+  const float turned = glm::degrees(std::acos(std::clamp(glm::dot(now, fwd), -1.f, 1.f)));
+  EXPECT_NEAR(turned, 90 * 20 * dt, 0.5f);
 }
 
 TEST_F(Enemies, TheSharedFlagMakesTheFarWalkerFireAndTheNearOneWalk) {
