@@ -11,8 +11,10 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/render/texture.h"
 #include "engine/scene/asset_database.h"
 #include "engine/services/screen.h"
+#include "engine/ui/gui.h"
 #include "engine/ui/text.h"
 #include "state/global_game_state.h"
 #include "state/indicator.h"
@@ -152,6 +154,60 @@ TEST_F(Launcher, ASeekerLocksAFrontTargetInRangeAfterTheDelayAndDropsItBehindIts
   enemy.transform().setPosition({0, 1, 60});
   stepSeconds(3);
   EXPECT_FALSE(l.target) << "beyond DistanceLock";
+}
+
+// A lock lasts as long as its target stays in range and inside the cone, however long that is.
+// The aid marks every candidate in a cone 0.1 wider than the lock's, and the locked target
+// with its own marker, each centred on the target's place on the screen.
+TEST_F(Launcher, TheLockIsKeptWhileInTheConeAndTheAidMarksAWiderCone) {
+  WeaponLauncher& l = launcher("GuideMissile");
+  l.Seeker = true;
+  l.TimeToLock = 0.5f;
+  l.DistanceLock = 100;
+  l.TargetLockOnTexture = {"textures/hud/lockon.png", eng::Texture::solid(16, 16, 0xffffffff)};
+  l.TargetLockedTexture = {"textures/hud/locked.png", eng::Texture::solid(24, 24, 0xff0000ff)};
+  eng::GameObject& camGo = make("LockCam", {0, 1, 0});
+  eng::Camera* camera = camGo.addComponent<eng::Camera>();
+  l.camTransform = &camGo.transform();
+  // Off the nose at a cosine of `c`, 40 m out.
+  auto at = [](float c) { return eng::Vec3(40 * std::sqrt(1 - c * c), 1, 40 * c); };
+  eng::GameObject& ahead = make("Ahead", at(0.95f));
+  ahead.tag = "Enemy";
+  eng::GameObject& candidate = make("Candidate", at(0.75f));  // inside 0.8 - 0.1, outside 0.8
+  candidate.tag = "Enemy";
+  eng::GameObject& wide = make("Wide", at(0.65f));
+  wide.tag = "Enemy";
+  step();
+  stepSeconds(0.7f);
+  ASSERT_EQ(l.target.get(), &ahead);
+  auto markers = [&](const eng::Asset<eng::Texture>& tex) {
+    std::vector<eng::Rect> out;
+    for (const eng::GuiCommand& g : eng::Gui::of(world).commandsOf(eng::GuiCommand::Kind::Texture))
+      if (g.textureData == tex.ptr) out.push_back(g.rect);
+    return out;
+  };
+  auto centreOf = [&](eng::GameObject& go) {
+    const eng::Vec3 s = camera->worldToScreenPoint(go.transform().position());
+    return eng::Vec2(float(int(s.x)), float(eng::Screen::height() - int(s.y)));
+  };
+  const auto locked = markers(l.TargetLockedTexture);
+  ASSERT_EQ(locked.size(), 1u);
+  EXPECT_NEAR(locked[0].x + 12, centreOf(ahead).x, 1);
+  EXPECT_NEAR(locked[0].y + 12, centreOf(ahead).y, 1);
+  const auto candidates = markers(l.TargetLockOnTexture);
+  ASSERT_EQ(candidates.size(), 2u) << "the locked target and the one in the wider cone, not the wide one";
+  bool sawCandidate = false;
+  for (const eng::Rect& r : candidates)
+    sawCandidate |= std::abs(r.x + 8 - centreOf(candidate).x) <= 1 && std::abs(r.y + 8 - centreOf(candidate).y) <= 1;
+  EXPECT_TRUE(sawCandidate);
+
+  // The lock holds for as long as the target stays inside; it goes the frame it leaves.
+  ahead.transform().setPosition(at(0.81f));
+  stepSeconds(10);
+  EXPECT_EQ(l.target.get(), &ahead);
+  ahead.transform().setPosition(at(0.79f));
+  step();
+  EXPECT_EQ(l.target.get(), nullptr);
 }
 
 // ---- trigger-held guns ----------------------------------------------------------------------
