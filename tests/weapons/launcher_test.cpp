@@ -286,6 +286,41 @@ TEST_F(Launcher, TheGunsShotsScatterWithinItsSpread) {
   }
 }
 
+// A volley launcher fires NumBullet volleys from its two outer points per shot, each volley
+// scattered by up to Spread / 100 x 0.2 on each axis.
+TEST_F(Launcher, AVolleyScattersEachPairWithinItsSpread) {
+  for (float spread : {0.f, 10.f}) {
+    SCOPED_TRACE(spread);
+    world.clear();
+    WeaponLauncher& l = launcher("Pod");
+    l.Shell = nullptr;
+    l.pl = true;
+    l.Missile = shell;
+    l.NumBullet = 20;
+    l.Spread = spread;
+    l.InfinityAmmo = true;
+    l.MissileOuter = {&make("ML", {-1, 1, 0}, &l.gameObject()).transform(),
+                      &make("MR", {1, 1, 0}, &l.gameObject()).transform()};
+    stepSeconds(1);  // past the first fire interval
+    l.Shoot();
+    float widest = 0;
+    int n = 0;
+    for (eng::GameObject* g : world.liveObjects()) {
+      if (g->name != "Shell(Clone)") continue;
+      ++n;
+      const eng::Vec3 d = g->transform().forward();
+      widest = std::max({widest, std::abs(d.x / d.z), std::abs(d.y / d.z)});
+    }
+    EXPECT_EQ(n, 40) << "20 volleys of two";
+    if (spread == 0) {
+      EXPECT_LT(widest, 1e-5f);
+    } else {
+      EXPECT_LE(widest, spread / 100 * 0.2f / (1 - spread / 100 * 0.2f) + 1e-4f);
+      EXPECT_GT(widest, spread / 100 * 0.2f * 0.5f);
+    }
+  }
+}
+
 TEST_F(Launcher, TheSelectorPicksWithItsButtonsShowsTheNameAndFiresWhileTheTriggerIsHeld) {
   world.input().bindButton("Gun2", {eng::Key::F2});
   world.input().bindButton("Gun5", {eng::Key::F5});
