@@ -57,6 +57,18 @@ class HeroClimbTest : public eng::test::World {
     step();
     releaseKey(k);
   }
+  /// Lets go of the climb, removes the piece and puts the robot back at the start, standing.
+  void backToStart(eng::GameObject& piece) {
+    c().climbState = ClimbState::None;
+    step();
+    ASSERT_EQ(c().baseState, BaseState::Base);
+    world.destroyImmediate(piece);
+    c().curT = nullptr;
+    stepSeconds(2);
+    rig->robot->transform().setPosition({0, 0, 0});
+    rig->robot->transform().setRotation(eng::identity());
+    step(3);
+  }
   float height() const { return rig->height(); }
   eng::Vec3 pos() const { return rig->robot->transform().position(); }
   game::HeroCtrl& c() { return *rig->ctrl; }
@@ -248,16 +260,7 @@ TEST_F(HeroClimbTest, TheLedgeIsLetGoOfAtHalfItsLengthOnEitherSide) {
     EXPECT_EQ(a().getBool("HangL"), k.hangL);
     EXPECT_EQ(a().getBool("HangR"), k.hangR);
     EXPECT_EQ(c().climbState, k.letGo ? ClimbState::None : ClimbState::Edge);
-    // Down to the floor and back to the start for the next case.
-    c().climbState = ClimbState::None;
-    step();
-    ASSERT_EQ(c().baseState, BaseState::Base);
-    world.destroyImmediate(ledge);
-    c().curT = nullptr;
-    stepSeconds(2);
-    rig->robot->transform().setPosition({0, 0, 0});
-    rig->robot->transform().setRotation(eng::identity());
-    step(3);
+    backToStart(ledge);
   }
 }
 
@@ -318,14 +321,7 @@ TEST_F(HeroClimbTest, TheGrabClosesTheSameShareOfTheWayEveryStep) {
     }
     EXPECT_GE(moves, 5);
     EXPECT_EQ(c().climbState, ClimbState::Edge);
-    c().climbState = ClimbState::None;
-    step();
-    world.destroyImmediate(ledge);
-    c().curT = nullptr;
-    stepSeconds(2);
-    rig->robot->transform().setPosition({0, 0, 0});
-    rig->robot->transform().setRotation(eng::identity());
-    step(3);
+    backToStart(ledge);
   }
 }
 
@@ -356,14 +352,7 @@ TEST_F(HeroClimbTest, BackInputLetsGoOfAGrabOnlyWhileGrounded) {
     step();
     EXPECT_EQ(c().climbState, k.letsGo ? ClimbState::None : ClimbState::Climb);
     world.input().setAxis("Vertical", 0);
-    c().climbState = ClimbState::None;
-    step();
-    world.destroyImmediate(ledge);
-    c().curT = nullptr;
-    stepSeconds(2);
-    rig->robot->transform().setPosition({0, 0, 0});
-    rig->robot->transform().setRotation(eng::identity());
-    step(3);
+    backToStart(ledge);
   }
 }
 

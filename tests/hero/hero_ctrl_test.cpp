@@ -130,12 +130,16 @@ TEST_F(HeroCtrlTest, OnlyTheFirstMatchingCommandOfAStepApplies) {
 TEST_F(HeroCtrlTest, JumpGivesUpwardSpeedOnlyFromAStateThatAllowsIt) {
   struct Case {
     const char* state;
-    bool lifts;
+    bool canJump, lifts;
   };
-  const Case cases[] = {
-      {"MoveTree.Idle", true}, {"Jump.JumpUp", false}, {"Jump.Land", false}, {"Jump.LedgeJump", false}};
+  const Case cases[] = {{"MoveTree.Idle", true, true},
+                        {"MoveTree.Idle", false, false},  // jumping switched off
+                        {"Jump.JumpUp", true, false},
+                        {"Jump.Land", true, false},
+                        {"Jump.LedgeJump", true, false}};
   for (const Case& k : cases) {
-    SCOPED_TRACE(k.state);
+    SCOPED_TRACE(testing::Message() << k.state << (k.canJump ? "" : ", canJump off"));
+    c().canJump = k.canJump;
     rig->robot->transform().setPosition({0, 0, 0});
     rig->body->setVelocity({0, 0, 0});
     a().setBool("Jump", false);
@@ -284,13 +288,6 @@ TEST_F(HeroCtrlTest, OneShotRequestsAreClearedOnceTheirStatePlays) {
     rig->robot->transform().setPosition({0, 0, 0});
     step();
   }
-}
-
-TEST_F(HeroCtrlTest, JumpIsRefusedWhenJumpingIsSwitchedOff) {
-  c().canJump = false;
-  world.input().buttonDown("Jump");
-  step();
-  EXPECT_LT(rig->body->velocity().y, 0.5f);
 }
 
 TEST_F(HeroCtrlTest, OnTheGroundThebodyKeepsNoHorizontalVelocity) {
