@@ -38,6 +38,9 @@ inline constexpr Name MoveTree = "MoveTree", WalkTree = "WalkTree", SprintTree =
 inline constexpr Name Attack1 = "Attack1", Attack2 = "Attack2", Shoot = "Shoot";
 // climbing set
 inline constexpr Name Pre = "Pre", Top = "Top", Oh = "Oh";
+// read by the aim look-at of the ragdoll and IK code (no aiming during a forward dodge); not
+// yet listed in groundTags(), as no state of the on-foot set carries it
+inline constexpr Name Evade_F = "Evade_F";
 }  // namespace tag
 
 /// States tested by full name.
