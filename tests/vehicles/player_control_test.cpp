@@ -270,10 +270,12 @@ TEST_F(PlayerJet, ABulletHitFlashesTheScreenAndExactlyZeroHealthCrashes) {
   for (auto& img : flash->hittedGUI) lit = std::max(lit, img->color.a);
   EXPECT_GT(lit, 0.f) << "a splash lights up";
   EXPECT_FALSE(logged("Plane Crash"));
+  EXPECT_FALSE(game::GameManager::Instance().isLost());
   health() = 0.01f;
   touchedBy("bullet_enemy(Clone)");
   ASSERT_EQ(health(), 0.f);
   EXPECT_TRUE(logged("Plane Crash")) << "0 is dead";
+  EXPECT_EQ(game::GameManager::Instance().GameStatus, "Loose") << "and the level is lost at 0, not below";
 }
 
 TEST_F(PlayerJet, SmokeThickensAsHealthFalls) {
