@@ -19,8 +19,8 @@ class enemyHealthBar : public eng::Behaviour {
   /// Sets health to `hVal`, not below 0.
   void RecvHealthVal(float hVal);
 
-  float health = 100;     ///< value shown
-  float maxHealth = 100;  ///< value that fills the bar
+  float health = 100;            ///< value shown
+  float maxHealth = 100;         ///< value that fills the bar
   eng::Asset<eng::Texture> bg;   ///< frame of the bar, 30 x 3 px (optional)
   eng::Asset<eng::Texture> hat;  ///< fill of the bar, health / maxHealth of the frame (optional)
   bool shown() const { return flag; }

@@ -1,12 +1,12 @@
 #include "enemies/enemy_script.h"
 
+#include "enemies/walker_contract.h"
 #include "engine/anim/animator_contract.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/kit/minimap_marker.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "enemies/walker_contract.h"
 #include "state/damage_messages.h"
 #include "state/level_manager.h"
 
@@ -14,7 +14,8 @@ namespace game {
 
 ENG_REGISTER(EnemyScript);
 static const bool kWalkerNamesRegistered = eng::registerAnimatorContract<EnemyScript>(
-    "newRobot", [](EnemyScript& e) -> const eng::AnimatorController* {
+    "newRobot",
+    [](EnemyScript& e) -> const eng::AnimatorController* {
       eng::Animator* a = e.newRobot ? e.newRobot->get<eng::Animator>() : nullptr;
       return a ? a->controller.get() : nullptr;
     },
@@ -161,7 +162,8 @@ void EnemyScript::OnDeath() {
       if (eng::GameObject* canvas = world().findWithTag(walker::kCanvasTag);
           canvas && canvas->transform().childCount() > walker::kRescueHintChild)
         canvas->transform().child(walker::kRescueHintChild)->gameObject().setActive(true);
-      if (eng::GameObject* rescue = world().findWithTag(walker::kRescueTag); rescue && rescue->transform().childCount() > 0)
+      if (eng::GameObject* rescue = world().findWithTag(walker::kRescueTag);
+          rescue && rescue->transform().childCount() > 0)
         rescue->transform().child(0)->gameObject().setActive(true);
     }
   }

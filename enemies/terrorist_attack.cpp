@@ -1,11 +1,11 @@
 #include "enemies/terrorist_attack.h"
 
+#include "enemies/terrorist_animator_names.h"
 #include "engine/anim/animator_contract.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
-#include "enemies/terrorist_animator_names.h"
 #include "state/game_manager.h"
 #include "state/player_health_manager.h"
 
@@ -13,7 +13,8 @@ namespace game {
 
 ENG_REGISTER(TerroristAttack);
 static const bool kTerroristNamesRegistered = eng::registerAnimatorContract<TerroristAttack>(
-    "animator", [](TerroristAttack& t) -> const eng::AnimatorController* {
+    "animator",
+    [](TerroristAttack& t) -> const eng::AnimatorController* {
       eng::Animator* a = t.gameObject().getInChildren<eng::Animator>(true);
       return a ? a->controller.get() : nullptr;
     },

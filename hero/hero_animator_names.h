@@ -33,8 +33,7 @@ inline constexpr Name CornerL = "CornerL", CornerR = "CornerR", HangL = "HangL",
 namespace tag {
 inline constexpr Name Jump = "Jump", LedgeJump = "LedgeJump", Land = "Land", Fall = "Fall";
 inline constexpr Name Dance = "Dance", Action = "Action", StandUp = "StandUp", Evade = "Evade", WallRun = "WallRun";
-inline constexpr Name MoveTree = "MoveTree", WalkTree = "WalkTree", SprintTree = "SprintTree",
-                      SneakTree = "SneakTree";
+inline constexpr Name MoveTree = "MoveTree", WalkTree = "WalkTree", SprintTree = "SprintTree", SneakTree = "SneakTree";
 inline constexpr Name Attack1 = "Attack1", Attack2 = "Attack2", Shoot = "Shoot";
 // climbing set
 inline constexpr Name Pre = "Pre", Top = "Top", Oh = "Oh";
@@ -51,36 +50,34 @@ inline constexpr Name TreeW = "WalkTree.TreeW", TreeS = "SprintTree.TreeS", Tree
 inline constexpr Name RunL = "WallRun.RunL", RunR = "WallRun.RunR", RunUp = "WallRun.RunUp";
 inline constexpr Name Slash1 = "SwordCombo_L.slash1", Slash2 = "SwordCombo_L.slash2",
                       Slash2_5 = "SwordCombo_L.slash2.5";
-inline constexpr Name Slash3 = "SwordCombo_R.slash3", Slash4 = "SwordCombo_R.slash4",
-                      Slash5 = "SwordCombo_R.slash5";
+inline constexpr Name Slash3 = "SwordCombo_R.slash3", Slash4 = "SwordCombo_R.slash4", Slash5 = "SwordCombo_R.slash5";
 }  // namespace state
 
 /// Every parameter the robot's code writes or reads, in any set.
 inline const std::vector<Name>& allParameters() {
   using namespace param;
   static const std::vector<Name> all = {
-      AxisX,     AxisY,     MouseX,   WaterLevel, RandomM,  Grounded, Jump,        CanLand,   Balancing,
-      Walking,   Sprinting, Sneaking, Dance,      Pull,     Push,     Throw,       StandUp,   Attack1,
-      Attack2,   Sword,     Bow,      Rifle,      Pistol,   Evade_F,  Evade_B,     Evade_L,   Evade_R,
-      WallRunL,  WallRunR,  WallRunUp, WallLow,   WallHigh, Climb,    ClimbShort,  ClimbDown, ClimbDownShort,
-      Top,       Overhang,  WallClimb, CornerL,   CornerR,  HangL,    HangR};
+      AxisX,    AxisY,     MouseX,    WaterLevel, RandomM,  Grounded, Jump,       CanLand,   Balancing,
+      Walking,  Sprinting, Sneaking,  Dance,      Pull,     Push,     Throw,      StandUp,   Attack1,
+      Attack2,  Sword,     Bow,       Rifle,      Pistol,   Evade_F,  Evade_B,    Evade_L,   Evade_R,
+      WallRunL, WallRunR,  WallRunUp, WallLow,    WallHigh, Climb,    ClimbShort, ClimbDown, ClimbDownShort,
+      Top,      Overhang,  WallClimb, CornerL,    CornerR,  HangL,    HangR};
   return all;
 }
 
 /// Tags tested while the on-foot and combat set plays.
 inline const std::vector<Name>& groundTags() {
   using namespace tag;
-  static const std::vector<Name> all = {Jump,    LedgeJump, Land,     Fall,     Dance,      Action,
-                                        StandUp, Evade,     WallRun,  MoveTree, WalkTree,   SprintTree,
-                                        SneakTree, Attack1, Attack2,  Shoot};
+  static const std::vector<Name> all = {Jump,    LedgeJump, Land,     Fall,       Dance,     Action,  StandUp, Evade,
+                                        WallRun, MoveTree,  WalkTree, SprintTree, SneakTree, Attack1, Attack2, Shoot};
   return all;
 }
 
 /// States tested by name while the on-foot and combat set plays.
 inline const std::vector<Name>& groundStates() {
   using namespace state;
-  static const std::vector<Name> all = {Punch1, Punch2, Kick1,  Kick2,    TreeW,  TreeS,  TreeSn, RunL,
-                                        RunR,   RunUp,  Slash1, Slash2,   Slash2_5, Slash3, Slash4, Slash5};
+  static const std::vector<Name> all = {Punch1, Punch2, Kick1,  Kick2,  TreeW,    TreeS,  TreeSn, RunL,
+                                        RunR,   RunUp,  Slash1, Slash2, Slash2_5, Slash3, Slash4, Slash5};
   return all;
 }
 

@@ -23,10 +23,11 @@ bool registerSet(const char* role, Set set, std::vector<Name> states, std::vecto
       role, [set](HeroCtrl& c) -> const eng::AnimatorController* { return (c.animCtrl.*set).get(); },
       {allParameters(), std::move(states), std::move(tags)});
 }
-const bool kContractsRegistered = registerSet("baseC", &HeroCtrl::AnimControllers::baseC, groundStates(), groundTags()) &&
-                                  registerSet("climb", &HeroCtrl::AnimControllers::climb, {}, climbTags()) &&
-                                  registerSet("swim", &HeroCtrl::AnimControllers::swim, {}, {}) &&
-                                  registerSet("fly", &HeroCtrl::AnimControllers::fly, {}, {});
+const bool kContractsRegistered =
+    registerSet("baseC", &HeroCtrl::AnimControllers::baseC, groundStates(), groundTags()) &&
+    registerSet("climb", &HeroCtrl::AnimControllers::climb, {}, climbTags()) &&
+    registerSet("swim", &HeroCtrl::AnimControllers::swim, {}, {}) &&
+    registerSet("fly", &HeroCtrl::AnimControllers::fly, {}, {});
 }  // namespace
 
 ENG_REGISTER(HeroCtrl);

@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "hero/climbable_names.h"
 #include "hero/hero_animator_names.h"
 #include "hero/hero_ctrl.h"
 
@@ -72,19 +73,19 @@ void HeroCtrl::CheckClimb() {
 
   const std::string& name = obj->gameObject().name;
   bool known = true;
-  if (name == "climbObject") {
+  if (name == climbable::Ledge) {
     climbState = ClimbState::Climb;
-  } else if (name == "climbObjectOh") {
+  } else if (name == climbable::LedgeOverhang) {
     isOverhang = true;
     climbState = ClimbState::Climb;
-  } else if (name == "climbObjectTop") {
+  } else if (name == climbable::LedgeTop) {
     isTop = true;
     climbState = ClimbState::Climb;
-  } else if (name == "climbObjectTopOh") {
+  } else if (name == climbable::LedgeTopOverhang) {
     isTop = true;
     isOverhang = true;
     climbState = ClimbState::Climb;
-  } else if (name == "climbWall") {
+  } else if (name == climbable::Wall) {
     if (upward) {
       isTop = true;
       climbState = grounded ? ClimbState::Wall : ClimbState::Area;
@@ -92,7 +93,7 @@ void HeroCtrl::CheckClimb() {
       climbState = ClimbState::None;
       known = false;
     }
-  } else if (name == "climbArea") {
+  } else if (name == climbable::Area) {
     climbState = ClimbState::Area;
   } else {
     climbState = ClimbState::None;
@@ -166,7 +167,7 @@ void HeroCtrl::ClimbTo() {
   a->setBool(param::ClimbDownShort, false);
   if (isOverhang) a->setBool(param::Overhang, true);
   const std::string& name = curT ? curT->gameObject().name : std::string();
-  climbState = (name == "climbArea" || name == "climbWall") ? ClimbState::Wall : ClimbState::Edge;
+  climbState = (name == climbable::Area || name == climbable::Wall) ? ClimbState::Wall : ClimbState::Edge;
 }
 
 void HeroCtrl::WallClimb() {

@@ -189,9 +189,8 @@ TEST_F(HeroCameraTest, TheCameraSitsItsDistanceBehindAtTheLiftedHeight) {
     float heroHeight;
     eng::Vec3 offset;
   };
-  const Case cases[] = {{Key::Alpha2, 2, {0, 0, 0}},
-                        {Key::Alpha2, 3.4f, {0, 0, 0}},
-                        {Key::Alpha3, 3.4f, {0, 0.5f, 0.25f}}};
+  const Case cases[] = {
+      {Key::Alpha2, 2, {0, 0, 0}}, {Key::Alpha2, 3.4f, {0, 0, 0}}, {Key::Alpha3, 3.4f, {0, 0.5f, 0.25f}}};
   cam().useIdleOrbit = false;
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << "height " << k.heroHeight << (k.view == Key::Alpha3 ? " chase" : " orbit"));

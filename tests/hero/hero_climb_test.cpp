@@ -241,7 +241,7 @@ TEST_F(HeroClimbTest, TheLedgeIsLetGoOfAtHalfItsLengthOnEitherSide) {
     bool hangL, hangR, letGo;
   };
   const Case cases[] = {
-      {0.42f, false, false, false}, {0.46f, false, true, false}, {0.49f, false, true, false},
+      {0.42f, false, false, false}, {0.46f, false, true, false},   {0.49f, false, true, false},
       {0.51f, false, true, true},   {-0.42f, false, false, false}, {-0.46f, true, false, false},
       {-0.49f, true, false, false}, {-0.51f, true, false, true},
   };
@@ -270,8 +270,8 @@ TEST_F(HeroClimbTest, ShimmySpeedFollowsTheHalfOfTheClipOnEachSide) {
   struct Case {
     float h, phase, speed;  // speed: signed metres per second along the ledge
   };
-  const Case cases[] = {{1, 0.25f, 0.9f},   {1, 0.75f, 0.3f},   {-1, 0.25f, -0.3f},
-                        {-1, 0.75f, -0.9f}, {1, 2.25f, 0.9f},   {-1, 3.75f, -0.9f}};
+  const Case cases[] = {{1, 0.25f, 0.9f},   {1, 0.75f, 0.3f}, {-1, 0.25f, -0.3f},
+                        {-1, 0.75f, -0.9f}, {1, 2.25f, 0.9f}, {-1, 3.75f, -0.9f}};
   piece("climbObject", {0, 6, 1}, 0, 8);
   world.input().setAxis("Vertical", 1);
   tap(Key::E);

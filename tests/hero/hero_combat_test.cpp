@@ -185,11 +185,16 @@ TEST_F(HeroCombatTest, TheSwordChainsReleaseTheirRequestAtTheRightPoint) {
     bool released;
   };
   const Case cases[] = {
-      {"SwordCombo_L.slash1", 0.3f, false, "Attack1", false},  {"SwordCombo_L.slash1", 0.5f, false, "Attack1", true},
-      {"SwordCombo_L.slash1", 0.5f, true, "Attack1", false},   {"SwordCombo_L.slash2", 0.5f, false, "Attack1", true},
-      {"SwordCombo_L.slash2.5", 0.1f, true, "Attack1", true},  {"SwordCombo_R.slash3", 0.3f, false, "Attack2", false},
-      {"SwordCombo_R.slash4", 0.5f, false, "Attack2", true},   {"SwordCombo_R.slash4", 0.5f, true, "Attack2", false},
-      {"SwordCombo_R.slash5", 0.1f, true, "Attack2", true},    {"Shoot.Aim", 0.1f, false, "Attack1", true},
+      {"SwordCombo_L.slash1", 0.3f, false, "Attack1", false},
+      {"SwordCombo_L.slash1", 0.5f, false, "Attack1", true},
+      {"SwordCombo_L.slash1", 0.5f, true, "Attack1", false},
+      {"SwordCombo_L.slash2", 0.5f, false, "Attack1", true},
+      {"SwordCombo_L.slash2.5", 0.1f, true, "Attack1", true},
+      {"SwordCombo_R.slash3", 0.3f, false, "Attack2", false},
+      {"SwordCombo_R.slash4", 0.5f, false, "Attack2", true},
+      {"SwordCombo_R.slash4", 0.5f, true, "Attack2", false},
+      {"SwordCombo_R.slash5", 0.1f, true, "Attack2", true},
+      {"Shoot.Aim", 0.1f, false, "Attack1", true},
       {"Shoot.Aim", 0.1f, true, "Attack1", false},
   };
   build({}, WeaponState::None, BaseState::Combat);

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "engine/anim/animator.h"
+#include "engine/core/reflect.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
-#include "engine/core/reflect.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/asset_validation.h"
 #include "hero/hero_animator_names.h"
@@ -164,10 +164,9 @@ TEST(RobotContract, ValidateNamesTheControllerAndTheNameItLacks) {
       }
     }
     std::ofstream(dir / "anim/broken.json") << ctl.dump();
-    eng::Json prefab = {{"name", "Bot"},
-                        {"components",
-                         {{{"type", "Animator"}},
-                          {{"type", "HeroCtrl"}, {"animCtrl", {{c.set, "anim/broken.json"}}}}}}};
+    eng::Json prefab = {
+        {"name", "Bot"},
+        {"components", {{{"type", "Animator"}}, {{"type", "HeroCtrl"}, {"animCtrl", {{c.set, "anim/broken.json"}}}}}}};
     std::ofstream(dir / "prefabs/bot.json") << prefab.dump();
 
     eng::AssetDatabase::setRoot(dir.string());

@@ -2,9 +2,8 @@
 // dropping a target that leaves the cone and searching for a new one, the fuse.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
@@ -132,8 +131,8 @@ TEST_F(GuidedMissile, MissilesAimTwoMetresAboveTheTarget) {
     world.clear();
     eng::GameObject& t = tagged("Player", "Enemy", {0, 0, 20});
     t.transform().setEulerAngles({0, 0, 90});  // rolled onto its side: its up is world -x
-    game::HomingMover* m = enemy ? static_cast<game::HomingMover*>(&missile<game::MoverGuideMissile>())
-                                 : &missile<game::MoverMYMissile>();
+    game::HomingMover* m =
+        enemy ? static_cast<game::HomingMover*>(&missile<game::MoverGuideMissile>()) : &missile<game::MoverMYMissile>();
     m->Target = &t;
     step(200);
     const Vec3 nose = m->transform().forward();

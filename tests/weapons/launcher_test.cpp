@@ -223,7 +223,8 @@ TEST_F(Launcher, TheTwinGunFiresPairsEveryIntervalClicksWhenEmptyAndReloads) {
   gun->bulletpos = {&make("L", {-0.2f, 2, 1}, &gunGo).transform(), &make("R", {0.2f, 2, 1}, &gunGo).transform()};
   gun->bulletCapacity = gun->bulletCount = 4;
   gun->forceShoot = 100;
-  gun->emptySound = {"click", eng::AudioClip::fromSamples("click", 1, std::vector<int16_t>(eng::AudioClip::kSampleRate))};
+  gun->emptySound = {"click",
+                     eng::AudioClip::fromSamples("click", 1, std::vector<int16_t>(eng::AudioClip::kSampleRate))};
   eng::AudioSource* speaker = gunGo.get<eng::AudioSource>();
   step(30);
   gun->SetTriggerState(true);
