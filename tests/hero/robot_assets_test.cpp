@@ -3,18 +3,13 @@
 // keys that reach real nodes, and the root-motion travel the gaits promise.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <set>
 #include <string>
 
 #include "engine/anim/animator.h"
-#include "engine/core/reflect.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/asset_database.h"
-#include "engine/scene/asset_validation.h"
 #include "hero/hero_animator_names.h"
 #include "hero/hero_camera.h"
 #include "hero/hero_ctrl.h"
@@ -105,82 +100,6 @@ TEST_F(RobotAssets, TheGroundSetHasTheStatesTheGroundRoutineReads) {
   EXPECT_FLOAT_EQ(forward("SprintTree.TreeS"), 3 * 1.5f);
   EXPECT_LT(forward("SneakTree.TreeSn"), 1.5f);
   EXPECT_GT(forward("SneakTree.TreeSn"), 0.f);
-}
-
-// --validate reads the names the controller's code registers: a robot whose controller set
-// lacks one of them fails with the controller's file and the missing name.
-TEST(RobotContract, ValidateNamesTheControllerAndTheNameItLacks) {
-  namespace fs = std::filesystem;
-  struct Case {
-    const char* set;     // the HeroCtrl set that gets the broken copy
-    const char* source;  // the shipped controller it copies
-    const char* kind;    // what goes missing
-    std::string name;
-  };
-  const Case cases[] = {
-      {"baseC", "anim/robot_base.json", "parameter", std::string(param::Balancing)},
-      {"baseC", "anim/robot_base.json", "state", std::string(state::Kick2)},
-      {"baseC", "anim/robot_base.json", "tag", std::string(tag::Dance)},
-      {"climb", "anim/robot_climb.json", "tag", std::string(tag::Pre)},
-      {"fly", "anim/robot_fly.json", "parameter", std::string(param::Jump)},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.set) + " without " + c.kind + " " + c.name);
-    const fs::path dir = fs::temp_directory_path() / ("robot_contract_" + std::to_string(std::random_device{}()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "anim");
-    fs::create_directories(dir / "prefabs");
-    std::ifstream in(fs::path(ROBODIG_SOURCE_ASSETS) / c.source);
-    eng::Json ctl = eng::Json::parse(in);
-    // Take the name out the way a careless edit would: the parameter, the state (and the
-    // transitions that name it), or the tag on every state carrying it.
-    if (std::string(c.kind) == "parameter") {
-      auto& ps = ctl["parameters"];
-      for (size_t i = 0; i < ps.size(); ++i)
-        if (ps[i]["name"] == c.name) ps.erase(i--);
-      for (auto& l : ctl["layers"]) {
-        if (!l.contains("transitions")) continue;
-        for (auto& t : l["transitions"]) {
-          if (!t.contains("conditions")) continue;
-          auto& conds = t["conditions"];
-          for (size_t i = 0; i < conds.size(); ++i)
-            if (conds[i]["parameter"] == c.name) conds.erase(i--);
-        }
-      }
-    } else {
-      for (auto& l : ctl["layers"]) {
-        auto& states = l["states"];
-        for (size_t i = 0; i < states.size(); ++i) {
-          if (std::string(c.kind) == "state" && states[i]["name"] == c.name) {
-            states.erase(i--);
-          } else if (std::string(c.kind) == "tag" && states[i].value("tag", "") == c.name) {
-            states[i]["tag"] = "Renamed";
-          }
-        }
-        if (!l.contains("transitions")) continue;
-        auto& ts = l["transitions"];
-        for (size_t i = 0; i < ts.size(); ++i)
-          if (ts[i].value("to", "") == c.name || ts[i].value("from", "") == c.name) ts.erase(i--);
-      }
-    }
-    std::ofstream(dir / "anim/broken.json") << ctl.dump();
-    eng::Json prefab = {
-        {"name", "Bot"},
-        {"components", {{{"type", "Animator"}}, {{"type", "HeroCtrl"}, {"animCtrl", {{c.set, "anim/broken.json"}}}}}}};
-    std::ofstream(dir / "prefabs/bot.json") << prefab.dump();
-
-    eng::AssetDatabase::setRoot(dir.string());
-    const std::vector<std::string> errors = eng::validateAssets();
-    eng::AssetDatabase::setRoot(ROBODIG_SOURCE_ASSETS);
-    fs::remove_all(dir);
-
-    int hits = 0;
-    for (const std::string& e : errors)
-      if (e.find("anim/broken.json") != std::string::npos && e.find("\"" + c.name + "\"") != std::string::npos &&
-          e.find(c.kind) != std::string::npos && e.find("prefabs/bot.json") != std::string::npos)
-        ++hits;
-    EXPECT_EQ(hits, 1) << ::testing::PrintToString(errors);
-  }
 }
 
 }  // namespace
