@@ -9,6 +9,8 @@
 #include "engine/physics/rigidbody.h"
 #include "state/damage_messages.h"
 #include "state/level_manager.h"
+#include "state/player_form.h"
+#include "weapons/damage_control.h"
 
 namespace game {
 
@@ -21,16 +23,9 @@ static const bool kWalkerNamesRegistered = eng::registerAnimatorContract<EnemySc
     },
     {{walker::param::walk, walker::param::fire, walker::param::die}, {}, {}});
 
-bool EnemyScript::attack = false;
+void EnemyScript::ClassFields::describe(eng::Describe<ClassFields>& d) { d.field("attack", &ClassFields::attack); }
 
 namespace {
-// The forms are found by name once, inactive ones included (the vehicle waits inactive).
-eng::Transform* findForm(eng::World& w, std::string_view name) {
-  if (eng::GameObject* go = w.find(name)) return &go->transform();
-  for (eng::GameObject* go : w.liveObjects())
-    if (go->name == name) return &go->transform();
-  return nullptr;
-}
 bool isActive(const eng::Ref<eng::Transform>& t) { return t && t->gameObject().activeInHierarchy(); }
 }  // namespace
 
@@ -48,12 +43,14 @@ void EnemyScript::awake() {
   if (nav) nav->speed = walker::kAgentSpeed;
 }
 
-void EnemyScript::start() { findForms(); }
-
-void EnemyScript::findForms() {
-  if (!player) player = findForm(world(), "Player");
-  if (!carplayer) carplayer = findForm(world(), "Tank");
-  nextLookup_ = world().time().time + 1;
+void EnemyScript::chooseTarget() {
+  if (isActive(player))
+    playermain = player;
+  else if (isActive(carplayer))
+    playermain = carplayer;
+  else if (!player || !carplayer)
+    // A form the designer left unset is whichever form is in play now.
+    if (eng::Transform* inPlay = activePlayerTransform(world())) playermain = inPlay;
 }
 
 void EnemyScript::setAnim(Anim which, bool v) {
@@ -63,11 +60,7 @@ void EnemyScript::setAnim(Anim which, bool v) {
 
 void EnemyScript::update() {
   if (isdead) return;
-  if ((!player || !carplayer) && world().time().time >= nextLookup_) findForms();
-  if (isActive(player))
-    playermain = player;
-  else if (isActive(carplayer))
-    playermain = carplayer;
+  chooseTarget();
   eng::Transform* target = playermain.get();
   if (!target) return;
   const float dt = world().time().deltaTime;
@@ -128,7 +121,7 @@ void EnemyScript::shoot() {
   lastShootTime = world().time().time;
   setAnim(Fire, true);
   setAnim(Walk, false);
-  eng::Transform* look = isActive(player) ? player.get() : carplayer.get();
+  eng::Transform* look = isActive(player) ? player.get() : carplayer ? carplayer.get() : playermain.get();
   if (newRobot && look)
     if (eng::Transform* pivot = newRobot->transform().parent()) pivot->lookAt(look->position());
   eng::Transform* target = playermain.get();
@@ -140,9 +133,12 @@ void EnemyScript::shoot() {
   world().instantiate(*tmpl, muzzle->position(), eng::lookRotation(dir));
 }
 
-void EnemyScript::SetDamage(int damage) { ApplyDamage(damage); }
-
 void EnemyScript::ApplyDamage(int damage) {
+  if (const DamageControl* relay = gameObject().get<DamageControl>(); relay && !relay->isDestroyed()) return;
+  TakeDamage(damage, nullptr);
+}
+
+void EnemyScript::TakeDamage(int damage, eng::GameObject*) {
   if (isdead) return;
   setAnim(Fire, false);
   health -= float(damage);
@@ -215,8 +211,7 @@ void EnemyScript::describe(eng::Describe<EnemyScript>& d) {
       .field("playerPos", &EnemyScript::playerPos)
       .field("playerPoint", &EnemyScript::playerPoint)
       .field("isInRange", &EnemyScript::isInRange)
-      .method(std::string(damage_message::ApplyDamage), &EnemyScript::ApplyDamage)
-      .method(std::string(damage_message::SetDamage), &EnemyScript::SetDamage);
+      .method(std::string(damage_message::ApplyDamage), &EnemyScript::ApplyDamage);
 }
 
 }  // namespace game
