@@ -305,7 +305,12 @@ void HeroCtrl::PullUp() {
 
 void HeroCtrl::ExitClimb() {
   if (!animCtrl.climb) return;
-  if (rb) rb->setIsKinematic(false);
+  if (rb && rb->isKinematic()) {
+    // While held the body was moved by hand; the speed the physics read from those moves
+    // (10 m/s up in the first steps of a grab) must not launch the robot when it lets go.
+    rb->setIsKinematic(false);
+    rb->setVelocity(eng::Vec3(0));
+  }
   isTop = false;
   isOverhang = false;
   if (curT) transform().setRotation(eng::euler(0, curT->eulerAngles().y, 0));

@@ -352,6 +352,12 @@ TEST_F(HeroClimbTest, BackInputLetsGoOfAGrabOnlyWhileGrounded) {
     step();
     EXPECT_EQ(c().climbState, k.letsGo ? ClimbState::None : ClimbState::Climb);
     world.input().setAxis("Vertical", 0);
+    if (k.letsGo) {
+      // It stays where it let go: the speed of the first lift of the grab does not launch it.
+      stepSeconds(1);
+      EXPECT_EQ(c().baseState, BaseState::Base);
+      EXPECT_LT(height(), 0.3f);
+    }
     backToStart(ledge);
   }
 }
