@@ -13,6 +13,7 @@
 #include "engine/kit/minimap_marker.h"
 #include "engine/kit/ref_helpers.h"
 #include "engine/physics/collider.h"
+#include "hero/hero_animator_names.h"
 #include "hero/hero_ctrl.h"
 #include "state/level_manager.h"
 
@@ -20,8 +21,7 @@ namespace game {
 
 namespace {
 
-// Animator parameter, object names and tags this file reads.
-constexpr const char* kWaterLevel = "WaterLevel";
+// Object names and tags of the level content this file reads.
 constexpr const char* kWaterTrigger = "WaterTrigger";
 constexpr const char* kPickTag = "Pick";
 constexpr const char* kDropTag = "Drop";
@@ -83,7 +83,7 @@ void HeroCtrl::_Swim() {
   const float dt = world().time().deltaTime;
   const float d = distY - t.position().y;
   Floating(d, liftVector);
-  a->setFloat(kWaterLevel, d);
+  a->setFloat(robot_anim::param::WaterLevel, d);
   rb->setDrag(waterDrag);
   if (mX != 0) t.rotate(eng::Vec3(0, 1, 0), mX * dt * diveRotSpeed * kTurnDegreesPerSecond, eng::Space::Self);
   if (h == 0 && v == 0) return;
