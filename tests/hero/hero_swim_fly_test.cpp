@@ -10,11 +10,14 @@
 #include <sstream>
 #include <string>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/input/input_bindings.h"
 #include "engine/ui/text.h"
 #include "hero/hero_fly_button.h"
+#include "hero/hero_swim_fly_effects.h"
 #include "engine/kit/minimap_marker.h"
 #include "engine/physics/sphere_collider.h"
 #include "state/level_manager.h"
@@ -396,6 +399,38 @@ TEST_F(HeroSwimFlyTest, FlyButtonKeyAndPadTakeOffAndLandAndTheCaptionFollows) {
   EXPECT_EQ(button->label->text, "Fly");
   rig->robot->setActive(false);  // the excavator or the jet takes over
   EXPECT_FALSE(onScreen.activeSelf());
+}
+
+TEST_F(HeroSwimFlyTest, EnteringWaterSplashesAndFlyingHums) {
+  const auto clip = [](const char* name) {
+    return eng::Asset<eng::AudioClip>{std::string("audio/") + name + ".json",
+                                      eng::AudioClip::fromSamples(name, 1, std::vector<int16_t>(44100, 0))};
+  };
+  eng::GameObject& spray = world.create("Spray");  // the template the effect copies
+  auto* fx = rig->robot->addComponent<game::HeroSwimFlyEffects>();
+  fx->splashEffect = &spray;
+  fx->splash = world.create("SplashSound", &rig->robot->transform()).addComponent<eng::AudioSource>();
+  fx->thruster = world.create("ThrusterSound", &rig->robot->transform()).addComponent<eng::AudioSource>();
+  for (eng::AudioSource* s : {fx->splash.get(), fx->thruster.get()}) {
+    s->playOnAwake = false;
+    s->clip = clip(s == fx->splash.get() ? "splash" : "hum");
+  }
+  fx->thruster->loop = true;
+
+  c().FlyStart();
+  step(2);
+  EXPECT_TRUE(fx->thruster->isPlaying()) << "the thruster hums in flight";
+  EXPECT_FALSE(fx->splash->isPlaying());
+  water({0, 0, 0}, {20, 8, 20});  // surface at 4: it flies into the water
+  step(2);
+  ASSERT_EQ(c().baseState, BaseState::Swim);
+  EXPECT_FALSE(fx->thruster->isPlaying());
+  EXPECT_TRUE(fx->splash->isPlaying());
+  eng::GameObject* copy = world.find("Spray(Clone)");
+  ASSERT_NE(copy, nullptr) << "a splash where it went in";
+  EXPECT_FLOAT_EQ(copy->transform().position().y, 4);
+  stepSeconds(2.5f);
+  EXPECT_EQ(world.find("Spray(Clone)"), nullptr) << "and it clears away";
 }
 
 // ---- dive tilt ----
