@@ -19,11 +19,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "bench/game_bindings.h"
 #include "enemies/enemy_script.h"
-#include "engine/core/json_tree.h"
 #include "engine/core/process.h"
 #include "engine/core/world.h"
-#include "engine/input/input_bindings.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/box_collider.h"
@@ -37,19 +36,6 @@
 namespace {
 using namespace eng;
 
-// The game's default controls, as the program applies them when its World is made.
-Status applyGameBindings(Input& in) {
-  auto text = AssetDatabase::readText("input.json");
-  if (!text) return Error{text.error()};
-  auto j = parseJson(std::move(text.value()), "input.json");
-  if (!j) return Error{j.error()};
-  InputBindings b;
-  std::string error;
-  if (!InputBindings::fromJson(j.value(), "input.json", b, error)) return Error{error};
-  b.applyTo(in);
-  return {};
-}
-
 void busiestLevel(benchmark::State& state) {
   AssetDatabase::setRoot(ROBODIG_SOURCE_ASSETS);
   const int frames = int(state.range(0));
@@ -60,7 +46,7 @@ void busiestLevel(benchmark::State& state) {
     resetProcess();
     auto world = std::make_unique<World>(12345);
     world->setFrameTime(1.f / 60);
-    if (Status s = applyGameBindings(world->input()); !s) state.SkipWithError(s.error().c_str());
+    if (Status s = bench::applyGameBindings(world->input()); !s) state.SkipWithError(s.error().c_str());
     game::GameManager::Instance().CurrentLevel = 6;
     if (Status s = SceneManager::of(*world).loadNow(3); !s) state.SkipWithError(s.error().c_str());
     world->step();
