@@ -86,6 +86,7 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
   win->excludes(full);
   app.add_flag("--no-sound", o.noSound, "play without an audio device");
   app.add_flag("--fresh", o.fresh, "start from empty saves and fresh process state");
+  app.add_flag("--verbose", o.verbose, "show every log line on the terminal (the log file always has them)");
   app.add_option("--scene", o.scene, "scene to start: build index, name, or scene file under the assets folder");
   app.add_option("--level", o.level, "level the gameplay scene starts (1 and up)")->check(kWholeAboveZero);
   app.add_option("--frames", o.frames, "stop after N frames")->check(kWholeAboveZero);

@@ -16,6 +16,7 @@ struct Time {
   float fixedTime = 0;              ///< seconds of game time at the last fixed step
   float realtimeSinceStartup = 0;
   int frameCount = 0;  ///< frames stepped so far (1 during the first frame)
+  int fixedStepCount = 0;  ///< fixed steps begun so far (1 during the first fixed step)
   bool inFixedStep = false;
 };
 

@@ -1,6 +1,9 @@
 // What the player does this frame: keys, virtual axes and buttons, pointer, scroll and tilt.
 // Devices (the platform layer, scripted tests, replays) queue events; the World samples them
 // at the start of every frame, so key-down and key-up edges hold for that whole frame.
+// Readers in a fixed step see each edge once, in the first fixed step that runs after the
+// frame it came in: frames (60 Hz) outnumber fixed steps (50 Hz), and a press in a frame that
+// runs none would otherwise never reach the robot's or the jet's fixed-step logic.
 #pragma once
 
 #include <functional>
@@ -91,6 +94,8 @@ enum class Key : int {
   JoystickButton1,
   JoystickButton2,
   JoystickButton3,
+  JoystickButton4,  ///< a gamepad's left shoulder button
+  JoystickButton5,  ///< a gamepad's right shoulder button
   Count
 };
 
@@ -139,13 +144,14 @@ class Input : public WorldModule {
   float getAxis(std::string_view name) const;
   /// The same axis without smoothing: -1, 0 or 1 for keys.
   float getAxisRaw(std::string_view name) const;
-  /// Virtual buttons "Jump" and "Fire" (held, pressed this frame, released this frame).
+  /// Virtual buttons "Jump" and "Fire" (held, pressed this frame, released this frame). Inside
+  /// a fixed step, "pressed" and "released" mean since the last fixed step (see the top).
   bool getButton(std::string_view name) const;
   bool getButtonDown(std::string_view name) const;
   bool getButtonUp(std::string_view name) const;
   bool getKey(Key k) const { return held_[size_t(k)]; }
-  bool getKeyDown(Key k) const { return down_[size_t(k)]; }
-  bool getKeyUp(Key k) const { return up_[size_t(k)]; }
+  bool getKeyDown(Key k) const { return inFixedStep() ? downStep_[size_t(k)] == fixedStep() : down_[size_t(k)]; }
+  bool getKeyUp(Key k) const { return inFixedStep() ? upStep_[size_t(k)] == fixedStep() : up_[size_t(k)]; }
   bool getMouseButton(int b) const { return getKey(mouseKey(b)); }
   bool getMouseButtonDown(int b) const { return getKeyDown(mouseKey(b)); }
   bool getMouseButtonUp(int b) const { return getKeyUp(mouseKey(b)); }
@@ -202,6 +208,12 @@ class Input : public WorldModule {
 
  private:
   static Key mouseKey(int b) { return b == 0 ? Key::Mouse0 : b == 1 ? Key::Mouse1 : Key::Mouse2; }
+  bool inFixedStep() const { return world_ && world_->time().inFixedStep; }
+  int fixedStep() const { return world_->time().fixedStepCount; }
+  /// True when `named` (a button set by a touch control) or a key bound to `name` passes `test`.
+  template <class Named, class KeyTest>
+  bool button(std::string_view name, const Named& named, KeyTest test) const;
+  void latchForFixedStep();
   void apply(const InputEvent& e);
   float keyAxis(std::string_view name) const;
   float source(std::string_view name) const;
@@ -211,6 +223,9 @@ class Input : public WorldModule {
   std::map<std::string, float, std::less<>> axisSource_;
   std::map<std::string, float, std::less<>> smoothed_;
   std::set<std::string, std::less<>> buttonsHeld_, buttonsDown_, buttonsUp_;
+  // The fixed step (World time's fixedStepCount) that sees each pending edge; 0: none.
+  std::vector<int> downStep_, upStep_;
+  std::map<std::string, int, std::less<>> buttonDownStep_, buttonUpStep_;
   std::map<std::string, AxisKeys, std::less<>> axisKeys_;
   std::map<std::string, std::vector<Key>, std::less<>> buttonKeys_;
   Vec2 mouse_{0}, mouseDelta_{0}, mouseDeltaAcc_{0}, scroll_{0}, scrollAcc_{0};

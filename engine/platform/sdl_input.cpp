@@ -264,6 +264,10 @@ bool SdlInput::feed(const SDL_Event& e, Input& in) {
         Key face = Key(int(Key::JoystickButton0) + int(b));
         down ? in.keyDown(face) : in.keyUp(face);
       }
+      if (b == SDL_CONTROLLER_BUTTON_LEFTSHOULDER || b == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) {
+        Key shoulder = b == SDL_CONTROLLER_BUTTON_LEFTSHOULDER ? Key::JoystickButton4 : Key::JoystickButton5;
+        down ? in.keyDown(shoulder) : in.keyUp(shoulder);
+      }
       // The south button presses the focused menu button and the east one goes back, beside
       // what they do in play.
       if (b == SDL_CONTROLLER_BUTTON_A) {

@@ -8,6 +8,7 @@
 #include "engine/services/player_settings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_event.h"
+#include "shell/game_controls.h"
 #include "shell/menu_navigator.h"
 #include "shell/options_menu.h"
 #include "state/game_manager.h"
@@ -21,12 +22,9 @@ class Options : public test::Shell {
   // The main menu with its options panel open.
   OptionsMenu& open() {
     // The game's controls, as the program applies them at start.
-    eng::InputBindings b;
-    std::string error;
-    auto text = eng::AssetDatabase::readText("input.json");
-    EXPECT_TRUE(text && eng::InputBindings::fromJson(nlohmann::json::parse(text.value()), "input.json", b, error))
-        << error;
-    b.applyTo(world.input());
+    auto b = GameControls::load();
+    EXPECT_TRUE(b) << b.error();
+    if (b) b.value().applyTo(world.input());
     loadScene(1);
     EXPECT_TRUE(click("Canvas/Menu/OptionsButton"));
     step();

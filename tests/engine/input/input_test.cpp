@@ -47,6 +47,59 @@ TEST_F(InputTest, KeyEdgesHoldForTheWholeFrameAndOnlyThatFrame) {
   }
 }
 
+// Counts the presses the fixed step and the frame saw, as the robot's and the jet's logic read them.
+struct PressCounter : Behaviour {
+  int fixedJumps = 0, fixedReleases = 0, fixedTouchFires = 0, frameJumps = 0;
+  void fixedUpdate() override {
+    Input& in = world().input();
+    fixedJumps += in.getButtonDown("Jump");
+    fixedReleases += in.getKeyUp(Key::Space);
+    fixedTouchFires += in.getButtonDown("TouchFire");
+  }
+  void update() override { frameJumps += world().input().getButtonDown("Jump"); }
+};
+
+TEST_F(InputTest, EveryPressReachesExactlyOneFixedStep) {
+  // At 60 frames a second and 50 fixed steps, every sixth frame runs no fixed step; a press
+  // in such a frame must wait for the next one, and no press may be seen twice.
+  struct Case {
+    int frame, frames;  // pressed at `frame`, released `frames` later (0: inside the frame)
+  };
+  const Case cases[] = {{150, 2}, {170, 2}, {190, 2}, {200, 2}, {210, 2}, {230, 2}, {250, 2}, {280, 2},
+                        {320, 2}, {170, 0}, {200, 0}, {230, 1}, {245, 1}, {260, 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("pressed at frame " + std::to_string(c.frame) + " for " + std::to_string(c.frames));
+    eng::World w;
+    auto& probe = *w.create("probe").addComponent<PressCounter>();
+    Input& in = w.input();
+    w.stepFrames(c.frame - 1);
+    in.keyDown(Key::Space);
+    in.buttonDown("TouchFire");
+    if (c.frames == 0) in.keyUp(Key::Space), in.buttonUp("TouchFire");
+    w.stepFrames(std::max(c.frames, 1));
+    if (c.frames > 0) in.keyUp(Key::Space), in.buttonUp("TouchFire");
+    w.stepFrames(5);
+    EXPECT_EQ(probe.fixedJumps, 1);
+    EXPECT_EQ(probe.fixedReleases, 1);
+    EXPECT_EQ(probe.fixedTouchFires, 1);
+    EXPECT_EQ(probe.frameJumps, 1);
+  }
+}
+
+TEST_F(InputTest, APressWhileTimeIsFrozenIsNotKeptForTheGame) {
+  auto& probe = makeWith<PressCounter>();
+  world.time().timeScale = 0;
+  step(3);
+  tapKey(Key::Space);  // the click that closes a pause menu or a level's panel
+  EXPECT_EQ(probe.frameJumps, 1);
+  world.time().timeScale = 1;
+  step(10);
+  EXPECT_EQ(probe.fixedJumps, 0);
+  tapKey(Key::Space);
+  step(2);
+  EXPECT_EQ(probe.fixedJumps, 1);
+}
+
 TEST_F(InputTest, KeysDriveButtonsAndATapInsideOneFrameShowsBothEdges) {
   Input& in = world.input();
   in.keyDown(Key::Space);
