@@ -6,6 +6,7 @@
 #include "engine/input/input_bindings.h"
 #include "engine/services/cursor.h"
 #include "engine/services/player_settings.h"
+#include "engine/services/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_event.h"
 #include "shell/game_controls.h"
@@ -115,22 +116,55 @@ TEST_F(Options, ArrowsMoveTheFocusEnterPressesAndEscapeGoesBack) {
     EXPECT_NE(eng::uiPath(*go).find("StorePanel"), std::string::npos) << eng::uiPath(*go);
   tap(eng::Key::Escape);
   EXPECT_FALSE(shown("Canvas/StorePanel"));
-  // On the menu itself back opens the exit dialog, and back again closes it.
+  EXPECT_EQ(nav->focused()->name, "StoreButton") << "a closed panel gives the focus back to its opener";
+  // On the menu itself back opens the exit dialog on its safe choice, and back again closes it.
   tap(eng::Key::Escape);
   EXPECT_TRUE(shown("Canvas/ExitDialog"));
+  EXPECT_EQ(eng::uiPath(*nav->focused()), "Canvas/ExitDialog/Box/Back");
   tap(eng::Key::Escape);
   EXPECT_FALSE(shown("Canvas/ExitDialog"));
-  // The gamepad: stick down and the south button (Submit) reach the same buttons.
-  world.input().setAxis("Vertical", -1);
-  step();
-  world.input().setAxis("Vertical", 0);
-  step();
   EXPECT_EQ(nav->focused()->name, "StoreButton");
+  // The gamepad: stick up, then down, and the south button (Submit) reach the same buttons.
+  for (float v : {1.f, -1.f}) {
+    world.input().setAxis("Vertical", v);
+    step();
+    world.input().setAxis("Vertical", 0);
+    step();
+    EXPECT_EQ(nav->focused()->name, v > 0 ? "PlayButton" : "StoreButton");
+  }
   world.input().buttonDown("Submit");
   step();
   world.input().buttonUp("Submit");
   step();
   EXPECT_TRUE(shown("Canvas/StorePanel"));
+}
+
+// Presses a key and lets go of it before the next frame, as a quick finger on a fast keyboard does.
+TEST_F(Options, EveryPressMovesTheFocusAndThePointerTakesItToo) {
+  loadScene(1);
+  auto* nav = world.findObjectOfType<MenuNavigator>();
+  ASSERT_NE(nav, nullptr);
+  step();
+  ASSERT_EQ(nav->focused()->name, "PlayButton");
+  for (eng::Key k : {eng::Key::DownArrow, eng::Key::S}) {
+    world.input().keyDown(k);
+    world.input().keyUp(k);
+    step();
+  }
+  EXPECT_EQ(nav->focused()->name, "OptionsButton") << "two quick presses, two moves";
+  world.input().keyDown(eng::Key::UpArrow);
+  step(3);
+  EXPECT_EQ(nav->focused()->name, "StoreButton") << "a held key moves once before it repeats";
+  world.input().keyUp(eng::Key::UpArrow);
+  step();
+
+  // The mouse moving over a button focuses it, so Enter presses what the pointer shows.
+  eng::GameObject* play = eng::Ui::of(world).find("Canvas/Menu/PlayButton");
+  ASSERT_NE(play, nullptr);
+  const eng::Rect r = play->get<eng::RectTransform>()->screenRect();
+  world.input().pointerMove({r.x + r.width / 2, float(eng::Screen::height()) - (r.y + r.height / 2)});
+  step();
+  EXPECT_EQ(nav->focused(), play);
 }
 
 }  // namespace
