@@ -14,6 +14,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "shell/game_controls.h"
+#include "shell/key_label.h"
 
 namespace game {
 
@@ -23,30 +24,6 @@ namespace {
 
 // The menu keys stay fixed, so that a player can always find the way back.
 bool listed(const std::string& id) { return id != "button Submit" && id != "button Cancel"; }
-
-std::string keyLabel(eng::Key k) {
-  static const std::map<eng::Key, std::string> names = {
-      {eng::Key::Mouse0, "Left mouse"},       {eng::Key::Mouse1, "Right mouse"},
-      {eng::Key::Mouse2, "Middle mouse"},     {eng::Key::LeftArrow, "Left arrow"},
-      {eng::Key::RightArrow, "Right arrow"},  {eng::Key::UpArrow, "Up arrow"},
-      {eng::Key::DownArrow, "Down arrow"},    {eng::Key::LeftShift, "Left Shift"},
-      {eng::Key::RightShift, "Right Shift"},  {eng::Key::LeftControl, "Left Ctrl"},
-      {eng::Key::RightControl, "Right Ctrl"}, {eng::Key::LeftAlt, "Left Alt"},
-      {eng::Key::RightAlt, "Right Alt"},      {eng::Key::JoystickButton0, "Pad A"},
-      {eng::Key::JoystickButton1, "Pad B"},   {eng::Key::JoystickButton2, "Pad X"},
-      {eng::Key::JoystickButton3, "Pad Y"},   {eng::Key::JoystickButton4, "Pad LB"},
-      {eng::Key::JoystickButton5, "Pad RB"},  {eng::Key::Return, "Enter"}};
-  if (auto it = names.find(k); it != names.end()) return it->second;
-  std::string n(eng::keyName(k));
-  if (n.rfind("Alpha", 0) == 0) return n.substr(5);
-  return n;
-}
-
-std::string keysText(const std::vector<eng::Key>& keys) {
-  std::string s;
-  for (eng::Key k : keys) s += (s.empty() ? "" : " / ") + keyLabel(k);
-  return s.empty() ? "(none)" : s;
-}
 
 template <class T>
 T* child(eng::GameObject& go, const char* path) {
@@ -78,12 +55,12 @@ const std::vector<std::pair<std::string, std::string>>& controlNames() {
       {"button Gun5", "Weapon 5"},
       {"axis ExcBody-", "Turn left"},
       {"axis ExcBody+", "Turn right"},
-      {"axis ExcElbow-", "Boom lever pull"},
-      {"axis ExcElbow+", "Boom lever push"},
-      {"axis ExcArm-", "Stick lever pull"},
-      {"axis ExcArm+", "Stick lever push"},
-      {"axis ExcHand-", "Bucket lever pull"},
-      {"axis ExcHand+", "Bucket lever push"},
+      {"axis ExcElbow-", "Boom up"},
+      {"axis ExcElbow+", "Boom down"},
+      {"axis ExcArm-", "Stick out"},
+      {"axis ExcArm+", "Stick in"},
+      {"axis ExcHand+", "Bucket curl"},
+      {"axis ExcHand-", "Bucket tip"},
       {"axis Thrust+", "Jet thrust up"},
       {"axis Thrust-", "Jet thrust down"},
       {"axis Jet Side-", "Jet roll left"},
@@ -92,6 +69,7 @@ const std::vector<std::pair<std::string, std::string>>& controlNames() {
       {"button Jet Missile", "Jet missiles"},
       {"button Diagnostics", "Diagnostics overlay"},
       {"button KeyHints", "Key hints"},
+      {"button Swap", "Robot / excavator"},
   };
   return names;
 }
@@ -197,7 +175,7 @@ void OptionsMenu::refresh() {
     if (!rows_[i]) continue;
     std::vector<eng::Key>* keys = keysOf(b, entries_[i].id);
     if (auto* t = child<eng::Text>(*rows_[i], "Key/Label"))
-      t->text = int(i) == capture_ ? "Press a key..." : keys ? keysText(*keys) : "(none)";
+      t->text = int(i) == capture_ ? "Press a key..." : keys ? keysLabel(*keys) : "(none)";
   }
 }
 

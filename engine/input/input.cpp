@@ -237,25 +237,28 @@ void Input::buttonUp(const std::string& name) {
   e.name = name;
   queue(e);
 }
-void Input::pointerDown(Vec2 p, int f) {
+void Input::pointerDown(Vec2 p, int f, bool touch) {
   InputEvent e;
   e.type = InputEvent::Type::PointerDown;
   e.vec = {p, 0};
   e.pointer = f;
+  e.touch = touch;
   queue(e);
 }
-void Input::pointerMove(Vec2 p, int f) {
+void Input::pointerMove(Vec2 p, int f, bool touch) {
   InputEvent e;
   e.type = InputEvent::Type::PointerMove;
   e.vec = {p, 0};
   e.pointer = f;
+  e.touch = touch;
   queue(e);
 }
-void Input::pointerUp(Vec2 p, int f) {
+void Input::pointerUp(Vec2 p, int f, bool touch) {
   InputEvent e;
   e.type = InputEvent::Type::PointerUp;
   e.vec = {p, 0};
   e.pointer = f;
+  e.touch = touch;
   queue(e);
 }
 void Input::scroll(Vec2 d) {
@@ -284,6 +287,7 @@ void Input::releaseAll() {
 void Input::apply(const InputEvent& e) {
   using T = InputEvent::Type;
   size_t k = size_t(e.key);
+  noteDevice(e);
   switch (e.type) {
     case T::KeyDown:
       if (k > 0 && k < held_.size() && !held_[k]) held_[k] = down_[k] = true;
@@ -365,6 +369,33 @@ void Input::sample(float dt) {
     // Reversing snaps through zero, so turning around does not first drift back to centre.
     if (target != 0 && s != 0 && (target > 0) != (s > 0)) s = 0;
     s = stepTowards(s, target, (target == 0 ? kAxisGravity : kAxisSensitivity) * dt);
+  }
+}
+
+void Input::noteDevice(const InputEvent& e) {
+  using T = InputEvent::Type;
+  switch (e.type) {
+    case T::KeyDown:
+      if (e.key >= Key::JoystickButton0 && e.key <= Key::JoystickButton5)
+        lastDevice_ = InputDevice::Gamepad;
+      else if (e.key >= Key::Mouse0 && e.key <= Key::Mouse2)
+        lastDevice_ = e.touch ? InputDevice::Touch : InputDevice::Mouse;
+      else if (e.key != Key::None)
+        lastDevice_ = InputDevice::Keyboard;
+      break;
+    case T::PointerDown:
+    case T::PointerMove:
+      lastDevice_ = e.touch ? InputDevice::Touch : InputDevice::Mouse;
+      break;
+    case T::Axis:
+      // The pad's sticks are named apart from the axes an on-screen joystick feeds.
+      if (e.name.rfind("Pad ", 0) == 0 && std::abs(e.value) > 0.5f) lastDevice_ = InputDevice::Gamepad;
+      break;
+    case T::Scroll:
+      lastDevice_ = InputDevice::Mouse;
+      break;
+    default:
+      break;
   }
 }
 

@@ -123,7 +123,11 @@ struct InputEvent {
   float value = 0;   ///< axis value
   Vec3 vec{0};       ///< pointer position (x, y), scroll (x, y) or acceleration
   int pointer = 0;   ///< finger id
+  bool touch = false;  ///< a pointer event from a finger on a touch screen (false: the mouse)
 };
+
+/// The kind of device the player used last.
+enum class InputDevice { None, Keyboard, Mouse, Gamepad, Touch };
 
 /// Per-World input state: a WorldModule (world.input()) that samples before every other module.
 class Input : public WorldModule {
@@ -176,9 +180,10 @@ class Input : public WorldModule {
   void setAxis(const std::string& name, float value);
   void buttonDown(const std::string& name);
   void buttonUp(const std::string& name);
-  void pointerDown(Vec2 pos, int finger = 0);
-  void pointerMove(Vec2 pos, int finger = 0);
-  void pointerUp(Vec2 pos, int finger = 0);
+  /// Pointer events; `touch` marks a finger on a touch screen (the mouse otherwise).
+  void pointerDown(Vec2 pos, int finger = 0, bool touch = false);
+  void pointerMove(Vec2 pos, int finger = 0, bool touch = false);
+  void pointerUp(Vec2 pos, int finger = 0, bool touch = false);
   void scroll(Vec2 delta);
   void setAcceleration(Vec3 g);
   /// False stops pointer motion from feeding "Mouse X" / "Mouse Y" (a touch screen, where the
@@ -186,6 +191,11 @@ class Input : public WorldModule {
   /// then comes from a drag zone through setAxis). True by default.
   void setPointerLook(bool on) { pointerLook_ = on; }
   bool pointerLook() const { return pointerLook_; }
+  /// The device of the last key, button, pointer or stick event (a stick counts once pushed
+  /// past half way; virtual buttons set by on-screen controls do not count).
+  InputDevice lastDevice() const { return lastDevice_; }
+  /// A finger touched the screen outside the event queue (a scripted tap on a UI element).
+  void noteTouch() { lastDevice_ = InputDevice::Touch; }
   /// Releases every key, button, axis source and finger held, as events of the next frame
   /// (focus lost).
   void releaseAll();
@@ -214,6 +224,7 @@ class Input : public WorldModule {
   template <class Named, class KeyTest>
   bool button(std::string_view name, const Named& named, KeyTest test) const;
   void latchForFixedStep();
+  void noteDevice(const InputEvent& e);
   void apply(const InputEvent& e);
   float keyAxis(std::string_view name) const;
   float source(std::string_view name) const;
@@ -231,6 +242,7 @@ class Input : public WorldModule {
   Vec2 mouse_{0}, mouseDelta_{0}, mouseDeltaAcc_{0}, scroll_{0}, scrollAcc_{0};
   Vec3 accel_{0, 0, -1};
   bool pointerLook_ = true;
+  InputDevice lastDevice_ = InputDevice::None;
   std::vector<Touch> touches_;
   std::function<void(const InputEvent&)> listener_;
   World* world_ = nullptr;

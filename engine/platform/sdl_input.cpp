@@ -202,14 +202,14 @@ bool SdlInput::feed(const SDL_Event& e, Input& in) {
       int finger = primary ? 0 : int(e.tfinger.fingerId & 0xff) + 1;
       if (e.type == SDL_FINGERDOWN) {
         if (primary) {
-          in.pointerMove(p);
+          in.pointerMove(p, 0, true);
           in.keyDown(Key::Mouse0);
         }
-        in.pointerDown(p, finger);
+        in.pointerDown(p, finger, true);
       } else if (e.type == SDL_FINGERMOTION) {
-        in.pointerMove(p, finger);
+        in.pointerMove(p, finger, true);
       } else {
-        in.pointerUp(p, finger);
+        in.pointerUp(p, finger, true);
         if (primary) {
           in.keyUp(Key::Mouse0);
           hasPrimary_ = false;

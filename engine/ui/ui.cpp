@@ -204,6 +204,7 @@ bool Ui::centreOf(std::string_view path, const char* what, GameObject*& go, Vec2
 }
 
 bool Ui::click(std::string_view path) {
+  if (fingerListener_) fingerListener_();
   GameObject* go = nullptr;
   Vec2 c;
   if (!centreOf(path, "click", go, c) || !go->activeInHierarchy()) return false;
@@ -215,6 +216,7 @@ bool Ui::click(std::string_view path) {
 }
 
 bool Ui::pointerDown(std::string_view path) {
+  if (fingerListener_) fingerListener_();
   GameObject* go = nullptr;
   Vec2 c;
   if (!centreOf(path, "pointerDown", go, c) || !go->activeInHierarchy()) return false;

@@ -4,6 +4,7 @@
 // list the platform draws. Tests and replays drive it by element path ("Canvas/Pause/Resume").
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -93,6 +94,11 @@ class Ui : public WorldModule {
   /// True while a pointer holds this element down.
   bool isPressed(const GameObject& element) const;
 
+  /// Called before a scripted finger (click, pointerDown by path) lands, so on-screen touch
+  /// controls that a touch reveals are up before it is hit-tested. One at a time; an empty
+  /// function removes it.
+  void setFingerListener(std::function<void()> fn) { fingerListener_ = std::move(fn); }
+
  private:
   struct Press {
     Ref<GameObject> handler;
@@ -104,6 +110,7 @@ class Ui : public WorldModule {
   World& world_;
   PointerTracker tracker_;
   std::map<int, Press> presses_;
+  std::function<void()> fingerListener_;
 };
 
 }  // namespace eng

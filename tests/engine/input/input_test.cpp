@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <map>
 
 #include "engine/core/behaviour.h"
@@ -98,6 +100,32 @@ TEST_F(InputTest, APressWhileTimeIsFrozenIsNotKeptForTheGame) {
   tapKey(Key::Space);
   step(2);
   EXPECT_EQ(probe.fixedJumps, 1);
+}
+
+TEST_F(InputTest, TheLastDeviceUsedIsKnown) {
+  Input& in = world.input();
+  EXPECT_EQ(in.lastDevice(), InputDevice::None);
+  struct Case {
+    std::function<void()> event;
+    InputDevice device;
+  };
+  const Case cases[] = {
+      {[&] { in.pointerDown({5, 5}, 0, true); }, InputDevice::Touch},
+      {[&] { in.keyDown(Key::W); }, InputDevice::Keyboard},
+      {[&] { in.pointerMove({9, 9}); }, InputDevice::Mouse},
+      {[&] { in.keyDown(Key::JoystickButton4); }, InputDevice::Gamepad},
+      {[&] { in.setAxis("Horizontal", 1); }, InputDevice::Gamepad},  // a touch stick's axis is no pad
+      {[&] { in.scroll({0, 1}); }, InputDevice::Mouse},
+      {[&] { in.setAxis("Pad LeftX", 0.2f); }, InputDevice::Mouse},  // a resting stick's noise is no pad
+      {[&] { in.setAxis("Pad LeftX", -0.9f); }, InputDevice::Gamepad},
+      {[&] { in.buttonDown("Jump"); }, InputDevice::Gamepad},  // on-screen buttons say nothing
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    cases[i].event();
+    step();
+    EXPECT_EQ(in.lastDevice(), cases[i].device);
+  }
 }
 
 TEST_F(InputTest, KeysDriveButtonsAndATapInsideOneFrameShowsBothEdges) {
