@@ -95,4 +95,23 @@ TEST(DesktopControls, TouchControlsShowOnlyOnceTheScreenIsTouched) {
   EXPECT_EQ(component(phone, 0)["alpha"].get<float>(), 1.f);
 }
 
+
+// A two-frame Space press on level 1 makes the robot jump whatever frame it falls on: at 60
+// frames a second and 50 fixed steps one frame in six runs no step, and a press there was
+// lost. Six frames in a row meet every phase; the others are where players saw it.
+TEST(DesktopControls, EveryJumpPressOnLevelOneJumps) {
+  for (int frame : {150, 151, 152, 153, 154, 155, 170, 190, 200, 210, 230, 250, 280, 320}) {
+    SCOPED_TRACE("Space at frame " + std::to_string(frame));
+    auto r = eng::test::runGame(
+        "--scene 3 --level 1 --inspect " + std::to_string(frame - 1) + ":Player/HeroCtrl --inspect " +
+            std::to_string(frame + 12) + ":Player/HeroCtrl",
+        with(kClosePanel, {R"({"frame": )" + std::to_string(frame) + R"(, "key": "Space", "down": true})",
+                           R"({"frame": )" + std::to_string(frame + 2) + R"(, "key": "Space", "down": false})"}));
+    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    EXPECT_TRUE(component(r, 0)["grounded"].get<bool>());
+    EXPECT_FALSE(component(r, 1)["grounded"].get<bool>()) << "in the air 12 frames after the press";
+  }
+}
+
 }  // namespace
