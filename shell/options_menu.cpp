@@ -44,6 +44,7 @@ const std::vector<std::pair<std::string, std::string>>& controlNames() {
       {"axis Horizontal+", "Move right"},
       {"button Jump", "Jump"},
       {"button Fire", "Attack"},
+      {"button Swap", "Robot / excavator"},
       {"button WeaponFire", "Fire"},
       {"button WeaponMissile", "Fire missiles"},
       {"button WeaponReload", "Reload"},
@@ -69,7 +70,6 @@ const std::vector<std::pair<std::string, std::string>>& controlNames() {
       {"button Jet Missile", "Jet missiles"},
       {"button Diagnostics", "Diagnostics overlay"},
       {"button KeyHints", "Key hints"},
-      {"button Swap", "Robot / excavator"},
   };
   return names;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/audio/audio.h"
 #include "engine/input/input_bindings.h"
@@ -46,6 +47,23 @@ class Options : public test::Shell {
     step();
   }
 };
+
+// Players read the game's words, never a binding's name: no "Jet Side+", "Gun1", "WeaponFire".
+TEST_F(Options, EveryControlIsNamedInThePlayersWords) {
+  OptionsMenu& m = open();
+  ASSERT_GE(m.entries().size(), 20u);
+  for (const auto& e : m.entries()) {
+    std::string raw = e.id.substr(e.id.find(' ') + 1);
+    if (raw.back() == '+' || raw.back() == '-') raw.pop_back();
+    const bool codeName = std::any_of(raw.begin() + 1, raw.end(), [](char c) { return std::isupper(c) || std::isdigit(c); });
+    EXPECT_TRUE(!codeName || e.label.find(raw) == std::string::npos) << e.id << " reads " << e.label;
+    EXPECT_EQ(e.label.find_first_of("+-"), std::string::npos) << e.id << " reads " << e.label;
+  }
+  EXPECT_EQ(OptionsMenu::labelOf("button WeaponFire"), "Fire");
+  EXPECT_EQ(OptionsMenu::labelOf("button Gun3"), "Weapon 3");
+  EXPECT_EQ(OptionsMenu::labelOf("axis Jet Side-"), "Jet roll left");
+  EXPECT_EQ(OptionsMenu::labelOf("axis ExcElbow-"), "Boom up");
+}
 
 TEST_F(Options, ControlsAreListedAndRemappedUnlessTheKeyIsTaken) {
   OptionsMenu& m = open();
