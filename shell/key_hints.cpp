@@ -50,8 +50,8 @@ void KeyHints::update() {
     eng::PlayerSettings::change(v);
   }
   std::string text;
-  const bool wanted = eng::PlayerSettings::values().keyHints && !(Touch && Touch->shown()) &&
-                      world().time().timeScale > 0;
+  const bool wanted =
+      eng::PlayerSettings::values().keyHints && !(Touch && Touch->shown()) && world().time().timeScale > 0;
   if (wanted)
     for (const KeyHintLine& l : Lines)
       if (l.Form && l.Form->activeInHierarchy()) {

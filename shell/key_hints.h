@@ -27,10 +27,10 @@ struct KeyHintLine {
 class KeyHints : public eng::Behaviour {
  public:
   std::vector<KeyHintLine> Lines;
-  eng::Ref<eng::GameObject> Strip;             ///< the strip shown and hidden
-  eng::Ref<eng::Text> Label;                   ///< its text
-  eng::Ref<eng::TouchControlsSwitch> Touch;    ///< no hints while touch controls are up
-  std::string ToggleButton = "KeyHints";       ///< virtual button that turns the hints off and on
+  eng::Ref<eng::GameObject> Strip;           ///< the strip shown and hidden
+  eng::Ref<eng::Text> Label;                 ///< its text
+  eng::Ref<eng::TouchControlsSwitch> Touch;  ///< no hints while touch controls are up
+  std::string ToggleButton = "KeyHints";     ///< virtual button that turns the hints off and on
 
   /// `hint` with every "{control}" replaced by the player's name of its first key.
   static std::string expand(const eng::Input& in, const std::string& hint);

@@ -22,7 +22,7 @@ namespace game {
 /// A panel that takes the focus while it is open.
 struct NavPanel {
   eng::Ref<eng::GameObject> Panel;  ///< the panel; its buttons alone take part while it is open
-  eng::Ref<eng::Button> Back;  ///< pressed by the back key while it is open; none: its reachable button named "Back"
+  eng::Ref<eng::Button> Back;   ///< pressed by the back key while it is open; none: its reachable button named "Back"
   eng::Ref<eng::Button> Start;  ///< focused when the panel opens (its safe choice); none: its first button
 
   static void describe(eng::Describe<NavPanel>& d);

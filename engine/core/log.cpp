@@ -48,7 +48,8 @@ void rotate(const std::string& path, int keep) {
     return;
   }
   fs::remove(path + "." + std::to_string(keep), ec);
-  for (int i = keep - 1; i >= 1; --i) fs::rename(path + "." + std::to_string(i), path + "." + std::to_string(i + 1), ec);
+  for (int i = keep - 1; i >= 1; --i)
+    fs::rename(path + "." + std::to_string(i), path + "." + std::to_string(i + 1), ec);
   fs::rename(path, path + ".1", ec);
 }
 

@@ -181,7 +181,8 @@ bool Input::button(std::string_view name, const Named& named, KeyTest test) cons
 }
 
 bool Input::getButton(std::string_view name) const {
-  return button(name, [&](std::string_view n) { return buttonsHeld_.count(n) > 0; }, [&](Key k) { return getKey(k); });
+  return button(
+      name, [&](std::string_view n) { return buttonsHeld_.count(n) > 0; }, [&](Key k) { return getKey(k); });
 }
 
 bool Input::getButtonDown(std::string_view name) const {

@@ -119,10 +119,10 @@ struct InputEvent {
   enum class Type { KeyDown, KeyUp, Axis, ButtonDown, ButtonUp, PointerDown, PointerMove, PointerUp, Scroll, Accel };
   Type type = Type::KeyDown;
   Key key = Key::None;
-  std::string name;  ///< axis or button name
-  float value = 0;   ///< axis value
-  Vec3 vec{0};       ///< pointer position (x, y), scroll (x, y) or acceleration
-  int pointer = 0;   ///< finger id
+  std::string name;    ///< axis or button name
+  float value = 0;     ///< axis value
+  Vec3 vec{0};         ///< pointer position (x, y), scroll (x, y) or acceleration
+  int pointer = 0;     ///< finger id
   bool touch = false;  ///< a pointer event from a finger on a touch screen (false: the mouse)
 };
 

@@ -29,20 +29,20 @@ const Json& component(const eng::test::ProgramRun& r, size_t i) {
 TEST(DesktopControls, TheLeftMouseButtonFiresTheHeldWeaponInEveryForm) {
   struct Case {
     const char* name;
-    std::string args;           // level and the two inspections: before and after 100 frames of fire
+    std::string args;  // level and the two inspections: before and after 100 frames of fire
     std::vector<std::string> replay;
-    const char* count;          // the ammunition field that must go down
+    const char* count;  // the ammunition field that must go down
   };
   const std::vector<std::string> fire = {R"({"frame": 200, "key": "Mouse0", "down": true})",
                                          R"({"frame": 300, "key": "Mouse0", "down": false})"};
   const Case cases[] = {
-      {"excavator", "--level 2 --inspect 199:GunMount/BulletCS --inspect 300:GunMount/BulletCS", with(kClosePanel, fire),
-       "bulletCount"},
+      {"excavator", "--level 2 --inspect 199:GunMount/BulletCS --inspect 300:GunMount/BulletCS",
+       with(kClosePanel, fire), "bulletCount"},
       {"robot after the swap key",
        "--level 2 --inspect 199:RobotLauncher/GunShooter --inspect 199:Bullet/WeaponLauncher "
        "--inspect 300:Bullet/WeaponLauncher",
-       with(kClosePanel, with({R"({"frame": 20, "key": "T", "down": true})", R"({"frame": 22, "key": "T", "down": false})"},
-                              fire)),
+       with(kClosePanel,
+            with({R"({"frame": 20, "key": "T", "down": true})", R"({"frame": 22, "key": "T", "down": false})"}, fire)),
        "Ammo"},
       {"jet", "--level 7 --inspect 199:Bullet/WeaponLauncher --inspect 300:Bullet/WeaponLauncher",
        with({R"({"frame": 3, "click": "Canvas/InstructionPanel/CloseButton"})"}, fire), "Ammo"},
@@ -65,11 +65,11 @@ TEST(DesktopControls, TheLeftMouseButtonFiresTheHeldWeaponInEveryForm) {
 // What the excavator's touch panel and the key-hint strip show: hidden and shown after the
 // mouse, a finger, a key; the hint key turns the strip off.
 TEST(DesktopControls, TouchControlsShowOnlyOnceTheScreenIsTouched) {
-  const std::vector<std::string> replay =
-      with(kClosePanel, {R"({"frame": 40, "pointer": "down", "x": 300, "y": 400, "touch": true})",
-                         R"({"frame": 41, "pointer": "up", "x": 300, "y": 400, "touch": true})",
-                         R"({"frame": 60, "key": "W", "down": true})", R"({"frame": 61, "key": "W", "down": false})",
-                         R"({"frame": 80, "key": "F1", "down": true})", R"({"frame": 81, "key": "F1", "down": false})"});
+  const std::vector<std::string> replay = with(
+      kClosePanel, {R"({"frame": 40, "pointer": "down", "x": 300, "y": 400, "touch": true})",
+                    R"({"frame": 41, "pointer": "up", "x": 300, "y": 400, "touch": true})",
+                    R"({"frame": 60, "key": "W", "down": true})", R"({"frame": 61, "key": "W", "down": false})",
+                    R"({"frame": 80, "key": "F1", "down": true})", R"({"frame": 81, "key": "F1", "down": false})"});
   std::string args = "--scene 3 --level 2";
   for (const char* f : {"30", "50", "70", "90"})
     args += std::string(" --inspect ") + f + ":ExcavatorPanel/CanvasGroup --inspect " + f + ":KeyHintStrip";
@@ -88,13 +88,12 @@ TEST(DesktopControls, TouchControlsShowOnlyOnceTheScreenIsTouched) {
   }
 
   // A phone shows them from the start, and no strip.
-  auto phone = eng::test::runGame("--scene 3 --level 2 --platform android --inspect 30:ExcavatorPanel/CanvasGroup",
-                                  kClosePanel);
+  auto phone =
+      eng::test::runGame("--scene 3 --level 2 --platform android --inspect 30:ExcavatorPanel/CanvasGroup", kClosePanel);
   ASSERT_EQ(phone.status, 0) << phone.output;
   ASSERT_EQ(phone.dumps.size(), 1u);
   EXPECT_EQ(component(phone, 0)["alpha"].get<float>(), 1.f);
 }
-
 
 // A two-frame Space press on level 1 makes the robot jump whatever frame it falls on: at 60
 // frames a second and 50 fixed steps one frame in six runs no step, and a press there was

@@ -254,10 +254,12 @@ TEST_F(Program, ScreenshotOfTheDemoSceneUnderXvfb) {
 // A screenshot of a replay's frame ends the run there, however long the replay goes on.
 TEST_F(Program, AScreenshotOfAReplayStopsAtItsFrame) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-  write("long.jsonl", "{\"frame\": 2, \"key\": \"Space\", \"down\": true}\n"
-                      "{\"frame\": 3000, \"key\": \"Space\", \"down\": false}\n");
-  Outcome r = run("--windowed --no-sound --scene demo --replay long.jsonl --screenshot shot.png --at-frame 12 --trace t.jsonl",
-                  "xvfb-run -a -s '-screen 0 1280x720x24'");
+  write("long.jsonl",
+        "{\"frame\": 2, \"key\": \"Space\", \"down\": true}\n"
+        "{\"frame\": 3000, \"key\": \"Space\", \"down\": false}\n");
+  Outcome r =
+      run("--windowed --no-sound --scene demo --replay long.jsonl --screenshot shot.png --at-frame 12 --trace t.jsonl",
+          "xvfb-run -a -s '-screen 0 1280x720x24'");
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_TRUE(fs::exists(path("shot.png")));
   EXPECT_NE(read("t.jsonl").find("{\"exitCode\":0,\"frame\":12,\"frames\":12,\"type\":\"end\"}"), std::string::npos)

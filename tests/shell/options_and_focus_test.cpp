@@ -55,7 +55,8 @@ TEST_F(Options, EveryControlIsNamedInThePlayersWords) {
   for (const auto& e : m.entries()) {
     std::string raw = e.id.substr(e.id.find(' ') + 1);
     if (raw.back() == '+' || raw.back() == '-') raw.pop_back();
-    const bool codeName = std::any_of(raw.begin() + 1, raw.end(), [](char c) { return std::isupper(c) || std::isdigit(c); });
+    const bool codeName =
+        std::any_of(raw.begin() + 1, raw.end(), [](char c) { return std::isupper(c) || std::isdigit(c); });
     EXPECT_TRUE(!codeName || e.label.find(raw) == std::string::npos) << e.id << " reads " << e.label;
     EXPECT_EQ(e.label.find_first_of("+-"), std::string::npos) << e.id << " reads " << e.label;
   }

@@ -83,14 +83,13 @@ TEST(ProgramRoad, ResultPanelMainMenuButtonLeadsBackWithTheGameRunning) {
   EXPECT_EQ(r.dumps[1]["process"]["Application"]["targetFrameRate"], 60);
 }
 
-
 // The main menu by keys alone, as a quick player presses them: a key let go within the frame
 // still moves the focus, Enter opens what is focused, Escape closes it and gives the focus
 // back; the exit dialog opens on "Stay", so Enter there keeps the game and opens no link.
 TEST(ProgramRoad, TheMainMenuByKeysWithQuickPressesAndSafeDialogs) {
   auto tap = [](int frame, const char* key) {
-    return std::string(R"({"frame": )") + std::to_string(frame) + R"(, "key": ")" + key + R"(", "down": true})" +
-           "\n" + R"({"frame": )" + std::to_string(frame) + R"(, "key": ")" + key + R"(", "down": false})" + "\n";
+    return std::string(R"({"frame": )") + std::to_string(frame) + R"(, "key": ")" + key + R"(", "down": true})" + "\n" +
+           R"({"frame": )" + std::to_string(frame) + R"(, "key": ")" + key + R"(", "down": false})" + "\n";
   };
   const std::string replay = tap(10, "DownArrow") + tap(12, "Return") + tap(30, "Escape") + tap(40, "Escape") +
                              tap(50, "Return") + tap(60, "Escape") + tap(62, "Escape");

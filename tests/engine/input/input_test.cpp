@@ -67,8 +67,8 @@ TEST_F(InputTest, EveryPressReachesExactlyOneFixedStep) {
   struct Case {
     int frame, frames;  // pressed at `frame`, released `frames` later (0: inside the frame)
   };
-  const Case cases[] = {{150, 2}, {170, 2}, {190, 2}, {200, 2}, {210, 2}, {230, 2}, {250, 2}, {280, 2},
-                        {320, 2}, {170, 0}, {200, 0}, {230, 1}, {245, 1}, {260, 30}};
+  const Case cases[] = {{150, 2}, {170, 2}, {190, 2}, {200, 2}, {210, 2}, {230, 2}, {250, 2},
+                        {280, 2}, {320, 2}, {170, 0}, {200, 0}, {230, 1}, {245, 1}, {260, 30}};
   for (const Case& c : cases) {
     SCOPED_TRACE("pressed at frame " + std::to_string(c.frame) + " for " + std::to_string(c.frames));
     eng::World w;
@@ -110,12 +110,21 @@ TEST_F(InputTest, TheLastDeviceUsedIsKnown) {
     InputDevice device;
   };
   const Case cases[] = {
-      {[&] { in.pointerDown({5, 5}, 0, true); }, InputDevice::Touch},
+      {[&] {
+         in.pointerDown({5, 5}, 0, true);
+       },
+       InputDevice::Touch},
       {[&] { in.keyDown(Key::W); }, InputDevice::Keyboard},
-      {[&] { in.pointerMove({9, 9}); }, InputDevice::Mouse},
+      {[&] {
+         in.pointerMove({9, 9});
+       },
+       InputDevice::Mouse},
       {[&] { in.keyDown(Key::JoystickButton4); }, InputDevice::Gamepad},
       {[&] { in.setAxis("Horizontal", 1); }, InputDevice::Gamepad},  // a touch stick's axis is no pad
-      {[&] { in.scroll({0, 1}); }, InputDevice::Mouse},
+      {[&] {
+         in.scroll({0, 1});
+       },
+       InputDevice::Mouse},
       {[&] { in.setAxis("Pad LeftX", 0.2f); }, InputDevice::Mouse},  // a resting stick's noise is no pad
       {[&] { in.setAxis("Pad LeftX", -0.9f); }, InputDevice::Gamepad},
       {[&] { in.buttonDown("Jump"); }, InputDevice::Gamepad},  // on-screen buttons say nothing

@@ -36,7 +36,7 @@ TEST_F(JointGaugeTest, TheMarkFollowsTheJointAlongTheLeversDirection) {
     float at;     // where the mark's anchor is, 0..1 of the lever
   };
   const Case cases[] = {
-      {SliderDirection::BottomToTop, -50, 1, 0},    {SliderDirection::BottomToTop, -20, 1, 0.75f},
+      {SliderDirection::BottomToTop, -50, 1, 0},     {SliderDirection::BottomToTop, -20, 1, 0.75f},
       {SliderDirection::TopToBottom, -20, 1, 0.25f}, {SliderDirection::TopToBottom, -80, 1, 1},
       {SliderDirection::LeftToRight, -30, 0, 0.5f},  {SliderDirection::RightToLeft, 0, 0, 0},
   };

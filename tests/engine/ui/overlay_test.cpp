@@ -131,7 +131,6 @@ TEST_F(Overlay, AdCardsAreDrawnAndCloseOnTheirButton) {
   EXPECT_EQ(eng::Ads::showing(), eng::AdKind::None);
 }
 
-
 // Every text of an ad card reads against what lies right under it (contrast of at least 4.5
 // to 1, the usual bar for body text), the "Close" label included.
 TEST_F(Overlay, AdCardTextsStandOutFromTheCard) {
