@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_event.h"
 #include "shell/game_controls.h"
+#include "shell/key_hints.h"
 #include "shell/menu_navigator.h"
 #include "shell/options_menu.h"
 #include "state/game_manager.h"
@@ -212,6 +213,24 @@ TEST_F(Cursor, AMenuFreesTheMouseAndPlayGetsItBackAsItWas) {
   step();
   EXPECT_FALSE(eng::Cursor::visible());
   EXPECT_EQ(eng::Cursor::lockState(), eng::CursorLockMode::Locked);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The hint strip names the keys in use: a rebound key shows at once, an unknown control as "?".
+TEST(KeyHintText, NamesTheFirstKeyOfEachControlInUse) {
+  eng::Input in;
+  in.bindButton("WeaponFire", {eng::Key::Mouse0, eng::Key::F});
+  in.bindAxis("ExcElbow", {{eng::Key::I}, {eng::Key::K}});
+  EXPECT_EQ(KeyHints::expand(in, "Fire {WeaponFire}   Boom {ExcElbow-} {ExcElbow+}   {Nothing}"),
+            "Fire Left mouse   Boom I K   ?");
+  in.bindButton("WeaponFire", {eng::Key::JoystickButton2});
+  EXPECT_EQ(KeyHints::expand(in, "Fire {WeaponFire}"), "Fire Pad X");
+  EXPECT_EQ(KeyHints::expand(in, "no braces {here"), "no braces {here");
 }
 
 }  // namespace
