@@ -113,4 +113,21 @@ TEST(DesktopControls, EveryJumpPressOnLevelOneJumps) {
   }
 }
 
+// The swap key turns the excavator into the robot and back, as its on-screen button does.
+TEST(DesktopControls, TheSwapKeyTurnsEitherWay) {
+  auto r = eng::test::runGame(
+      "--scene 3 --level 2 --inspect 15:Tank --inspect 190:Tank --inspect 190:Player --inspect 400:Tank",
+      with(kClosePanel,
+           {R"({"frame": 20, "key": "T", "down": true})", R"({"frame": 21, "key": "T", "down": false})",
+            R"({"frame": 200, "key": "T", "down": true})", R"({"frame": 201, "key": "T", "down": false})"}));
+  ASSERT_EQ(r.status, 0) << r.output;
+  ASSERT_EQ(r.dumps.size(), 4u) << r.output;
+  auto active = [&](size_t i) { return r.dumps[i]["object"].value("active", true); };
+  auto tagged = [&](size_t i) { return r.dumps[i]["object"].value("tag", ""); };
+  EXPECT_TRUE(active(0)) << "level 2 starts in the excavator";
+  EXPECT_FALSE(active(1)) << "T: the robot";
+  EXPECT_EQ(tagged(2), "Player");
+  EXPECT_TRUE(active(3)) << "T again: the excavator";
+}
+
 }  // namespace
