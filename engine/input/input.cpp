@@ -176,7 +176,7 @@ bool Input::button(std::string_view name, const Named& named, KeyTest test) cons
   auto it = buttonKeys_.find(name);
   if (it != buttonKeys_.end())
     for (Key k : it->second)
-      if (test(k)) return true;
+      if (!(pointerCaptured_ && k == Key::Mouse0) && test(k)) return true;
   return false;
 }
 
@@ -340,6 +340,8 @@ void Input::apply(const InputEvent& e) {
 }
 
 void Input::sample(float dt) {
+  // A press the UI took ends with its release, which the frame before has hidden too.
+  if (pointerCaptured_ && !held_[size_t(Key::Mouse0)]) pointerCaptured_ = false;
   std::fill(down_.begin(), down_.end(), false);
   std::fill(up_.begin(), up_.end(), false);
   buttonsDown_.clear();

@@ -196,6 +196,12 @@ class Input : public WorldModule {
   InputDevice lastDevice() const { return lastDevice_; }
   /// A finger touched the screen outside the event queue (a scripted tap on a UI element).
   void noteTouch() { lastDevice_ = InputDevice::Touch; }
+  /// The left mouse button's press of this frame landed on a UI element (the UI says so):
+  /// until it is let go, virtual buttons bound to it ("Fire") neither see it pressed, held
+  /// nor released, so a click on a menu or HUD button never fires a weapon. getKey(Mouse0)
+  /// still reads it.
+  void capturePointerPress() { pointerCaptured_ = true; }
+  bool pointerPressCaptured() const { return pointerCaptured_; }
   /// Releases every key, button, axis source and finger held, as events of the next frame
   /// (focus lost).
   void releaseAll();
@@ -243,6 +249,7 @@ class Input : public WorldModule {
   Vec3 accel_{0, 0, -1};
   bool pointerLook_ = true;
   InputDevice lastDevice_ = InputDevice::None;
+  bool pointerCaptured_ = false;
   std::vector<Touch> touches_;
   std::function<void(const InputEvent&)> listener_;
   World* world_ = nullptr;

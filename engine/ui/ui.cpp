@@ -155,6 +155,8 @@ void Ui::onFrameStart() {
     switch (e.type) {
       case PointerEvent::Type::Down:
         if (!covered) pointerDownAt(e.position, e.finger);
+        // The press is the UI's (a button, a slider, a card over the game): not a shot.
+        if (e.finger == 0 && (covered || presses_.count(0))) world_.input().capturePointerPress();
         break;
       case PointerEvent::Type::Move:
         pointerMoveAt(e.position, e.finger);
