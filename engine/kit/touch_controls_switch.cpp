@@ -30,7 +30,7 @@ void TouchControlsSwitch::awake() {
 
 void TouchControlsSwitch::onEnable() {
   Ref<TouchControlsSwitch> self(this);
-  Ui::of(world()).setFingerListener([self] {
+  Ui::of(world()).setFingerListener(id(), [self] {
     if (!self) return;
     self->world().input().noteTouch();
     self->apply(true);
@@ -38,7 +38,7 @@ void TouchControlsSwitch::onEnable() {
   apply(wanted());
 }
 
-void TouchControlsSwitch::onDisable() { Ui::of(world()).setFingerListener({}); }
+void TouchControlsSwitch::onDisable() { Ui::of(world()).removeFingerListener(id()); }
 
 bool TouchControlsSwitch::wanted() const {
   return Application::isMobilePlatform() || world().input().lastDevice() == InputDevice::Touch;

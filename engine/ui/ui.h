@@ -95,9 +95,16 @@ class Ui : public WorldModule {
   bool isPressed(const GameObject& element) const;
 
   /// Called before a scripted finger (click, pointerDown by path) lands, so on-screen touch
-  /// controls that a touch reveals are up before it is hit-tested. One at a time; an empty
-  /// function removes it.
-  void setFingerListener(std::function<void()> fn) { fingerListener_ = std::move(fn); }
+  /// controls that a touch reveals are up before it is hit-tested. One at a time: the last
+  /// owner's; removing it is a no-op for any other owner (a scene's switch going while the
+  /// next scene's is already in).
+  void setFingerListener(ObjectId owner, std::function<void()> fn) {
+    fingerOwner_ = owner;
+    fingerListener_ = std::move(fn);
+  }
+  void removeFingerListener(ObjectId owner) {
+    if (owner == fingerOwner_) fingerListener_ = {}, fingerOwner_ = 0;
+  }
 
  private:
   struct Press {
@@ -111,6 +118,7 @@ class Ui : public WorldModule {
   PointerTracker tracker_;
   std::map<int, Press> presses_;
   std::function<void()> fingerListener_;
+  ObjectId fingerOwner_ = 0;
 };
 
 }  // namespace eng
