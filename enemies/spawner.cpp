@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
 #include "state/damageable.h"
+#include "weapons/damage_control.h"
 
 namespace game {
 
@@ -16,8 +17,11 @@ void Spawner::start() {
 int Spawner::LiveEnemies() const {
   int n = 0;
   for (eng::GameObject* go : world().findAllWithTag("Enemy")) {
+    // A walker's receiver leaves its body when it dies, and the body keeps its relay: a relay
+    // with no one left to hurt is a dead enemy.
     const Damageable* d = damageableOf(*go);
-    if (!d || !d->IsDead()) ++n;
+    const bool dead = d ? d->IsDead() : go->get<DamageControl>() != nullptr;
+    if (!dead) ++n;
   }
   return n;
 }

@@ -19,8 +19,8 @@ class Spawner : public eng::Behaviour {
   int enemyCount = 0;                   ///< no spawning while this many live enemies exist
   int radiun = 0;                       ///< half-width of the square drop area, m (negative: 0)
 
-  /// Live objects tagged "Enemy": a walker or gunman that has died still wears the tag
-  /// while its body lies in the scene, and is not counted.
+  /// Live objects tagged "Enemy": a walker that has died still wears the tag while its
+  /// body lies in the scene, and is not counted.
   int LiveEnemies() const;
 
   void start() override;

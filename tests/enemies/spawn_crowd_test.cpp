@@ -10,6 +10,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "weapons/damage_control.h"
 #include "tests/support/world_fixture.h"
 
 namespace game {
@@ -96,13 +97,18 @@ TEST_F(Spawning, DeadEnemiesLyingInTheSceneDoNotStopIt) {
     eng::GameObject& w = make("Walker" + std::to_string(i), {float(i) * 5, 0, 30});
     w.tag = "Enemy";
     walkers.push_back(w.addComponent<EnemyScript>());
+    w.addComponent<DamageControl>();
   }
   Spawner& s = spawner(1, 3, 5);
   s.Objectman = nullptr;  // counting only
   step(3);
   EXPECT_EQ(s.LiveEnemies(), 3);
-  walkers[0]->ApplyDamage(100000);
-  step();
+  walkers[0]->TakeDamage(100000, nullptr);
+  EXPECT_EQ(s.LiveEnemies(), 2) << "dead at once";
+  step();  // its receiver leaves the body, which lies on, tagged
+  ASSERT_NE(world.find("Walker0"), nullptr);
+  EXPECT_EQ(world.find("Walker0")->tag, "Enemy");
+  EXPECT_EQ(s.LiveEnemies(), 2) << "the body is not counted";
   EXPECT_EQ(s.LiveEnemies(), 2) << "the dead walker's body still wears the tag";
 }
 
