@@ -385,9 +385,9 @@ TEST_F(HeroSwimFlyTest, FlyButtonKeyAndPadTakeOffAndLandAndTheCaptionFollows) {
   EXPECT_EQ(c().baseState, BaseState::Base) << "pressed again in the air it lands";
   EXPECT_FALSE(c().tooggle);
 
-  pressKey(eng::Key::T);
+  pressKey(eng::Key::G);
   step();
-  releaseKey(eng::Key::T);
+  releaseKey(eng::Key::G);
   step();
   EXPECT_EQ(c().baseState, BaseState::Fly);
   pressKey(eng::Key::Z);
