@@ -4,6 +4,7 @@
 #include <cctype>
 #include <vector>
 
+#include "engine/core/reflect_json.h"
 #include "engine/core/world.h"
 
 namespace eng {

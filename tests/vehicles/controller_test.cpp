@@ -1,6 +1,7 @@
 // The robot/excavator swap: both directions step by step in game time, tags and the minimap,
 // button visibility while a sequence runs, placement of the forms, pausing; the one-shot
 // ConversionHandler and the TransformerAnimation display loop.
+#include "engine/core/reflect_json.h"
 #include "vehicles/controller.h"
 
 #include <gtest/gtest.h>
