@@ -1,9 +1,9 @@
 #include "engine/core/process.h"
 
-#include "engine/core/reflect_json.h"
-
 #include <utility>
 #include <vector>
+
+#include "engine/core/reflect_json.h"
 
 namespace eng {
 namespace {

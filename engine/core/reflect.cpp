@@ -1,7 +1,5 @@
 #include "engine/core/reflect.h"
 
-#include "engine/core/reflect_json.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -12,6 +10,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/process.h"
+#include "engine/core/reflect_json.h"
 #include "engine/core/transform.h"
 
 namespace eng {

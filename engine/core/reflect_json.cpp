@@ -238,7 +238,6 @@ Status readEnum(const Json& v, int& out, std::type_index t, const std::string& p
   return typeError(ptr, names ? "a value name or number" : "a number", v);
 }
 
-
 void writeEnum(int v, std::type_index t, Json& out) {
   if (const auto* names = EnumNames::get(t))
     for (auto& [i, n] : *names)

@@ -1,13 +1,13 @@
 // The robot/excavator swap: both directions step by step in game time, tags and the minimap,
 // button visibility while a sequence runs, placement of the forms, pausing; the one-shot
 // ConversionHandler and the TransformerAnimation display loop.
-#include "engine/core/reflect_json.h"
 #include "vehicles/controller.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/core/reflect_json.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/canvas_group.h"
