@@ -6,21 +6,16 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "state/level_manager.h"
+#include "state/player_form.h"
+#include "weapons/damage_control.h"
 
 namespace game {
 
 ENG_REGISTER(EnemyScript);
 
-bool EnemyScript::attack = false;
+void EnemyScript::ClassFields::describe(eng::Describe<ClassFields>& d) { d.field("attack", &ClassFields::attack); }
 
 namespace {
-// The forms are found by name once, inactive ones included (the vehicle waits inactive).
-eng::Transform* findForm(eng::World& w, std::string_view name) {
-  if (eng::GameObject* go = w.find(name)) return &go->transform();
-  for (eng::GameObject* go : w.liveObjects())
-    if (go->name == name) return &go->transform();
-  return nullptr;
-}
 bool isActive(const eng::Ref<eng::Transform>& t) { return t && t->gameObject().activeInHierarchy(); }
 }  // namespace
 
@@ -38,12 +33,14 @@ void EnemyScript::awake() {
   if (nav) nav->speed = 6;
 }
 
-void EnemyScript::start() { findForms(); }
-
-void EnemyScript::findForms() {
-  if (!player) player = findForm(world(), "Player");
-  if (!carplayer) carplayer = findForm(world(), "Tank");
-  nextLookup_ = world().time().time + 1;
+void EnemyScript::chooseTarget() {
+  if (isActive(player))
+    playermain = player;
+  else if (isActive(carplayer))
+    playermain = carplayer;
+  else if (!player || !carplayer)
+    // A form the designer left unset is whichever form is in play now.
+    if (eng::Transform* inPlay = activePlayerTransform(world())) playermain = inPlay;
 }
 
 void EnemyScript::setAnim(Anim which, bool v) {
@@ -53,11 +50,7 @@ void EnemyScript::setAnim(Anim which, bool v) {
 
 void EnemyScript::update() {
   if (isdead) return;
-  if ((!player || !carplayer) && world().time().time >= nextLookup_) findForms();
-  if (isActive(player))
-    playermain = player;
-  else if (isActive(carplayer))
-    playermain = carplayer;
+  chooseTarget();
   eng::Transform* target = playermain.get();
   if (!target) return;
   const float dt = world().time().deltaTime;
@@ -118,7 +111,7 @@ void EnemyScript::shoot() {
   lastShootTime = world().time().time;
   setAnim(Fire, true);
   setAnim(Walk, false);
-  eng::Transform* look = isActive(player) ? player.get() : carplayer.get();
+  eng::Transform* look = isActive(player) ? player.get() : carplayer ? carplayer.get() : playermain.get();
   if (newRobot && look)
     if (eng::Transform* pivot = newRobot->transform().parent()) pivot->lookAt(look->position());
   eng::Transform* target = playermain.get();
@@ -130,9 +123,12 @@ void EnemyScript::shoot() {
   world().instantiate(*tmpl, muzzle->position(), eng::lookRotation(dir));
 }
 
-void EnemyScript::SetDamage(int damage) { ApplyDamage(damage); }
-
 void EnemyScript::ApplyDamage(int damage) {
+  if (const DamageControl* relay = gameObject().get<DamageControl>(); relay && !relay->isDestroyed()) return;
+  TakeDamage(damage, nullptr);
+}
+
+void EnemyScript::TakeDamage(int damage, eng::GameObject*) {
   if (isdead) return;
   setAnim(Fire, false);
   health -= float(damage);
@@ -203,8 +199,7 @@ void EnemyScript::describe(eng::Describe<EnemyScript>& d) {
       .field("playerPos", &EnemyScript::playerPos)
       .field("playerPoint", &EnemyScript::playerPoint)
       .field("isInRange", &EnemyScript::isInRange)
-      .method("ApplyDamage", &EnemyScript::ApplyDamage)
-      .method("SetDamage", &EnemyScript::SetDamage);
+      .method("ApplyDamage", &EnemyScript::ApplyDamage);
 }
 
 }  // namespace game

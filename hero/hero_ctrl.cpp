@@ -201,7 +201,11 @@ void HeroCtrl::ReadInput() {
 void HeroCtrl::CheckGrounded() {
   const eng::Transform& t = transform();
   const float centreY = col ? col->center().y : 0.f;
-  const eng::Vec3 origin = t.position() + t.up() * centreY;
+  eng::Vec3 origin = t.position() + t.up() * centreY;
+  // Tumbling, the robot's node sits on its hips, which stand 2 m above its feet when upright:
+  // cast from the capsule's centre above them, the ray would end short of the floor the
+  // skeleton lies on, so it is cast from the hips themselves.
+  if (baseState == BaseState::PhysX && rootBone) origin = rootBone->position();
   groundHit = {};
   grounded = eng::Physics::of(world()).raycast(origin, -t.up(), groundHit, groundedDistance, uint32_t(groundLayers));
   if (!grounded) groundHit = {};

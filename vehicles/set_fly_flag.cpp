@@ -1,6 +1,7 @@
 #include "vehicles/set_fly_flag.h"
 
 #include "engine/core/world.h"
+#include "state/player_form.h"
 
 namespace game {
 
@@ -15,12 +16,14 @@ void SetFlyFlag::describe(eng::Describe<SetFlyFlag>& d) {
 }
 
 void SetFlyFlag::awake() {
-  if (!mplayer)
-    if (eng::GameObject* p = world().find("Player")) mplayer = &p->transform();
+  designerPlayer_ = bool(mplayer);
+  if (!mplayer) mplayer = namedPlayerTransform(world());
   myTransform = &transform();
 }
 
 void SetFlyFlag::update() {
+  if (!designerPlayer_)
+    if (eng::Transform* named = namedPlayerTransform(world())) mplayer = named;
   eng::Transform* p = mplayer.get();
   if (p && eng::distance(p->position(), transform().position()) < 700) activeFlag = true;
   if (activeFlag && !activeFlag1) {

@@ -89,7 +89,8 @@ void Damage::NormalDamage(const eng::Collision& c) {
     myaudio->clip = hit;
     myaudio->play();
   }
-  if (PlayerHealthManager* phm = world().findObjectOfType<PlayerHealthManager>()) phm->OnDamage();
+  // Every direct hit costs the player a share of health, whatever was hit.
+  if (PlayerHealthManager* phm = world().findObjectOfType<PlayerHealthManager>()) hurt(*phm, DamageBase::Damage);
   eng::GameObject& touched = *c.gameObject;
   eng::log(touched.name);
   // The name is the touched collider's own object; the damage goes to the body that owns it.
@@ -98,14 +99,14 @@ void Damage::NormalDamage(const eng::Collision& c) {
     PlayerHealthManager* vet = touched.get<PlayerHealthManager>();
     if (vet) {
       eng::log("pemko");
-      vet->OnDamage();
+      hurt(*vet, DamageBase::Damage);
     } else {
       eng::logError("Damage: \"_Veteran\" carries no PlayerHealthManager");
     }
   } else if (isAircraftName(touched.name)) {
-    if (DamageManager* dm = body.get<DamageManager>()) dm->ApplyDamage(DamageBase::Damage, &gameObject());
+    if (DamageManager* dm = body.get<DamageManager>()) hurt(*dm, DamageBase::Damage);
   } else if (DamageControl* dc = body.get<DamageControl>()) {
-    dc->ApplyDamage(DamageBase::Damage);
+    dc->ApplyDamage(DamageBase::Damage, &gameObject());
   }
 }
 
@@ -121,13 +122,14 @@ void Damage::ExplosionDamage() {
     eng::GameObject& go = col->gameObject();
     if (go.name == "Destroyer" || go.name == "PatrolBoat") {
       if (eng::Transform* p = go.transform().parent()) {
-        if (DamageControl* dc = p->gameObject().get<DamageControl>()) dc->ApplyDamage(DamageBase::Damage);
+        if (DamageControl* dc = p->gameObject().get<DamageControl>())
+          dc->ApplyDamage(DamageBase::Damage, &gameObject());
         if (ref) push(p->gameObject().get<eng::Rigidbody>(), ExplosionForce, at, ExplosionRadius);
       }
     } else if (isAircraftName(go.name)) {
-      if (DamageManager* dm = go.get<DamageManager>()) dm->ApplyDamage(DamageBase::Damage, &gameObject());
+      if (DamageManager* dm = go.get<DamageManager>()) hurt(*dm, DamageBase::Damage);
     } else {
-      if (DamageControl* dc = go.get<DamageControl>()) dc->ApplyDamage(DamageBase::Damage);
+      if (DamageControl* dc = go.get<DamageControl>()) dc->ApplyDamage(DamageBase::Damage, &gameObject());
       if (ref && ref->enabled()) push(ref->attachedRigidbody(), ExplosionForce, at, ExplosionRadius);
     }
   }

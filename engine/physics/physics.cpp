@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/vehicle_controller.h"
@@ -61,6 +62,7 @@ Physics::~Physics() {
     s.physics = nullptr;
   }
   for (VehicleController* v : vehicles_) v->physicsGone();
+  for (Joint* j : joints_) j->physicsGone();
   for (Rigidbody* b : bodies_) {
     auto& s = b->slot();
     if (s.inWorld) impl_->world.removeRigidBody(s.body.get());
@@ -277,6 +279,8 @@ void Physics::removeBody(Rigidbody& b, bool dying) {
   auto& s = b.slot();
   if (s.physics != this) return;
   for (VehicleController* v : vehicles_) v->bodyGone(b);
+  // A constraint on the body leaves the world before the body does.
+  for (Joint* j : joints_) j->bodyGone(b);
   if (s.inWorld) impl_->world.removeRigidBody(s.body.get());
   s.inWorld = false;
   for (Collider* c : s.colliders) {
@@ -309,6 +313,12 @@ void Physics::addVehicle(VehicleController& v) {
 void Physics::removeVehicle(VehicleController& v) {
   vehicles_.erase(std::remove(vehicles_.begin(), vehicles_.end(), &v), vehicles_.end());
 }
+
+void Physics::addJoint(Joint& j) {
+  if (std::find(joints_.begin(), joints_.end(), &j) == joints_.end()) joints_.push_back(&j);
+}
+
+void Physics::removeJoint(Joint& j) { joints_.erase(std::remove(joints_.begin(), joints_.end(), &j), joints_.end()); }
 
 void Physics::sync() {
   if (!dirty_) return;
@@ -371,8 +381,20 @@ void Physics::syncPoses() {
     if (!everythingCollides_) refreshLayer(*s.body);
     Transform& t = *s.transform;
     uint64_t key = detail::chainKey(t);
+    if (key != s.poseKey && !s.kinematic && t.version() == s.ownVersion && t.parent() && s.body->isActive()) {
+      // Only a parent moved: the simulated body stays where the simulation has it, and its
+      // Transform is written back under the parent's new place (a ragdoll's limbs under the
+      // robot that follows them), instead of being carried along.
+      const btTransform& bt = s.body->getWorldTransform();
+      t.setPosition(fromBt(bt.getOrigin()));
+      t.setRotation(fromBt(bt.getRotation()));
+      s.ownVersion = t.version();
+      s.poseKey = detail::chainKey(t);
+      key = s.poseKey;
+    }
     if (key != s.poseKey) {
       s.poseKey = key;
+      s.ownVersion = t.version();
       const Vec3 p = t.position();
       const Quat q = t.rotation();
       if (!finitePose(p, q)) {
@@ -457,6 +479,7 @@ void Physics::writeBack() {
       t.setRotation(fromBt(bt.getRotation()));
     }
     s.poseKey = detail::chainKey(t);
+    s.ownVersion = t.version();
   }
   for (Collider* c : im.loose) {
     auto& s = c->slot();
@@ -476,6 +499,7 @@ void Physics::onFixedStep(float dt) {
   sync();
   syncPoses();
   for (VehicleController* v : vehicles_) v->prepareStep();
+  for (Joint* j : joints_) j->prepareStep();
   // Contacts are only gathered when someone may hear of them, or a pair is still tracked.
   bool reporting = !pairs_.empty() || impl_->anyListener();
   // Bullet runs no step at all for a step of (nearly) zero; then drag is applied here.

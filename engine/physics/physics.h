@@ -34,6 +34,7 @@ namespace eng {
 class Collider;
 class Rigidbody;
 class VehicleController;
+class Joint;
 namespace detail {
 struct PhysicsImpl;
 }
@@ -124,6 +125,7 @@ class Physics final : public WorldModule {
   friend class Collider;
   friend class Rigidbody;
   friend class VehicleController;
+  friend class Joint;
   friend struct detail::PhysicsImpl;
 
   void addCollider(Collider& c);
@@ -133,6 +135,8 @@ class Physics final : public WorldModule {
   void removeBody(Rigidbody& b, bool dying = false);
   void addVehicle(VehicleController& v);
   void removeVehicle(VehicleController& v);
+  void addJoint(Joint& j);
+  void removeJoint(Joint& j);
   /// A body's kind changed: it is rebuilt before the next step or query.
   void markDirty() { dirty_ = true; }
   /// A collider's shape, trigger flag or material changed: it is placed again before the
@@ -180,6 +184,7 @@ class Physics final : public WorldModule {
   std::vector<Collider*> toPlace_;
   std::vector<Rigidbody*> bodies_;
   std::vector<VehicleController*> vehicles_;
+  std::vector<Joint*> joints_;
   bool dirty_ = true;
   bool bodiesSorted_ = false;
   bool everythingCollides_ = true;  ///< no layer or pair is ignored: pair tests read nothing

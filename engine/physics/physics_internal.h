@@ -201,6 +201,7 @@ struct BodySlot {
   Vec3 pendingVelocity{0};
   Vec3 pendingAngular{0};  ///< radians per second
   int depth = 0;
+  uint32_t ownVersion = 0;  ///< the owner Transform's own version when its pose was last taken
   bool inWorld = false;
   bool dirty = true;
   bool direct = false;  ///< the lone collider's shape is the body's shape (no compound)

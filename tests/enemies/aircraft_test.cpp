@@ -76,6 +76,16 @@ TEST_F(Aircraft, WithNeitherModeItBrakesAndInStraightFlightItRunsAt40) {
   EXPECT_NEAR(g.transform().position().x, p.x, 1e-3);
 }
 
+// The object named "Player" is looked up when the jet flies, not only when it wakes: far from
+// a player that came into play later it turns to it at once.
+TEST_F(Aircraft, FarFromAPlayerThatAppearedLaterItFacesIt) {
+  eng::GameObject& g = jet({0, 100, 0});
+  step();
+  make("Player", {1000, 100, 0});
+  step();
+  EXPECT_GT(eng::dot(g.transform().forward(), Vec3{1, 0, 0}), 0.99f);
+}
+
 TEST_F(Aircraft, SpeedUpDrivesMoveSpeedTowardItsMaximum) {
   jet({0, 100, 0}, false);
   flight->MoveSpeed = 100;

@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/render/mesh_renderer.h"
 #include "hero/hero_melee_hit.h"
+#include "state/damageable.h"
 #include "tests/hero/hero_rig.h"
 #include "tests/support/world_fixture.h"
 
@@ -22,14 +23,14 @@ struct Models {
       *pistolHolster;
 };
 
-// A target that counts the damage sent to it.
-struct Dummy : eng::Behaviour {
+// A target that counts the damage it takes.
+struct Dummy : eng::Behaviour, game::Damageable {
   int taken = 0, hits = 0;
-  void ApplyDamage(int d) {
+  void TakeDamage(int d, eng::GameObject*) override {
     taken += d;
     ++hits;
   }
-  static void describe(eng::Describe<Dummy>& d) { d.method("ApplyDamage", &Dummy::ApplyDamage); }
+  bool IsDead() const override { return false; }
 };
 ENG_REGISTER(Dummy);
 

@@ -57,4 +57,19 @@ TEST_F(CarrierLaunch, LaunchesOneJetAfterAnotherOnceThePlayerIsNear) {
   EXPECT_TRUE(flag->activeFlag1);
 }
 
+// The object named "Player" is looked up when the carrier measures, not only when it wakes:
+// a jet that comes into play later still starts the launch.
+TEST_F(CarrierLaunch, APlayerThatAppearsAfterTheCarrierWokeIsMeasured) {
+  eng::GameObject& carrier = make("carrier");
+  auto* flag = carrier.addComponent<game::SetFlyFlag>();
+  stepSeconds(1);
+  EXPECT_FALSE(flag->activeFlag) << "no player yet";
+  make("Player", {1000, 100, 0});
+  stepSeconds(1);
+  EXPECT_FALSE(flag->activeFlag) << "1000 m away";
+  world.find("Player")->transform().setPosition({650, 100, 0});
+  step();
+  EXPECT_TRUE(flag->activeFlag);
+}
+
 }  // namespace
