@@ -188,6 +188,9 @@ class HeroCtrl : public eng::Behaviour {
   void SwitchController(const eng::Asset<eng::AnimatorController>& set);
   /// Refreshes `st` from layer 0 of the animator.
   void RefreshState();
+  /// Clears the jump, dodge and wall-run requests once the state they asked for plays (the
+  /// last step of the ground and combat routines, outside a transition).
+  void ClearMoveRequests();
 
   // Climbing (hero_ctrl_climb.cpp).
   void CheckClimb();
