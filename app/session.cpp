@@ -93,7 +93,7 @@ Status loadStartScene(World& world, const std::string& scene) {
   return {};
 }
 
-Json inspectJson(World& world, const InspectRequest& r, std::string& error) {
+Result<Json> inspectJson(World& world, const InspectRequest& r) {
   Json out = {{"frame", world.time().frameCount}};
   if (r.object.empty()) {
     Json objects = Json::array();
@@ -107,18 +107,14 @@ Json inspectJson(World& world, const InspectRequest& r, std::string& error) {
           go = o;  // inactive objects are inspected too, the first of a name as for active ones
           break;
         }
-    if (!go) {
-      error = "--inspect: no object '" + r.object + "' at frame " + std::to_string(r.frame);
-      return {};
-    }
+    if (!go) return Error{"--inspect: no object '" + r.object + "' at frame " + std::to_string(r.frame)};
     if (r.component.empty()) {
       out["object"] = dumpObject(*go);
     } else {
       Component* c = go->getByTypeName(r.component);
-      if (!c) {
-        error = "--inspect: object '" + r.object + "' has no " + r.component + " at frame " + std::to_string(r.frame);
-        return {};
-      }
+      if (!c)
+        return Error{"--inspect: object '" + r.object + "' has no " + r.component + " at frame " +
+                     std::to_string(r.frame)};
       out["component"] = dumpComponent(*c);
     }
   }
@@ -199,13 +195,12 @@ bool inspect(World& world, const Options& o, int& done) {
   int frame = world.time().frameCount;
   for (auto& r : o.inspect)
     if (r.frame > done && r.frame <= frame) {
-      std::string err;
-      Json j = inspectJson(world, r, err);
-      if (!err.empty()) {
-        std::fprintf(stderr, "robodig: %s\n", err.c_str());
+      Result<Json> j = inspectJson(world, r);
+      if (!j) {
+        std::fprintf(stderr, "robodig: %s\n", j.error().c_str());
         return false;
       }
-      std::printf("%s\n", j.dump(2).c_str());
+      std::printf("%s\n", j.value().dump(2).c_str());
     }
   done = frame;
   return true;

@@ -85,6 +85,7 @@ TEST_F(Program, BadArgumentsAndFilesExitWithTwoAndSayWhat) {
       {"--headless --scene nowhere", "nowhere"},
       {"--headless --inspect x:Player", "--inspect"},
       {"--headless --inspect 2:NoSuchObject", "NoSuchObject"},
+      {"--headless --scene demo --inspect 2:Sun/Rigidbody", "'Sun' has no Rigidbody at frame 2"},
       {"--headless --pref justakey", "KEY=VALUE"},
       {"--headless --platform ios", "--platform"},
       {"--headless --assets " + dir_, "--assets"},
