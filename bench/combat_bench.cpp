@@ -37,10 +37,9 @@ Status applyGameBindings(Input& in) {
   if (!text) return Error{text.error()};
   auto j = parseJson(std::move(text.value()), "input.json");
   if (!j) return Error{j.error()};
-  InputBindings b;
-  std::string error;
-  if (!InputBindings::fromJson(j.value(), "input.json", b, error)) return Error{error};
-  b.applyTo(in);
+  auto b = InputBindings::fromJson(j.value(), "input.json");
+  if (!b) return Error{b.error()};
+  b.value().applyTo(in);
   return {};
 }
 
