@@ -2,7 +2,6 @@
 // makes its World: without them no key reaches the player's guns.
 #pragma once
 
-#include <string>
 #include <utility>
 
 #include "engine/core/json_tree.h"
@@ -19,10 +18,9 @@ inline eng::Status applyGameBindings(eng::Input& in) {
   if (!text) return eng::Error{text.error()};
   auto j = eng::parseJson(std::move(text.value()), "input.json");
   if (!j) return eng::Error{j.error()};
-  eng::InputBindings b;
-  std::string error;
-  if (!eng::InputBindings::fromJson(j.value(), "input.json", b, error)) return eng::Error{error};
-  b.applyTo(in);
+  auto b = eng::InputBindings::fromJson(j.value(), "input.json");
+  if (!b) return eng::Error{b.error()};
+  b.value().applyTo(in);
   return {};
 }
 
