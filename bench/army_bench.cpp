@@ -27,6 +27,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui.h"
 #include "state/game_manager.h"
+#include "state/player_form.h"
 #include "weapons/damage.h"
 
 namespace {
@@ -85,12 +86,16 @@ void fight(benchmark::State& state, int level, bool army) {
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
     gameSeconds += world->time().time - t0;
     state.PauseTiming();
-    // The excavator's own shots (the ones that carry their shooter) over one more second.
+    // The excavator's own shots (the ones its form in play fired; the army's carry their
+    // shooters too) over one more second.
     std::unordered_set<ObjectId> fired;
     for (int f = 0; f < 60; ++f) {
       world->step();
+      // Launchers name the root of their shooter's hierarchy: the player's rig.
+      GameObject* form = game::activePlayerForm(*world);
+      GameObject* excavator = form ? &form->transform().root()->gameObject() : nullptr;
       for (game::Damage* d : world->findObjectsOfType<game::Damage>())
-        if (d->Owner) fired.insert(d->id());
+        if (excavator && d->Owner.get() == excavator) fired.insert(d->id());
     }
     playerShots += fired.size();
     walkers = int(world->findObjectsOfType<game::EnemyScript>().size());

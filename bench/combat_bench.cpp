@@ -31,6 +31,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui.h"
 #include "state/game_manager.h"
+#include "state/player_form.h"
 #include "weapons/damage.h"
 
 namespace {
@@ -76,14 +77,18 @@ void busiestLevel(benchmark::State& state) {
     gameSeconds += world->time().time - t0;
     state.PauseTiming();
     // What is in the air, looked at over one more second outside the timing: every shot, and
-    // the player's own (the ones that carry their shooter).
+    // the player's own (the ones the form in play fired: the walkers' and gunmen's carry their
+    // shooters too).
     std::unordered_set<ObjectId> fired;
     for (int f = 0; f < 60; ++f) {
       world->step();
       size_t n = 0;
+      // Launchers name the root of their shooter's hierarchy: the player's rig.
+      GameObject* form = game::activePlayerForm(*world);
+      GameObject* excavator = form ? &form->transform().root()->gameObject() : nullptr;
       for (game::Damage* d : world->findObjectsOfType<game::Damage>()) {
         ++n;
-        if (d->Owner) fired.insert(d->id());
+        if (excavator && d->Owner.get() == excavator) fired.insert(d->id());
       }
       mostShots = std::max(mostShots, n);
     }
