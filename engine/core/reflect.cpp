@@ -178,7 +178,8 @@ Status readFloats(const Json& v, float* out, int n, const std::string& ptr, std:
   if (!v.is_array() || int(v.size()) != n ||
       !std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); }))
     return typeError(ptr, std::string(what) + " (a list of " + std::to_string(n) + " numbers)", v);
-  for (int i = 0; i < n; ++i) out[i] = v[size_t(i)].get<float>();
+  for (int i = 0; i < n; ++i)
+    if (Status s = readNumber(v[size_t(i)], out[i], ptr + "/" + std::to_string(i)); !s) return s;
   return {};
 }
 
@@ -231,10 +232,7 @@ Json writeRef(const Object* o, WriteContext& ctx) { return ctx.refText(o); }
 
 Status readEnum(const Json& v, int& out, std::type_index t, const std::string& ptr) {
   const auto* names = EnumNames::get(t);
-  if (v.is_number_integer()) {
-    out = v.get<int>();
-    return {};
-  }
+  if (v.is_number_integer()) return readNumber(v, out, ptr);
   if (v.is_string() && names) {
     for (auto& [i, n] : *names)
       if (n == v.get<std::string>()) {

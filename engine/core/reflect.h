@@ -182,12 +182,15 @@ struct Codec<bool> {
   static void copy(bool& d, const bool& s, const CopyContext&) { d = s; }
 };
 
+namespace detail {
+/// The one rule for a number read from a file into a field of type T: it must be a number, a
+/// whole one for an integer type, and fit the type (no wrapping, no overflow to infinity).
+/// The error names the place (`ptr`) and the range.
 template <class T>
-struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-  static constexpr const char* kind = "int";
-  static Status read(const Json& v, T& out, ReadContext&, const std::string& ptr) {
-    // Whole numbers only, and only those the field can hold: a wrapped value is worse than an error.
-    if (!v.is_number()) return detail::typeError(ptr, "a whole number", v);
+Status readNumber(const Json& v, T& out, const std::string& ptr) {
+  const std::string at = ptr.empty() ? std::string("/") : ptr;
+  if constexpr (std::is_integral_v<T>) {
+    if (!v.is_number()) return typeError(ptr, "a whole number", v);
     bool inRange;
     if (v.is_number_unsigned()) {
       inRange = std::in_range<T>(v.get<uint64_t>());
@@ -195,12 +198,11 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
       inRange = std::in_range<T>(v.get<int64_t>());
     } else {
       double d = v.get<double>();
-      if (std::floor(d) != d) return detail::typeError(ptr, "a whole number", v);
+      if (std::floor(d) != d) return typeError(ptr, "a whole number", v);
       inRange = d >= double(std::numeric_limits<T>::lowest()) && d <= double(std::numeric_limits<T>::max());
     }
     if (!inRange)
-      return Error{(ptr.empty() ? std::string("/") : ptr) + ": expected a whole number from " +
-                   std::to_string(std::numeric_limits<T>::lowest()) + " to " +
+      return Error{at + ": expected a whole number from " + std::to_string(std::numeric_limits<T>::lowest()) + " to " +
                    std::to_string(std::numeric_limits<T>::max()) + ", got " + v.dump()};
     if (v.is_number_float())
       out = T(v.get<double>());
@@ -208,7 +210,24 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
       out = T(v.get<uint64_t>());
     else
       out = T(v.get<int64_t>());
-    return {};
+  } else {
+    static_assert(std::is_floating_point_v<T>);
+    if (!v.is_number()) return typeError(ptr, "a number", v);
+    const double d = v.get<double>();
+    if (!(std::abs(d) <= double(std::numeric_limits<T>::max())))
+      return Error{at + ": the number " + v.dump() + " does not fit a " +
+                   (sizeof(T) == 4 ? "float (at most 3.4e38 either way)" : "double (at most 1.8e308 either way)")};
+    out = T(d);
+  }
+  return {};
+}
+}  // namespace detail
+
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+  static constexpr const char* kind = "int";
+  static Status read(const Json& v, T& out, ReadContext&, const std::string& ptr) {
+    return detail::readNumber(v, out, ptr);
   }
   static Json write(const T& v, WriteContext&) { return v; }
   static void copy(T& d, const T& s, const CopyContext&) { d = s; }
@@ -218,9 +237,7 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static constexpr const char* kind = "float";
   static Status read(const Json& v, T& out, ReadContext&, const std::string& ptr) {
-    if (!v.is_number()) return detail::typeError(ptr, "a number", v);
-    out = v.get<T>();
-    return {};
+    return detail::readNumber(v, out, ptr);
   }
   static Json write(const T& v, WriteContext&) { return v; }
   static void copy(T& d, const T& s, const CopyContext&) { d = s; }
