@@ -246,6 +246,11 @@ int run(const Options& o) {
     view = std::move(v.value());
   }
 
+  // A run that keeps nothing (another copy of the game holds the save folder, or there is no
+  // folder) says so on screen as well as in the log.
+  if (std::string why = PlayerPrefs::notSavingReason(); !why.empty() && view)
+    view->notify("Progress is not saved: " + why, 12);
+
   // Sound.
   if (view && !o.noSound) {
     // Without a device Audio::setMixer writes the one line that says so and keeps the null mixer.

@@ -38,7 +38,7 @@ Result<std::unique_ptr<WindowedView>> WindowedView::open(const Options& o) {
   // Screenshots of a given frame are compared between runs: keep them at the settings' size,
   // in a window, whatever the display. That is not the player's choice, so it is not kept.
   if (!o.screenshot.empty()) wo.fullscreen = false;
-  v->keepWindow_ = o.screenshot.empty();
+  v->keepWindow_ = o.screenshot.empty() && !v->settingsPath_.empty();
   auto w = Window::open(wo);
   if (!w) return Error{w.error()};
   v->window_ = std::move(w.value());
@@ -133,11 +133,12 @@ Status WindowedView::draw(World& world, float dt, double realTime, const std::st
   }
   if (wantShot_) {
     wantShot_ = false;
-    std::string path = Screenshot::timestampedPath(PlayerPrefs::directory());
     PixelImage img = Screenshot::capture(w, h);
-    Status s = Screenshot::writePng(img, path);
-    toast_ = {s ? "Screenshot saved: " + path : s.error(), realTime + 4};
-    s ? log("screenshot: " + path) : logError(s.error());
+    Result<std::string> s = PlayerPrefs::directory().empty()
+                                ? Result<std::string>(Error{"screenshot: there is no folder to save it in"})
+                                : Screenshot::writeNewPng(img, PlayerPrefs::directory());
+    toast_ = {s ? "Screenshot saved: " + s.value() : s.error(), realTime + 4};
+    s ? log("screenshot: " + s.value()) : logError(s.error());
   }
   win.swap();
   return shot;

@@ -41,8 +41,11 @@ class WindowedView {
   MachineSettings& settings() { return settings_; }
   const std::string& settingsPath() const { return settingsPath_; }
   Window* window() const { return window_.get(); }
-  /// False for a --screenshot run, whose window is not the player's choice.
+  /// False for a --screenshot run, whose window is not the player's choice, and when there
+  /// is no folder to keep settings in.
   bool keepsSettings() const { return keepWindow_; }
+  /// Shows `text` at the top of the screen until the run has lasted `untilSeconds` of real time.
+  void notify(std::string text, double untilSeconds) { toast_ = {std::move(text), untilSeconds}; }
   std::string swapMode() const;
 
   /// Makes the renderer, the painter and the devices (the GL context is current).

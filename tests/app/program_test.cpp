@@ -9,11 +9,13 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "engine/render/texture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -131,8 +133,10 @@ TEST_F(Program, RecordedReplayPlaysBackToTheSameTrace) {
   std::string rec = read("rec.jsonl");
   EXPECT_NE(rec.find("\"Space\""), std::string::npos) << rec;
   EXPECT_NE(rec.find("\"pointer\""), std::string::npos) << rec;
-  // The scripted call is no player input: it is not recorded, and its error is traced.
-  EXPECT_EQ(rec.find("NoSuchMethod"), std::string::npos) << rec;
+  // What drove the session is what the recording holds: the scripted call too (at its
+  // frame), and each frame's time step.
+  EXPECT_NE(rec.find("{\"frame\":9,\"call\":\"Light.NoSuchMethod\"}"), std::string::npos) << rec;
+  EXPECT_EQ(rec.rfind("{\"frame\":1,\"step\":", 0), 0u) << rec;
   EXPECT_NE(read("a.jsonl").find("input.jsonl:6"), std::string::npos) << read("a.jsonl");
 
   Outcome b = run("--headless --scene demo --frames 30 --replay rec.jsonl --trace b.jsonl");
@@ -140,13 +144,12 @@ TEST_F(Program, RecordedReplayPlaysBackToTheSameTrace) {
   Outcome c = run("--headless --scene demo --frames 30 --replay rec.jsonl --trace c.jsonl");
   ASSERT_EQ(c.code, 0) << c.out;
   EXPECT_EQ(read("b.jsonl"), read("c.jsonl"));
-  // Without the failed call the traces agree line for line.
+  // The traces agree line for line; only the failed call's place names the other file.
   std::string ta = read("a.jsonl"), tb = read("b.jsonl");
-  std::istringstream la(ta);
-  std::string line, filtered;
-  while (std::getline(la, line))
-    if (line.find("NoSuchMethod") == std::string::npos) filtered += line + "\n";
-  EXPECT_EQ(filtered, tb);
+  auto at = tb.find("rec.jsonl:");
+  ASSERT_NE(at, std::string::npos) << tb;
+  tb.replace(at, tb.find(':', at + 10) - at, "input.jsonl:6");
+  EXPECT_EQ(ta, tb);
 }
 
 // The prefab cache and the object id table are process objects that are never destroyed, so
@@ -218,10 +221,7 @@ TEST_F(Program, AFailedFinalSaveIsOneLineAndExitCodeOne) {
          fs::create_directories(save + "/prefs.json/inside");
        },
        false},
-      {"the temporary file cannot be made",
-       [](const std::string& save) { fs::create_directories(save + "/prefs.json.tmp/inside"); }, true},
-      {"the backup cannot be made",
-       [](const std::string& save) { fs::create_directories(save + "/prefs.json.bak.tmp/x"); }, true},
+      {"the disk is full", [](const std::string&) {}, true},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -237,7 +237,13 @@ TEST_F(Program, AFailedFinalSaveIsOneLineAndExitCodeOne) {
       return s.str();
     };
     const std::string store = bytes("prefs.json"), backup = bytes("prefs.json.bak");
-    Outcome r = run("--headless --frames 1 --save-dir " + save + " --pref coins=7");
+    Outcome r;
+    {
+      // No file of the run may grow past 100 bytes (the store needs about 190): a full disk.
+      std::optional<eng::test::FileSizeLimit> full;
+      if (std::string(c.name) == "the disk is full") full.emplace(100);
+      r = run("--headless --frames 1 --save-dir " + save + " --pref coins=7");
+    }
     EXPECT_EQ(r.code, 1) << r.out;
     size_t lines = 0;
     for (size_t at = r.out.find("failed"); at != std::string::npos; at = r.out.find("failed", at + 1)) ++lines;
