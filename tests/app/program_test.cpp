@@ -152,6 +152,46 @@ TEST_F(Program, RecordedReplayPlaysBackToTheSameTrace) {
   EXPECT_EQ(ta, tb);
 }
 
+// A number that does not fit the field it is read into (it would overflow a float to
+// infinity or wrap an integer) is an error that --validate reports with file and place.
+TEST_F(Program, ValidateRefusesNumbersThatDoNotFitTheirField) {
+  const std::string goodBuild = R"({"scenes": [{"index": 0, "name": "s", "file": "scenes/s.json"}]})";
+  const std::string goodScene = R"({"objects": [{"name": "Crate", "position": [0, 1, 0]}]})";
+  auto anim = [](const std::string& position) {
+    return R"({"layers": [{"name": "Base", "defaultState": "S", "states": [{"name": "S", "length": 1,
+              "bones": [{"path": "A", "keys": [{"time": 0, "position": )" +
+           position + "}]}]}]}]}";
+  };
+  struct Case {
+    const char* name;
+    std::string build, scene, controller;
+    std::string says;  // "" : valid
+  } cases[] = {
+      {"all fits", goodBuild, goodScene, anim("[0, 3.4e38, 0]"), ""},
+      {"scene position", goodBuild, R"({"objects": [{"name": "Crate", "position": [0, 1e308, 0]}]})", anim("[0, 1, 0]"),
+       "scenes/s.json: /objects/0/position/1: the number 1e+308 does not fit a float"},
+      {"keyframe", goodBuild, goodScene, anim("[0, 1e308, 0]"),
+       "anim/a.json: /layers/0/states/0/bones/0/keys/0/position/1: the number 1e+308 does not fit a float"},
+      {"build index", R"({"scenes": [{"index": 2147483648, "name": "s", "file": "scenes/s.json"}]})", goodScene,
+       anim("[0, 1, 0]"), "build.json: /scenes/0/index: expected a whole number from -2147483648 to 2147483647"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string root = "assets" + std::to_string(++n);
+    write(root + "/build.json", c.build);
+    write(root + "/scenes/s.json", c.scene);
+    write(root + "/anim/a.json", c.controller);
+    Outcome r = run("--headless --validate --assets " + root);
+    if (c.says.empty()) {
+      EXPECT_EQ(r.code, 0) << r.out;
+    } else {
+      EXPECT_EQ(r.code, 2) << r.out;
+      EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    }
+  }
+}
+
 // The prefab cache and the object id table are process objects that are never destroyed, so
 // the prefab templates freed at exit find their ids (this once corrupted the heap at exit).
 TEST_F(Program, ASceneWithPrefabsExitsCleanly) {
