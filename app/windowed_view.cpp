@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "engine/audio/audio.h"
@@ -119,10 +120,13 @@ Status WindowedView::draw(World& world, float dt, double realTime, const std::st
   uiDrawer_->draw(world);
   if (!toast_.text.empty() && realTime < toast_.until) {
     float s = win.uiScale();
-    Vec2 size = painter_->measure(toast_.text, 18 * s) + Vec2(24 * s, 14 * s);
+    // A long notice wraps to the window rather than running off its sides.
+    const float wrap = std::max(float(w) - 56 * s, 100.f);
+    Vec2 size = painter_->measure(toast_.text, 18 * s, wrap) + Vec2(24 * s, 14 * s);
     Rect r{(float(w) - size.x) * 0.5f, 16 * s, size.x, size.y};
     painter_->rect(r, Color{0, 0, 0, 0.7f}, 6 * s);
-    painter_->text(r, toast_.text, 18 * s, Color::white(), TextAlign::Center, true);
+    painter_->text(Rect{r.x + 12 * s, r.y, r.width - 24 * s, r.height}, toast_.text, 18 * s, Color::white(),
+                   TextAlign::Center, true, true);
   }
   painter_->end();
   Status shot;
