@@ -5,16 +5,14 @@
 #include <string>
 
 #include "tests/support/program_run.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 class FlyingLevelReplay : public ::testing::TestWithParam<int> {};
 
-TEST_P(FlyingLevelReplay, IsWonByItsReplay) {
-  const int level = GetParam();
-  const std::string replay = "tests/scenes/replays/level" + std::to_string(level) + "_win.jsonl";
-  const auto run =
-      eng::test::runGame("--scene 3 --level " + std::to_string(level) + " --replay " + replay + " --seconds 90");
+// Whether the run won its level, and how often the plane crashed.
+void expectWon(const eng::test::ProgramRun& run, int level) {
   ASSERT_EQ(run.status, 0) << run.output;
   std::string result;
   int crashes = 0;
@@ -25,6 +23,18 @@ TEST_P(FlyingLevelReplay, IsWonByItsReplay) {
   }
   EXPECT_EQ(result, "Won");
   EXPECT_EQ(crashes, 0);
+}
+
+TEST_P(FlyingLevelReplay, IsWonByItsReplay) {
+  const int level = GetParam();
+  const std::string replay = "tests/scenes/replays/level" + std::to_string(level) + "_win.jsonl";
+  const std::string args = "--scene 3 --level " + std::to_string(level) + " --seconds 90";
+  eng::test::TempDir dir("robodig-rerecord");
+  const std::string recorded = (dir / "again.jsonl").string();
+  expectWon(eng::test::runGame(args + " --replay " + replay + " --record " + recorded), level);
+  // A recording made over the replay holds all that drove it (the panel's click too), so
+  // it wins as well.
+  expectWon(eng::test::runGame(args + " --replay " + recorded), level);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FlyingLevelReplay, ::testing::Values(7, 8));
