@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build test play bench install clean fuzz asan-test
+.PHONY: all deps configure build test play bench install clean fuzz asan-test deb
 
 all: build
 
@@ -61,5 +61,11 @@ fuzz:
 install: build
 	@cmake --install $(BUILD)
 
+# The Debian package (a Release build of the program alone, in build-deb/) into out/, checked
+# by lintian.
+deb:
+	@scripts/install-deps --deb
+	@JOBS=$(JOBS) scripts/make-deb
+
 clean:
-	@rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	@rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-deb out

@@ -27,6 +27,7 @@ struct Options {
   bool noSound = false;
   bool fresh = false;
   bool version = false;
+  bool watch = false;  ///< --watch: apply asset files changed on disk while the game runs
   std::string scene;              ///< build index or name (or a scene file path); empty: scene 0
   std::optional<int> level;       ///< --level: the level the gameplay scene starts
   std::optional<int> frames;      ///< stop after this many frames

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/controls.h"
+#include "app/live_watch.h"
 #include "app/player_settings_link.h"
 #include "app/save_folder.h"
 #include "app/trace.h"
@@ -280,6 +281,18 @@ int run(const Options& o) {
     std::fprintf(stderr, "robodig: %s\n", s.error().c_str());
     return 2;
   }
+  std::unique_ptr<LiveWatch> watch;
+  auto startWatching = [&]() -> bool {
+    auto w = LiveWatch::open(world);
+    if (!w) {
+      std::fprintf(stderr, "robodig: --watch: %s\n", w.error().c_str());
+      return false;
+    }
+    watch = std::move(w.value());
+    log("watch: watching " + AssetDatabase::root());
+    return true;
+  };
+  if (o.watch && !startWatching()) return 2;
   std::unique_ptr<ReplayRecorder> recorder;
   if (!o.record.empty())
     recorder = std::make_unique<ReplayRecorder>(world.input(), [&] { return world.time().frameCount; });
@@ -339,6 +352,17 @@ int run(const Options& o) {
     if (recorder) recorder->beforeStep(next, stepDt);
     world.step(stepDt);
     realTime += view ? dt : world.frameTime();
+    if (view && world.input().getKeyDown(Key::F9)) {
+      // Designers switch watching on and off while they play.
+      if (watch) {
+        watch.reset();
+        view->notify("Watching files: off");
+      } else if (startWatching()) {
+        view->notify("Watching files: on (" + AssetDatabase::root() + ")");
+      }
+    }
+    if (watch)
+      if (std::string line = watch->afterStep(); !line.empty() && view) view->notify(line, 6);
     int frame = world.time().frameCount;
     if (trace) {
       trace->setFrame(frame);

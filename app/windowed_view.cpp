@@ -118,6 +118,10 @@ Status WindowedView::draw(World& world, float dt, double realTime, const std::st
   renderer_->draw(world, w, h, world.time().unscaledTime);
   painter_->begin(w, h, win.uiScale(), dt);
   uiDrawer_->draw(world);
+  if (pendingToast_) {
+    toast_ = {std::move(pendingToast_->text), realTime + pendingToast_->until};
+    pendingToast_.reset();
+  }
   if (!toast_.text.empty() && realTime < toast_.until) {
     float s = win.uiScale();
     // A long notice wraps to the window rather than running off its sides.

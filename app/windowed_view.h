@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/options.h"
@@ -60,6 +61,8 @@ class WindowedView {
   /// Draws the frame and shows it. At `shotPath` (not empty) it writes the --screenshot; the
   /// error names the file. F12 pressed since the last frame saves a screenshot of its own.
   Status draw(World& world, float dt, double realTime, const std::string& shotPath);
+  /// Shows `text` at the foot of the screen for `seconds`, from the next drawn frame on.
+  void notify(std::string text, double seconds = 4) { pendingToast_ = Toast{std::move(text), seconds}; }
   /// Waits out the rest of the frame begun at `frameStart` (target frame rate, settings cap).
   void pace(Clock::time_point frameStart, bool screenshotRun);
 
@@ -84,6 +87,7 @@ class WindowedView {
     std::string text;
     double until = 0;
   } toast_;
+  std::optional<Toast> pendingToast_;  // until = seconds to show, set at the next draw
   bool cursorShown_ = true;
   CursorLockMode cursorLock_ = CursorLockMode::None;
   bool paused_ = false;

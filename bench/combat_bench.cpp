@@ -1,36 +1,60 @@
 // Cost of the ground fight. `busiestLevel`: the gameplay scene's level 6 (eight walkers, three
 // gunmen) headless at 1/60 s frames, the excavator firing its gun and missiles without pause
 // at walkers that cannot die, so bullets, missiles, blasts, flames and smoke stay in the air;
-// reports game seconds simulated per wall second (goal: 500 or more). `fiftyWalkers`: 50
+// reports game seconds simulated per wall second (goal: 500 or more), the most shots seen in
+// flight at once and the excavator's own shots in one more second (it stops with an error
+// when there were none). The World takes the key
+// bindings of assets/input.json, as the program does, so F and B reach the excavator's guns. `fiftyWalkers`: 50
 // walkers chasing the player over a navigation mesh with their animators, cost per frame.
 // `pausedFight`: a frame of that level with the pause menu open.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
+#include <unordered_set>
 
 #include "enemies/enemy_script.h"
+#include "engine/core/json_tree.h"
 #include "engine/core/process.h"
 #include "engine/core/world.h"
+#include "engine/input/input_bindings.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/box_collider.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui.h"
 #include "state/game_manager.h"
+#include "weapons/damage.h"
 
 namespace {
 using namespace eng;
+
+// The game's default controls, as the program applies them when its World is made.
+Status applyGameBindings(Input& in) {
+  auto text = AssetDatabase::readText("input.json");
+  if (!text) return Error{text.error()};
+  auto j = parseJson(std::move(text.value()), "input.json");
+  if (!j) return Error{j.error()};
+  InputBindings b;
+  std::string error;
+  if (!InputBindings::fromJson(j.value(), "input.json", b, error)) return Error{error};
+  b.applyTo(in);
+  return {};
+}
 
 void busiestLevel(benchmark::State& state) {
   AssetDatabase::setRoot(ROBODIG_SOURCE_ASSETS);
   const int frames = int(state.range(0));
   double gameSeconds = 0, wallSeconds = 0;
+  size_t mostShots = 0, playerShots = 0;
   for (auto _ : state) {
     state.PauseTiming();
     resetProcess();
     auto world = std::make_unique<World>(12345);
     world->setFrameTime(1.f / 60);
+    if (Status s = applyGameBindings(world->input()); !s) state.SkipWithError(s.error().c_str());
     game::GameManager::Instance().CurrentLevel = 6;
     if (Status s = SceneManager::of(*world).loadNow(3); !s) state.SkipWithError(s.error().c_str());
     world->step();
@@ -59,10 +83,25 @@ void busiestLevel(benchmark::State& state) {
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
     gameSeconds += world->time().time - t0;
     state.PauseTiming();
-    world.reset();
+    // What is in the air, looked at over one more second outside the timing: every shot, and
+    // the player's own (the ones that carry their shooter).
+    std::unordered_set<ObjectId> fired;
+    for (int f = 0; f < 60; ++f) {
+      world->step();
+      size_t n = 0;
+      for (game::Damage* d : world->findObjectsOfType<game::Damage>()) {
+        ++n;
+        if (d->Owner) fired.insert(d->id());
+      }
+      mostShots = std::max(mostShots, n);
+    }
+    playerShots += fired.size();
     state.ResumeTiming();
   }
+  if (playerShots == 0) state.SkipWithError("the excavator fired nothing: its keys reach no gun");
   state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
+  state.counters["shots_in_flight"] = double(mostShots);
+  state.counters["player_shots_1s"] = double(playerShots) / double(state.iterations());
 }
 void idleScene(benchmark::State& state) {
   AssetDatabase::setRoot(ROBODIG_SOURCE_ASSETS);

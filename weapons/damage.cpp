@@ -35,9 +35,8 @@ void Damage::start() {
   if (RandomTimeActive) TimeActive = world().random().range(0.5f * TimeActive, TimeActive);
   // The launcher sets Owner right after spawning the copy, so the pairing waits for start.
   if (eng::GameObject* owner = Owner.get()) {
-    eng::Physics& phys = eng::Physics::of(world());
-    for (eng::Collider* mine : gameObject().getAllInChildren<eng::Collider>(true))
-      for (eng::Collider* theirs : owner->getAllInChildren<eng::Collider>(true)) phys.ignoreCollision(*mine, *theirs);
+    eng::Physics::of(world()).ignoreCollisions(gameObject().getAllInChildren<eng::Collider>(true),
+                                               owner->getAllInChildren<eng::Collider>(true));
   }
 }
 

@@ -33,6 +33,7 @@ Collider::Collider() {
 
 Collider::~Collider() {
   if (slot().physics) slot().physics->removeCollider(*this);
+  if (slot().ignoring) slot().ignoring->forgetPairs(*this);
   slot().~ColliderSlot();
 }
 

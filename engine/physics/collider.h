@@ -22,7 +22,7 @@ class Physics;
 class Rigidbody;
 namespace detail {
 struct ColliderSlot;
-inline constexpr size_t kColliderSlotSize = 88;
+inline constexpr size_t kColliderSlotSize = 96;
 }  // namespace detail
 
 /// A shape in the physics world (abstract: use Box/Sphere/Capsule/Mesh/TerrainCollider).

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/vehicle_controller.h"
@@ -19,11 +21,6 @@ uint64_t chainKey(const Transform& t, const Transform* stop) {
   for (const Transform* n = &t; n && n != stop; n = n->parent()) k += n->version() + 1;
   return k;
 }
-
-namespace {
-Proxy* proxyOf(const btCollisionObject* o) { return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr; }
-int layerOf(int flags) { return ((flags >> flag::LayerShift) & 63) - 1; }
-}  // namespace
 
 btCollisionShape& emptyShape() {
   static btEmptyShape empty;
@@ -41,354 +38,6 @@ int flagsOf(const Proxy& p, bool noShape) {
   return f;
 }
 
-void StepWorld::predictUnconstraintMotion(btScalar timeStep) {
-  step_ = timeStep;
-  // As the base class: damping (btRigidBody::applyDamping without its "additional damping",
-  // which our bodies never switch on), then the unconstrained pose, for every body that
-  // moves by itself, asleep or not.
-  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-    btRigidBody* body = m_nonStaticRigidBodies[i];
-    if (body->isStaticOrKinematicObject()) continue;
-    if (body->isActive()) applyDrag(*body, timeStep);
-    body->setLinearVelocity(body->getLinearVelocity() * linear_.of(body->getLinearDamping(), timeStep));
-    body->setAngularVelocity(body->getAngularVelocity() * angular_.of(body->getAngularDamping(), timeStep));
-    // The unconstrained pose bounds the body's sweep through the broadphase; a shapeless body
-    // has no bounds there (see updateAabbs) and takes its pose from integrateTransforms.
-    if (shapeless(*body)) continue;
-    btTransform& next = body->getInterpolationWorldTransform();
-    if (body->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE && body->getCcdSquareMotionThreshold() == 0) {
-      // A ball's bounds do not turn with it, and nothing else reads this pose (a swept body
-      // predicts its own): only where it will be is worked out, as Bullet would.
-      next.setBasis(body->getWorldTransform().getBasis());
-      next.setOrigin(body->getWorldTransform().getOrigin() + body->getLinearVelocity() * timeStep);
-      continue;
-    }
-    body->predictIntegratedTransform(timeStep, next);
-  }
-}
-
-void applyStoredDrag(btRigidBody& b, float dt) {
-  float drag = std::bit_cast<float>(b.getUserIndex2() & ~kFrozenBit);
-  float angularDrag = std::bit_cast<float>(b.getUserIndex3());
-  bool frozen = (b.getUserIndex2() & kFrozenBit) != 0;
-  btVector3 v = b.getLinearVelocity();
-  btVector3 w = b.getAngularVelocity();
-  if (drag > 0) v *= std::max(0.f, 1.f - drag * dt);
-  if (angularDrag > 0) w *= std::max(0.f, 1.f - angularDrag * dt);
-  if (frozen) {
-    v *= b.getLinearFactor();
-    w *= b.getAngularFactor();
-  }
-  b.setLinearVelocity(v);
-  b.setAngularVelocity(w);
-}
-
-void StepWorld::updateAabbs() {
-  // As the base class, less the shapeless bodies (they make no pairs, see OverlapFilter, so
-  // their bounds would be moved through the tree every step for nothing) and the triggers
-  // riding on bodies (Physics::syncPoses has just set their bounds for this step).
-  for (int i = 0; i < m_collisionObjects.size(); ++i) {
-    btCollisionObject* o = m_collisionObjects[i];
-    if (!(m_forceUpdateAllAabbs || o->isActive())) continue;
-    if (shapeless(*o)) continue;
-    const int flags = o->getUserIndex();
-    if (flags >= 0 && (flags & flag::HasBody) && o->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT)
-      continue;
-    if (btRigidBody* b = btRigidBody::upcast(o); b && !b->isStaticOrKinematicObject() && o->getBroadphaseHandle())
-      updateLeadingAabb(*b);
-    else
-      updateSingleAabb(o);
-  }
-}
-
-namespace {
-// The broadphase keeps its moving proxies on the list of the stage they were last moved in,
-// and settles those left untouched for a whole round into its tree of still objects; a proxy
-// put back on the current stage's list stays among the moving.
-void restage(btDbvtBroadphase& bp, btDbvtProxy& p) {
-  btDbvtProxy*& from = bp.m_stageRoots[p.stage];
-  if (p.links[0])
-    p.links[0]->links[1] = p.links[1];
-  else
-    from = p.links[1];
-  if (p.links[1]) p.links[1]->links[0] = p.links[0];
-  btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
-  p.links[0] = nullptr;
-  p.links[1] = to;
-  if (to) to->links[0] = &p;
-  to = &p;
-  p.stage = bp.m_stageCurrent;
-}
-
-// Steps of motion a moving body's broadphase box reaches ahead of it: its leaf is moved in
-// the tree (and met against the others) about once per this many steps plus one, not every
-// step, at the price of pairs for what lies just ahead.
-constexpr btScalar kLeadSteps = 2;
-// A body that moves less than this in a step (metres) keeps Bullet's own box: only the fast
-// ones (jets, missiles, shells) gain from a box that reaches ahead.
-constexpr btScalar kFastMove = 0.5f;
-// Room on every side, as a share of the reach ahead, for a body that turns or drifts.
-constexpr btScalar kSideSlack = 0.15f;
-}  // namespace
-
-void StepWorld::updateLeadingAabb(btRigidBody& body) {
-  btVector3 lo, hi;
-  const btCollisionShape* shape = body.getCollisionShape();
-  shape->getAabb(body.getWorldTransform(), lo, hi);
-  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-  if (getDispatchInfo().m_useContinuous) {
-    btVector3 lo2, hi2;
-    shape->getAabb(body.getInterpolationWorldTransform(), lo2, hi2);
-    lo.setMin(lo2);
-    hi.setMax(hi2);
-  }
-  lo -= threshold;
-  hi += threshold;
-  auto* proxy = static_cast<btDbvtProxy*>(body.getBroadphaseHandle());
-  auto& bp = *static_cast<btDbvtBroadphase*>(m_broadphasePairCache);
-  // Runaway bounds, and proxies settled among the still objects, take Bullet's own path.
-  if (!((hi - lo).length2() < btScalar(1e12)) || proxy->stage == btDbvtBroadphase::STAGECOUNT) {
-    updateSingleAabb(&body);
-    return;
-  }
-  if (!proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi))) {
-    const btVector3 move = body.getLinearVelocity() * step_;
-    if (move.length2() < kFastMove * kFastMove) {
-      bp.setAabb(proxy, lo, hi, m_dispatcher1);  // what updateSingleAabb would do with them
-      return;
-    }
-    const btVector3 lead = move * kLeadSteps;
-    btVector3 back = lead, ahead = lead;
-    back.setMin(btVector3(0, 0, 0));
-    ahead.setMax(btVector3(0, 0, 0));
-    const btScalar side = kSideSlack * lead.length();
-    const btVector3 slack(side, side, side);
-    bp.setAabbForceUpdate(proxy, lo + back - slack, hi + ahead + slack, m_dispatcher1);
-  } else {
-    restage(bp, *proxy);
-  }
-  // The proxy's own box is the exact one (the leaf holds the reach ahead).
-  proxy->m_aabbMin = lo;
-  proxy->m_aabbMax = hi;
-}
-
-void StepWorld::createPredictiveContacts(btScalar timeStep) {
-  bool swept = false;
-  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-    btRigidBody* body = m_nonStaticRigidBodies[i];
-    body->setHitFraction(1.f);
-    swept |= body->getCcdSquareMotionThreshold() != 0;
-  }
-  if (swept && getDispatchInfo().m_useContinuous)
-    btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
-  else
-    releasePredictiveContacts();
-}
-
-bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
-  int fa = a->getUserIndex(), fb = b->getUserIndex();
-  if (fa > 0 && fb > 0) {
-    if (!((fa | fb) & flag::HasBody)) return false;
-    // Kinematic and static solids never push each other; only triggers care about them.
-    if (!((fa | fb) & (flag::Trigger | flag::Dynamic))) return false;
-    if (!impl->pairWanted(a, b)) return false;
-  }
-  return btCollisionDispatcher::needsCollision(a, b);
-}
-
-bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-  return (a->m_collisionFilterGroup & b->m_collisionFilterMask) &&
-         (b->m_collisionFilterGroup & a->m_collisionFilterMask) &&
-         !shapeless(*static_cast<const btCollisionObject*>(a->m_clientObject)) &&
-         !shapeless(*static_cast<const btCollisionObject*>(b->m_clientObject));
-}
-
-size_t ShapeCache::KeyHash::operator()(const Key& k) const {
-  size_t h = std::hash<int>()(k.type);
-  for (float f : {k.a, k.b, k.c, k.margin}) h = h * 0x9E3779B97F4A7C15ull ^ std::hash<float>()(f);
-  return h;
-}
-
-std::shared_ptr<btCollisionShape> ShapeCache::share(std::unique_ptr<btCollisionShape> shape) {
-  if (!shape) return nullptr;
-  Key k{shape->getShapeType(), 0, 0, 0, shape->getMargin()};
-  const btVector3& scaling = shape->getLocalScaling();
-  bool plain = scaling.x() == 1 && scaling.y() == 1 && scaling.z() == 1;
-  if (plain && k.type == BOX_SHAPE_PROXYTYPE) {
-    btVector3 h = static_cast<btBoxShape*>(shape.get())->getHalfExtentsWithoutMargin();
-    k.a = h.x(), k.b = h.y(), k.c = h.z();
-  } else if (plain && k.type == SPHERE_SHAPE_PROXYTYPE) {
-    k.a = static_cast<btSphereShape*>(shape.get())->getRadius();
-  } else if (plain && k.type == CAPSULE_SHAPE_PROXYTYPE) {
-    auto* c = static_cast<btCapsuleShape*>(shape.get());
-    k.a = c->getRadius(), k.b = c->getHalfHeight(), k.c = float(c->getUpAxis());
-  } else {
-    return std::shared_ptr<btCollisionShape>(std::move(shape));
-  }
-  auto& entry = shapes_[k];
-  if (auto live = entry.lock()) return live;
-  std::shared_ptr<btCollisionShape> made(std::move(shape));
-  entry = made;
-  if (shapes_.size() > pruneAt_) {
-    std::erase_if(shapes_, [](const auto& e) { return e.second.expired(); });
-    pruneAt_ = 2 * shapes_.size() + 64;
-  }
-  return made;
-}
-
-BodyPool::~BodyPool() = default;
-
-BodyPool& bodyPool() {
-  // Never destroyed: bodies freed while the process exits still go back to it.
-  static BodyPool* pool = new BodyPool;
-  return *pool;
-}
-
-btRigidBody* BodyPool::make(const btRigidBody::btRigidBodyConstructionInfo& info) {
-  if (!free_) {
-    auto block = std::make_unique<Cell[]>(kPerBlock);
-    for (size_t i = kPerBlock; i-- > 0;) {
-      next(&block[i]) = free_;
-      free_ = &block[i];
-    }
-    blocks_.push_back(std::move(block));
-  }
-  Cell* cell = free_;
-  free_ = next(cell);
-  return new (cell->bytes) btRigidBody(info);
-}
-
-void BodyPool::free(btRigidBody* b) {
-  b->~btRigidBody();
-  auto* cell = reinterpret_cast<Cell*>(b);
-  next(cell) = free_;
-  free_ = cell;
-}
-
-PhysicsImpl::PhysicsImpl(Physics* p)
-    : dispatcher(&config, this), world(&dispatcher, &broadphase, &solver, &config), physics(p) {
-  world.getPairCache()->setOverlapFilterCallback(&filter);
-  world.setForceUpdateAllAabbs(false);
-  // Sphere against box is the commonest pair in our scenes (balls, heads and wheels on
-  // crates and slabs); the direct test is several times cheaper than the general one.
-  sphereBox.m_swapped = false;
-  boxSphere.m_swapped = true;
-  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
-  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
-}
-
-PhysicsImpl::~PhysicsImpl() = default;
-
-const ColliderList* PhysicsImpl::collidersOf(const Proxy& p, Collider*& single) {
-  if (p.collider) {
-    single = p.collider;
-    return nullptr;
-  }
-  return p.body ? &p.body->slot().colliders : nullptr;
-}
-
-bool PhysicsImpl::colliderPairWanted(const Collider& a, const Collider& b) const {
-  int la = a.gameObject().layer & 31, lb = b.gameObject().layer & 31;
-  if (!(physics->collides_[la] & (1u << lb))) return false;
-  if (physics->ignored_.empty()) return true;
-  auto& sa = const_cast<Collider&>(a).slot();
-  auto& sb = const_cast<Collider&>(b).slot();
-  if (!sa.ignoreCount || !sb.ignoreCount) return true;
-  ObjectId x = a.id(), y = b.id();
-  if (x > y) std::swap(x, y);
-  return !physics->ignored_.count({x, y});
-}
-
-void PhysicsImpl::refresh(Proxy& p) {
-  Collider* single = nullptr;
-  auto* list = collidersOf(p, single);
-  int layer = -2;
-  bool ignores = false;
-  bool same = true;
-  const GameObject* owner = p.body ? &p.body->gameObject() : (p.collider ? &p.collider->gameObject() : nullptr);
-  auto visit = [&](Collider* c) {
-    int l = c->gameObject().layer & 31;
-    layer = (layer == -2 || layer == l) ? l : -1;
-    ignores |= c->slot().ignoreCount > 0;
-    same &= &c->gameObject() == owner;
-  };
-  if (single)
-    visit(single);
-  else if (list)
-    for (Collider* c : *list) visit(c);
-  if (p.attached && p.collider) same &= &p.attached->gameObject() == owner;
-  p.layer = layer < 0 ? -1 : layer;
-  p.ignores = ignores;
-  p.single = same;
-}
-
-void PhysicsImpl::refresh(btCollisionObject& o) {
-  Proxy* p = proxyOf(&o);
-  if (!p) return;
-  refresh(*p);
-  o.setUserIndex(flagsOf(*p, p->body && p->body->slot().colliders.empty()));
-}
-
-bool PhysicsImpl::pairWanted(const btCollisionObject* a, const btCollisionObject* b) const {
-  if (physics->everythingCollides_) return true;
-  int fa = a->getUserIndex(), fb = b->getUserIndex();
-  int la = layerOf(fa), lb = layerOf(fb);
-  if (la >= 0 && lb >= 0 && !(fa & fb & flag::Ignores)) return (physics->collides_[la] & (1u << lb)) != 0;
-  return pairWanted(*proxyOf(a), *proxyOf(b));
-}
-
-bool PhysicsImpl::pairWanted(const Proxy& a, const Proxy& b) const {
-  if (physics->everythingCollides_) return true;
-  if (a.layer >= 0 && b.layer >= 0 && !(a.ignores && b.ignores))
-    return (physics->collides_[a.layer] & (1u << b.layer)) != 0;
-  Collider* sa = nullptr;
-  Collider* sb = nullptr;
-  auto* la = collidersOf(a, sa);
-  auto* lb = collidersOf(b, sb);
-  auto each = [](const ColliderList* list, Collider* single, auto&& f) {
-    if (single) return f(single);
-    if (list)
-      for (Collider* c : *list)
-        if (f(c)) return true;
-    return false;
-  };
-  return each(la, sa,
-              [&](Collider* ca) { return each(lb, sb, [&](Collider* cb) { return colliderPairWanted(*ca, *cb); }); });
-}
-
-Collider* PhysicsImpl::colliderAt(const btCollisionObject* o, int childIndex) {
-  Proxy* p = proxyOf(o);
-  if (!p) return nullptr;
-  if (p->collider) return p->collider;
-  if (!p->body) return nullptr;
-  auto& list = p->body->slot().colliders;
-  if (list.size() == 1) return list[0];
-  if (childIndex >= 0 && size_t(childIndex) < list.size()) return list[size_t(childIndex)];
-  return nullptr;
-}
-
-void PhysicsImpl::dropUnwantedPairs() {
-  for (Rigidbody* b : physics->bodies_)
-    if (b->slot().body) refresh(*b->slot().body);
-  for (Collider* c : physics->colliders_)
-    if (c->slot().object) refresh(*c->slot().object);
-  struct Cleaner : btOverlapCallback {
-    PhysicsImpl* impl;
-    btOverlappingPairCache* cache;
-    bool processOverlap(btBroadphasePair& pair) override {
-      auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-      auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-      Proxy* pa = proxyOf(a);
-      Proxy* pb = proxyOf(b);
-      if (pa && pb && !impl->pairWanted(*pa, *pb)) cache->cleanOverlappingPair(pair, &impl->dispatcher);
-      return false;
-    }
-  } cleaner;
-  cleaner.impl = this;
-  cleaner.cache = world.getPairCache();
-  world.getPairCache()->processAllOverlappingPairs(&cleaner, &dispatcher);
-}
-
 }  // namespace detail
 
 using detail::Proxy;
@@ -399,6 +48,10 @@ Physics::Physics(World& world) : world_(world), impl_(std::make_unique<detail::P
 }
 
 Physics::~Physics() {
+  for (auto& [c, others] : partners_) {
+    c->slot().ignoreCount = 0;
+    c->slot().ignoring = nullptr;
+  }
   // Components outlive the module only inside World's destructor; cut their links.
   for (Collider* c : colliders_) {
     auto& s = c->slot();
@@ -409,6 +62,7 @@ Physics::~Physics() {
     s.physics = nullptr;
   }
   for (VehicleController* v : vehicles_) v->physicsGone();
+  for (Joint* j : joints_) j->physicsGone();
   for (Rigidbody* b : bodies_) {
     auto& s = b->slot();
     if (s.inWorld) impl_->world.removeRigidBody(s.body.get());
@@ -456,23 +110,84 @@ bool Physics::getIgnoreLayerCollision(int a, int b) const {
   return !(collides_[a] & (1u << b));
 }
 
-void Physics::ignoreCollision(Collider& a, Collider& b, bool ignore) {
+bool Physics::setIgnored(Collider& a, Collider& b, bool ignore) {
+  if (&a == &b) return false;  // a collider never meets itself
   ObjectId x = a.id(), y = b.id();
   if (x > y) std::swap(x, y);
-  PairKey k{x, y};
   if (ignore) {
-    if (ignored_.insert(k).second) {
-      a.slot().ignoreCount++;
-      b.slot().ignoreCount++;
+    if (!ignored_.insert({x, y}).second) return false;
+    for (auto [c, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+      partners_[c].push_back(other);
+      c->slot().ignoreCount++;
+      c->slot().ignoring = this;
     }
+    return true;
+  }
+  if (!ignored_.erase({x, y})) return false;
+  unlinkPartner(a, b);
+  unlinkPartner(b, a);
+  return true;
+}
+
+void Physics::unlinkPartner(Collider& c, Collider& other) {
+  if (auto it = partners_.find(&c); it != partners_.end()) {
+    auto& list = it->second;
+    if (auto at = std::find(list.begin(), list.end(), &other); at != list.end()) {
+      *at = list.back();
+      list.pop_back();
+    }
+    if (list.empty()) partners_.erase(it);
+  }
+  auto& s = c.slot();
+  if (s.ignoreCount > 0 && --s.ignoreCount == 0) s.ignoring = nullptr;
+}
+
+void Physics::forgetPairs(Collider& c) {
+  auto it = partners_.find(&c);
+  std::vector<Collider*> others;
+  if (it != partners_.end()) {
+    others = std::move(it->second);
+    partners_.erase(it);
+  }
+  for (Collider* o : others) {
+    ObjectId x = c.id(), y = o->id();
+    if (x > y) std::swap(x, y);
+    ignored_.erase({x, y});
+    unlinkPartner(*o, c);
+  }
+  c.slot().ignoreCount = 0;
+  c.slot().ignoring = nullptr;
+  filterChanged();
+}
+
+void Physics::ignoreCollision(Collider& a, Collider& b, bool ignore) {
+  if (ignore) {
+    setIgnored(a, b, true);
     filterChanged();
     impl_->dropUnwantedPairs();
-  } else if (ignored_.erase(k)) {
-    a.slot().ignoreCount--;
-    b.slot().ignoreCount--;
+  } else if (setIgnored(a, b, false)) {
     filterChanged();
     if (auto* r = a.attachedRigidbody()) r->wakeUp();
     if (auto* r = b.attachedRigidbody()) r->wakeUp();
+  }
+}
+
+void Physics::ignoreCollisions(std::span<Collider* const> a, std::span<Collider* const> b, bool ignore) {
+  if (a.empty() || b.empty()) return;
+  bool changed = false;
+  for (Collider* x : a)
+    for (Collider* y : b)
+      if (setIgnored(*x, *y, ignore) && !ignore) {
+        changed = true;
+        if (auto* r = x->attachedRigidbody()) r->wakeUp();
+        if (auto* r = y->attachedRigidbody()) r->wakeUp();
+      }
+  if (ignore) {
+    // One refresh of the flags and one walk over the pair cache for the whole set.
+    filterChanged();
+    impl_->dropUnwantedPairs();
+  } else if (changed) {
+    filterChanged();
   }
 }
 
@@ -564,6 +279,8 @@ void Physics::removeBody(Rigidbody& b, bool dying) {
   auto& s = b.slot();
   if (s.physics != this) return;
   for (VehicleController* v : vehicles_) v->bodyGone(b);
+  // A constraint on the body leaves the world before the body does.
+  for (Joint* j : joints_) j->bodyGone(b);
   if (s.inWorld) impl_->world.removeRigidBody(s.body.get());
   s.inWorld = false;
   for (Collider* c : s.colliders) {
@@ -597,158 +314,11 @@ void Physics::removeVehicle(VehicleController& v) {
   vehicles_.erase(std::remove(vehicles_.begin(), vehicles_.end(), &v), vehicles_.end());
 }
 
-namespace detail {
-
-void PhysicsImpl::detach(Collider& c) {
-  auto& s = c.slot();
-  if (s.object) {
-    std::erase(waking, &c);
-    if (s.inWorld) world.removeCollisionObject(s.object.get());
-    s.object.reset();
-    s.inWorld = false;
-  }
-  if (s.body) {
-    auto& bs = s.body->slot();
-    bs.colliders.erase(std::remove(bs.colliders.begin(), bs.colliders.end(), &c), bs.colliders.end());
-    // The compound still points at this shape: take the body out until it is rebuilt.
-    if (bs.inWorld) world.removeRigidBody(bs.body.get());
-    bs.body->setCollisionShape(&emptyShape());
-    bs.compound.reset();
-    bs.inWorld = false;
-    bs.dirty = true;
-    s.body = nullptr;
-  }
-  if (s.attached) {
-    auto& ts = s.attached->slot().triggers;
-    ts.erase(std::remove(ts.begin(), ts.end(), &c), ts.end());
-    s.attached = nullptr;
-  }
+void Physics::addJoint(Joint& j) {
+  if (std::find(joints_.begin(), joints_.end(), &j) == joints_.end()) joints_.push_back(&j);
 }
 
-Rigidbody* PhysicsImpl::ownerOf(Collider& c) {
-  for (Transform* t = &c.transform(); t; t = t->parent())
-    for (auto& comp : t->gameObject().components())
-      if (auto* rb = fastCast<Rigidbody>(comp.get()); rb && !rb->isDestroyed() && rb->slot().physics == physics)
-        return rb;
-  return nullptr;
-}
-
-void PhysicsImpl::place(Collider& c) {
-  auto& s = c.slot();
-  Rigidbody* want = ownerOf(c);
-  bool solid = want && !c.isTrigger();
-  bool ok = !s.shapeDirty && s.shape && s.attached == want && (solid ? s.body == want : s.object != nullptr);
-  if (ok) return;
-  detach(c);
-  s.attached = want;
-  if (want) want->markTriggerCallbacks(c);
-  if (s.shapeDirty || !s.shape) {
-    s.shapeScale = c.transform().lossyScale();
-    s.shape = shapes.share(c.makeShape(s.shapeScale));
-    s.shapeDirty = false;
-  }
-  if (!s.shape) {
-    s.attached = nullptr;
-    return;
-  }
-  if (solid) {
-    auto& bs = want->slot();
-    bs.colliders.push_back(&c);
-    if (bs.inWorld) world.removeRigidBody(bs.body.get());
-    bs.inWorld = false;
-    bs.dirty = true;
-    s.body = want;
-    return;
-  }
-  s.object = std::make_unique<detail::ColliderSlot::Loose>();
-  s.object->setCollisionShape(s.shape.get());
-  s.object->proxy.collider = &c;
-  s.object->proxy.attached = want;
-  s.object->proxy.trigger = c.isTrigger();
-  s.object->setUserPointer(&s.object->proxy);
-  refresh(*s.object);
-  int flags = 0;
-  if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-  flags |= want ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
-  s.object->setCollisionFlags(flags);
-  if (want) s.object->setActivationState(DISABLE_DEACTIVATION);
-  s.object->setFriction(c.friction());
-  s.object->setRestitution(c.bounciness());
-  Vec3 p;
-  Quat q;
-  c.shapePose(p, q);
-  s.object->setWorldTransform(toBt(p, q));
-  s.object->setInterpolationWorldTransform(s.object->getWorldTransform());
-  if (c.isTrigger())
-    world.addCollisionObject(s.object.get(), want ? group::BodyTrigger : group::LoneTrigger,
-                             want ? group::All : group::LoneTriggerMask);
-  else
-    world.addCollisionObject(s.object.get(), group::Static, group::StaticMask);
-  if (!want && !c.isTrigger()) {
-    // A static solid sleeps (its bounds are left alone) once it has had one step to meet
-    // what already rests against it.
-    waking.push_back(&c);
-  }
-  s.inWorld = true;
-  s.poseKey = chainKey(c.transform());
-  if (want) want->slot().triggers.push_back(&c);
-}
-
-void PhysicsImpl::rebuild(Rigidbody& b) {
-  auto& s = b.slot();
-  if (s.inWorld) world.removeRigidBody(s.body.get());
-  s.inWorld = false;
-  Vec3 bp = b.transform().position();
-  Quat bq = b.transform().rotation();
-  Quat inv = glm::inverse(bq);
-  auto local = [&](Collider& c) {
-    Vec3 p;
-    Quat q;
-    c.shapePose(p, q);
-    c.slot().poseKey = chainKey(c.transform(), &b.transform());
-    return toBt(inv * (p - bp), glm::normalize(inv * q));
-  };
-  // A lone collider centred on the body is the body's shape itself: Bullet then uses its
-  // direct pair algorithms, which are much cheaper than the compound ones, and no compound
-  // is kept.
-  s.direct = false;
-  s.compound.reset();
-  btCollisionShape* shape = &emptyShape();
-  if (s.colliders.size() == 1) {
-    btTransform t = local(*s.colliders[0]);
-    if (t.getOrigin().length2() < 1e-12f && std::abs(std::abs(t.getRotation().w()) - 1) < 1e-7f) {
-      shape = s.colliders[0]->slot().shape.get();
-      s.direct = true;
-    }
-  }
-  if (!s.direct && !s.colliders.empty()) {
-    s.compound = std::make_unique<btCompoundShape>(true, int(s.colliders.size()));
-    for (Collider* c : s.colliders) s.compound->addChildShape(local(*c), c->slot().shape.get());
-    shape = s.compound.get();
-  }
-  s.body->setCollisionShape(shape);
-  if (!s.colliders.empty()) {
-    s.body->setFriction(s.colliders[0]->friction());
-    s.body->setRestitution(s.colliders[0]->bounciness());
-  }
-  b.applySettings();
-  s.body->setWorldTransform(toBt(bp, bq));
-  s.body->setInterpolationWorldTransform(s.body->getWorldTransform());
-  s.proxy.dynamic = !b.isKinematic();
-  refresh(*s.body);
-  if (b.isKinematic())
-    world.addRigidBody(s.body.get(), group::Kinematic, group::KinematicMask);
-  else
-    world.addRigidBody(s.body.get(), group::Dynamic, group::All);
-  s.inWorld = true;
-  s.dirty = false;
-  s.poseKey = chainKey(b.transform());
-  int d = 0;
-  for (Transform* t = b.transform().parent(); t; t = t->parent()) ++d;
-  s.depth = d;
-}
-
-}  // namespace detail
+void Physics::removeJoint(Joint& j) { joints_.erase(std::remove(joints_.begin(), joints_.end(), &j), joints_.end()); }
 
 void Physics::sync() {
   if (!dirty_) return;
@@ -811,8 +381,20 @@ void Physics::syncPoses() {
     if (!everythingCollides_) refreshLayer(*s.body);
     Transform& t = *s.transform;
     uint64_t key = detail::chainKey(t);
+    if (key != s.poseKey && !s.kinematic && t.version() == s.ownVersion && t.parent() && s.body->isActive()) {
+      // Only a parent moved: the simulated body stays where the simulation has it, and its
+      // Transform is written back under the parent's new place (a ragdoll's limbs under the
+      // robot that follows them), instead of being carried along.
+      const btTransform& bt = s.body->getWorldTransform();
+      t.setPosition(fromBt(bt.getOrigin()));
+      t.setRotation(fromBt(bt.getRotation()));
+      s.ownVersion = t.version();
+      s.poseKey = detail::chainKey(t);
+      key = s.poseKey;
+    }
     if (key != s.poseKey) {
       s.poseKey = key;
+      s.ownVersion = t.version();
       const Vec3 p = t.position();
       const Quat q = t.rotation();
       if (!finitePose(p, q)) {
@@ -897,6 +479,7 @@ void Physics::writeBack() {
       t.setRotation(fromBt(bt.getRotation()));
     }
     s.poseKey = detail::chainKey(t);
+    s.ownVersion = t.version();
   }
   for (Collider* c : im.loose) {
     auto& s = c->slot();
@@ -916,6 +499,7 @@ void Physics::onFixedStep(float dt) {
   sync();
   syncPoses();
   for (VehicleController* v : vehicles_) v->prepareStep();
+  for (Joint* j : joints_) j->prepareStep();
   // Contacts are only gathered when someone may hear of them, or a pair is still tracked.
   bool reporting = !pairs_.empty() || impl_->anyListener();
   // Bullet runs no step at all for a step of (nearly) zero; then drag is applied here.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -19,6 +20,7 @@ namespace eng {
 class Collider;
 class Rigidbody;
 class VehicleController;
+class Joint;
 namespace detail {
 struct PhysicsImpl;
 }
@@ -46,9 +48,15 @@ class Physics final : public WorldModule {
   /// collider of layer b (0-31, a may equal b). Takes effect at once, for touching pairs too.
   void ignoreLayerCollision(int a, int b, bool ignore = true);
   bool getIgnoreLayerCollision(int a, int b) const;
-  /// Stops or restores contacts between two particular colliders.
+  /// Stops or restores contacts between two particular colliders. The pair is held until it
+  /// is restored or either collider is destroyed (switching one off keeps it).
   void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
+  /// ignoreCollision for every collider of `a` with every collider of `b` (a shot and its
+  /// shooter), with the pair caches brought up to date once rather than once per pair.
+  void ignoreCollisions(std::span<Collider* const> a, std::span<Collider* const> b, bool ignore = true);
   bool getIgnoreCollision(const Collider& a, const Collider& b) const;
+  /// Pairs named by ignoreCollision that are held now.
+  size_t ignoredPairCount() const { return ignored_.size(); }
 
   // ---- queries: layer masks test the collider's object layer; triggers only when asked;
   // a ray or sweep that starts inside a collider does not report it; the nearest hit wins.
@@ -103,6 +111,7 @@ class Physics final : public WorldModule {
   friend class Collider;
   friend class Rigidbody;
   friend class VehicleController;
+  friend class Joint;
   friend struct detail::PhysicsImpl;
 
   void addCollider(Collider& c);
@@ -112,6 +121,8 @@ class Physics final : public WorldModule {
   void removeBody(Rigidbody& b, bool dying = false);
   void addVehicle(VehicleController& v);
   void removeVehicle(VehicleController& v);
+  void addJoint(Joint& j);
+  void removeJoint(Joint& j);
   /// A body's kind changed: it is rebuilt before the next step or query.
   void markDirty() { dirty_ = true; }
   /// A collider's shape, trigger flag or material changed: it is placed again before the
@@ -136,6 +147,11 @@ class Physics final : public WorldModule {
   };
 
   void queueSubtree(Transform& t);
+  /// Adds or drops one ignored pair and the links behind it; false when nothing changed.
+  bool setIgnored(Collider& a, Collider& b, bool ignore);
+  void unlinkPartner(Collider& c, Collider& other);
+  /// A collider is going away: every ignored pair naming it goes with it.
+  void forgetPairs(Collider& c);
   void filterChanged();
   void syncPoses();
   void writeBack();
@@ -146,11 +162,15 @@ class Physics final : public WorldModule {
   Vec3 gravity_{0, -9.8f, 0};
   uint32_t collides_[32];
   std::unordered_set<PairKey, PairHash> ignored_;
+  /// For each collider named by an ignored pair, the colliders on the other side of its pairs
+  /// (a collider drops its entries as it is destroyed, so none of them dangles).
+  std::unordered_map<Collider*, std::vector<Collider*>> partners_;
   std::unordered_map<PairKey, PairState, PairHash> pairs_;
   std::vector<Collider*> colliders_;
   std::vector<Collider*> toPlace_;
   std::vector<Rigidbody*> bodies_;
   std::vector<VehicleController*> vehicles_;
+  std::vector<Joint*> joints_;
   bool dirty_ = true;
   bool bodiesSorted_ = false;
   bool everythingCollides_ = true;  ///< no layer or pair is ignored: pair tests read nothing

@@ -1,21 +1,21 @@
-// Bullet-side state shared by the physics sources: the dynamics world, the per-collider and
-// per-body slots, and conversions between our math types and Bullet's. Only engine/physics
+// Bullet-side state shared by the physics sources: the per-collider and per-body slots, the
+// flags the pair tests read, conversions between our math types and Bullet's, and (through
+// physics_impl.h) the dynamics world. Only engine/physics
 // and engine/nav include it.
 #pragma once
 
-#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <bit>
-#include <new>
 #include <memory>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/small_pool.h"
-#include "engine/physics/bullet_memory.h"
+#include "engine/physics/body_pool.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 
@@ -40,8 +40,8 @@ inline constexpr int kFrozenBit = int(0x80000000u);
 /// step's velocity pass reads nothing but the body. A drag that is not above zero is kept as
 /// +0, and the sign bit of the first field says the body has a frozen axis: a body with
 /// neither has both fields exactly 0 and the pass skips it without looking further (its
-/// constraint factors sit on another cache line of the body). Call it after the body's constraint factors are set: Rigidbody keeps a factor at 0
-/// exactly on a frozen axis and all of them at 1 otherwise.
+/// constraint factors sit on another cache line of the body). Call it after the body's constraint factors are set:
+/// Rigidbody keeps a factor at 0 exactly on a frozen axis and all of them at 1 otherwise.
 inline void storeDrag(btRigidBody& b, float drag, float angularDrag) {
   const btVector3& lf = b.getLinearFactor();
   const btVector3& af = b.getAngularFactor();
@@ -106,46 +106,6 @@ inline constexpr int KinematicMask = Dynamic | BodyTrigger | LoneTrigger;
 inline constexpr int LoneTriggerMask = Dynamic | Kinematic | BodyTrigger;
 }  // namespace group
 
-/// Bullet shapes shared by every collider with the same primitive geometry (boxes, spheres
-/// and capsules of one size); other shapes stay with their collider.
-class ShapeCache {
- public:
-  std::shared_ptr<btCollisionShape> share(std::unique_ptr<btCollisionShape> shape);
-
- private:
-  struct Key {
-    int type;
-    float a, b, c, margin;
-    bool operator==(const Key&) const = default;
-  };
-  struct KeyHash {
-    size_t operator()(const Key& k) const;
-  };
-  std::unordered_map<Key, std::weak_ptr<btCollisionShape>, KeyHash> shapes_;
-  size_t pruneAt_ = 64;
-};
-
-/// Storage for the Bullet bodies in blocks, so that the bodies the solver walks every step
-/// sit next to each other in memory.
-class BodyPool {
- public:
-  BodyPool() = default;
-  BodyPool(const BodyPool&) = delete;
-  BodyPool& operator=(const BodyPool&) = delete;
-  ~BodyPool();
-  btRigidBody* make(const btRigidBody::btRigidBodyConstructionInfo& info);
-  void free(btRigidBody* b);
-
- private:
-  static constexpr size_t kPerBlock = 64;
-  struct alignas(16) Cell {
-    unsigned char bytes[sizeof(btRigidBody)];
-  };
-  std::vector<std::unique_ptr<Cell[]>> blocks_;
-  Cell* free_ = nullptr;  ///< free cells hold the next free one: freeing allocates nothing
-  static Cell*& next(Cell* c) { return *reinterpret_cast<Cell**>(c->bytes); }
-};
-
 /// The solid colliders of a body, in child order (and the triggers riding on it). Most bodies
 /// have one or none, which stays in place without a heap block of its own; the list holds its
 /// order through every change.
@@ -195,14 +155,6 @@ class ColliderList {
   };
 };
 
-/// The one pool of Bullet bodies, shared by every physics world of the run (the engine's
-/// objects are made on the game's one thread).
-BodyPool& bodyPool();
-
-struct PooledBody {
-  void operator()(btRigidBody* b) const { bodyPool().free(b); }
-};
-
 struct ColliderSlot {
   Physics* physics = nullptr;  ///< set while registered
   /// Geometry a mesh or terrain shape points into (only those colliders have it).
@@ -232,7 +184,8 @@ struct ColliderSlot {
   bool shapeDirty = true;
   Vec3 shapeScale{1};
   uint64_t poseKey = 0;
-  int ignoreCount = 0;  ///< ignoreCollision entries naming this collider
+  int ignoreCount = 0;          ///< ignoreCollision entries naming this collider
+  Physics* ignoring = nullptr;  ///< holds those entries (set while ignoreCount > 0)
 };
 
 struct BodySlot {
@@ -248,6 +201,7 @@ struct BodySlot {
   Vec3 pendingVelocity{0};
   Vec3 pendingAngular{0};  ///< radians per second
   int depth = 0;
+  uint32_t ownVersion = 0;  ///< the owner Transform's own version when its pose was last taken
   bool inWorld = false;
   bool dirty = true;
   bool direct = false;  ///< the lone collider's shape is the body's shape (no compound)
@@ -265,123 +219,19 @@ inline detail::ColliderSlot& Collider::slot() const {
   return *std::launder(reinterpret_cast<detail::ColliderSlot*>(const_cast<unsigned char*>(slot_)));
 }
 
+}  // namespace eng
+
+#include "engine/physics/physics_impl.h"
+
+namespace eng {
 namespace detail {
-
-/// Bullet's dynamics world with two per-step passes done more cheaply and with the very same
-/// results: the damping factors are raised to the step's power once per distinct damping value
-/// instead of twice per body, and the motion prediction for swept (continuous) contacts is
-/// skipped while no body asks for them (the base class predicts every body's motion for it
-/// and throws the prediction away). Our own drag is applied in the same pass over the bodies,
-/// just before Bullet's damping, which is where it came in before (nothing between the start
-/// of the step and this pass reads or writes a dynamic body's velocity).
-/// The bounds pass skips what has no bounds to move (shapeless bodies, riders' triggers), and
-/// gives a fast body a broadphase box that reaches ahead of it, moved through the tree only
-/// when the body leaves it: the same pairs are found (and a few more just ahead), though they
-/// may come in another order.
-class StepWorld : public btDiscreteDynamicsWorld {
- public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
- protected:
-  void predictUnconstraintMotion(btScalar timeStep) override;
-  void createPredictiveContacts(btScalar timeStep) override;
-  void updateAabbs() override;
-
- private:
-  /// A moving body's bounds for this step, as Bullet's own (its box now and at its predicted
-  /// pose, widened by the contact threshold); while they stay inside the box its broadphase
-  /// leaf was last given, the leaf stays where it is.
-  void updateLeadingAabb(btRigidBody& body);
-  btScalar step_ = 0;  ///< length of the step being taken
-  /// (1 - damping)^dt for the last damping value and step seen.
-  struct Factor {
-    btScalar damping = -1, dt = -1, factor = 1;
-    btScalar of(btScalar d, btScalar step) {
-      if (d != damping || step != dt) damping = d, dt = step, factor = btPow(btScalar(1) - d, step);
-      return factor;
-    }
-  };
-  Factor linear_, angular_;
-};
-
-/// A dispatcher that adds our layer matrix and ignored pairs to Bullet's pair test.
-struct PhysicsImpl;
-class Dispatcher : public btCollisionDispatcher {
- public:
-  Dispatcher(btCollisionConfiguration* c, PhysicsImpl* p) : btCollisionDispatcher(c), impl(p) {}
-  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
-  PhysicsImpl* impl;
-};
-
-/// Admits a pair to the broadphase pair cache when the groups of both sides allow it.
-struct OverlapFilter : public btOverlapFilterCallback {
-  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
-};
-
-struct PhysicsImpl {
-  explicit PhysicsImpl(Physics* p);
-  ~PhysicsImpl();
-  /// First in: Bullet's allocations go to the pool before the world below makes any.
-  struct PooledMemory {
-    PooledMemory() { BulletMemory::install(); }
-  } pooledMemory;
-  btDefaultCollisionConfiguration config;
-  Dispatcher dispatcher;
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  StepWorld world;
-  OverlapFilter filter;
-  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
-  Physics* physics;
-  ShapeCache shapes;
-  std::vector<std::pair<const btDbvtNode*, float>> rayStack;  ///< scratch of the closest-hit ray walk
-  // Rebuilt by every sync: what the per-step loops walk, without visiting the components.
-  std::vector<BodySlot*> live;    ///< bodies in the world, parents before children
-  std::vector<Collider*> loose;   ///< colliders with a collision object of their own in the world
-  std::vector<Collider*> waking;  ///< static solids awake for one step (new or moved)
-  // Whether some object behind the colliders and bodies takes contact callbacks; its objects
-  // are watched, and skip marks only grow, so the answer holds until one gains or loses a
-  // component or the simulated objects change.
-  bool censusValid = false;
-  uint64_t censusChanges = 0;  ///< GameObject::watchedComponentChanges() at the last census
-  bool listening = true;
-
-  /// Some component behind the simulated objects may take a contact or trigger callback.
-  bool anyListener();
-
-  /// Layer matrix and ignored pairs allow some collider of a to touch some collider of b.
-  bool pairWanted(const Proxy& a, const Proxy& b) const;
-  /// The same from the objects' flags, reading the proxies only when the flags cannot tell.
-  bool pairWanted(const btCollisionObject* a, const btCollisionObject* b) const;
-  bool colliderPairWanted(const Collider& a, const Collider& b) const;
-  /// The collider behind a collision object's part (child index of a body's compound).
-  Collider* colliderAt(const btCollisionObject* o, int childIndex);
-  /// Frees the contacts of pairs the matrix no longer allows.
-  void dropUnwantedPairs();
-  /// Takes a collider out of the Bullet world and out of its body.
-  void detach(Collider& c);
-  /// Nearest simulated body on the collider's object or above it.
-  Rigidbody* ownerOf(Collider& c);
-  /// Puts a collider where it belongs now: a body's compound, or a collision object.
-  void place(Collider& c);
-  /// Rebuilds a body's compound shape and mass and puts it back into the world.
-  void rebuild(Rigidbody& b);
-  /// Re-reads the layers and ignore marks behind a collision object.
-  static void refresh(Proxy& p);
-  /// Rewrites the flags of a collision object from its proxy.
-  static void refresh(btCollisionObject& o);
-
- private:
-  static const ColliderList* collidersOf(const Proxy& p, Collider*& single);
-};
 
 /// The nearest solid a wheel's ray meets between `from` and `to` on the layers of `layerMask`,
 /// passing over the vehicle's own `chassis` and triggers, with the exact tests of the scene
 /// rays; nullptr when it meets none. `fraction` is how far along the ray, `normal` the unit
 /// surface normal there.
-const btCollisionObject* castWheelRay(PhysicsImpl& impl, const btVector3& from, const btVector3& to,
-                                      uint32_t layerMask, const btCollisionObject* chassis, float& fraction,
-                                      btVector3& normal);
+const btCollisionObject* castWheelRay(PhysicsImpl& impl, const btVector3& from, const btVector3& to, uint32_t layerMask,
+                                      const btCollisionObject* chassis, float& fraction, btVector3& normal);
 
 /// Sum of the versions of `t` and its ancestors (up to, not including, `stop`): changes
 /// whenever the world pose relative to `stop` may have changed.

@@ -129,7 +129,10 @@ void VehicleController::prepareStep() {
   }
   float dt = world().time().fixedDeltaTime;
   float target = s * maxSteerAngle;
-  float stepDeg = steerSpeed * dt;
+  // Turning back toward straight may be quicker than turning out, so a let-go key stops the
+  // turn at once instead of steering on while the wheels come round.
+  const bool returning = std::abs(target) < std::abs(steerAngle_) || target * steerAngle_ < 0;
+  float stepDeg = (returning && steerReturnSpeed > 0 ? steerReturnSpeed : steerSpeed) * dt;
   steerAngle_ += std::clamp(target - steerAngle_, -stepDeg, stepDeg);
   int n = vehicle_->getNumWheels();
   for (int i = 0; i < n; ++i) {
@@ -159,6 +162,7 @@ void VehicleController::describe(Describe<VehicleController>& d) {
       .field("brakeForce", &VehicleController::brakeForce)
       .field("maxSteerAngle", &VehicleController::maxSteerAngle)
       .field("steerSpeed", &VehicleController::steerSpeed)
+      .field("steerReturnSpeed", &VehicleController::steerReturnSpeed)
       .field("wheelRadius", &VehicleController::wheelRadius)
       .field("suspensionRestLength", &VehicleController::suspensionRestLength)
       .field("suspensionStiffness", &VehicleController::suspensionStiffness)

@@ -33,6 +33,9 @@ class VehicleController final : public Component {
   float brakeForce = 80;               ///< brake per wheel at full brake (impulse units), >= 0
   float maxSteerAngle = 30;            ///< degrees, 0-60
   float steerSpeed = 120;              ///< degrees per second the front wheels turn toward the input
+  /// degrees per second the wheels turn back toward straight when the input is let go or
+  /// reversed; 0 uses steerSpeed
+  float steerReturnSpeed = 0;
   float wheelRadius = 0.4f;            ///< metres
   float suspensionRestLength = 0.3f;   ///< metres
   float suspensionStiffness = 20;      ///< per metre of compression, 10 (soft) to 200 (stiff)

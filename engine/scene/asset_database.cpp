@@ -124,4 +124,22 @@ void AssetDatabase::clear() {
   c.prefabs.reset();
 }
 
+std::vector<std::type_index> AssetDatabase::cachedKinds(const std::string& path) {
+  std::vector<std::type_index> kinds;
+  const std::string assetPath = key(path);
+  for (auto& [k, v] : cache().assets)
+    if (k.first == assetPath) kinds.push_back(k.second);
+  return kinds;
+}
+
+std::shared_ptr<void> AssetDatabase::cached(const std::string& path, std::type_index type) {
+  auto& assets = cache().assets;
+  auto it = assets.find(std::make_pair(key(path), type));
+  return it == assets.end() ? nullptr : it->second;
+}
+
+void AssetDatabase::replace(const std::string& path, std::type_index type, std::shared_ptr<void> asset) {
+  cache().assets[std::make_pair(key(path), type)] = std::move(asset);
+}
+
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "engine/core/reflect.h"
 #include "engine/core/result.h"
@@ -50,6 +51,12 @@ class AssetDatabase {
 
   /// Forgets every cached asset and prefab (prefab roots held in Refs read as null).
   static void clear();
+  /// The kinds under which `assetPath` is cached (none when it was never loaded).
+  static std::vector<std::type_index> cachedKinds(const std::string& assetPath);
+  /// The cached asset of `assetPath` and `type`, or null.
+  static std::shared_ptr<void> cached(const std::string& assetPath, std::type_index type);
+  /// Puts `asset` in the cache in place of what `assetPath` held as `type` (a reload).
+  static void replace(const std::string& assetPath, std::type_index type, std::shared_ptr<void> asset);
 };
 
 }  // namespace eng

@@ -132,6 +132,84 @@ TEST_F(Contacts, LayerMatrixAndPairIgnoresTakeEffectAtOnce) {
   EXPECT_FALSE(physics().getIgnoreLayerCollision(8, 9));
 }
 
+// A shot and its shooter: the pairs between them are held while both live, and leave with
+// whichever goes first; a collider switched off keeps its pairs for when it comes back.
+TEST_F(Contacts, IgnoredPairsLeaveWithTheirColliders) {
+  auto& g = ground();
+  auto& shooter = box("Shooter", {0, 0.5f, 0}, {1, 1, 1}, true);
+  auto& arm = box("Arm", {0, 1.5f, 0}, {0.5f, 0.5f, 0.5f});
+  arm.transform().setParent(&shooter.transform(), true);
+  std::vector<Collider*> own{&shooter, &arm};
+  std::vector<Collider*> floor{&g};
+  physics().ignoreCollisions(own, floor);
+  const size_t held = physics().ignoredPairCount();
+  EXPECT_EQ(held, 2u);
+
+  for (int shot = 0; shot < 50; ++shot) {
+    auto& round = sphere("Round", {5, 2, 0}, 0.1f);
+    std::vector<Collider*> mine{&round};
+    physics().ignoreCollisions(mine, own);
+    EXPECT_EQ(physics().ignoredPairCount(), held + 2);
+    EXPECT_TRUE(physics().getIgnoreCollision(arm, round));
+    world.destroy(round.gameObject());
+    step();
+  }
+  EXPECT_EQ(physics().ignoredPairCount(), held);
+
+  // The shooter's own pairs with the floor still hold: it sinks through it.
+  step(30);
+  EXPECT_LT(shooter.transform().position().y, -0.5f);
+
+  // Switched off and on again, a collider keeps its pairs.
+  auto& ball = sphere("Ball", {3, 0.5f, 0}, 0.5f);
+  physics().ignoreCollision(ball, g);
+  ball.setEnabled(false);
+  step();
+  ball.setEnabled(true);
+  EXPECT_TRUE(physics().getIgnoreCollision(ball, g));
+  step(30);
+  EXPECT_LT(ball.transform().position().y, 0.f);
+
+  // The floor goes while some of its pairs' other sides are off: all of its pairs go.
+  ball.gameObject().setActive(false);
+  world.destroy(g.gameObject());
+  step();
+  EXPECT_EQ(physics().ignoredPairCount(), 0u);
+  ball.gameObject().setActive(true);
+  world.clear();
+  EXPECT_EQ(physics().ignoredPairCount(), 0u);
+}
+
+// Ignoring a set of pairs at once takes effect at once, for pairs already touching too, and
+// restoring them lets them meet again.
+TEST_F(Contacts, ASetOfIgnoredPairsTakesEffectAtOnceAndIsRestoredAsOne) {
+  auto& g = ground();
+  auto& wall = box("Wall", {0, 1, 3}, {1, 2, 1});
+  auto& a = sphere("A", {0, 0.5f, 0}, 0.5f);
+  auto& b = sphere("B", {1.5f, 0.5f, 0}, 0.5f);
+  step(30);
+  std::vector<Collider*> balls{&a, &b};
+  std::vector<Collider*> solids{&g, &wall};
+  physics().ignoreCollisions(balls, solids);
+  for (Collider* x : balls)
+    for (Collider* y : solids) EXPECT_TRUE(physics().getIgnoreCollision(*y, *x));
+  EXPECT_FALSE(physics().getIgnoreCollision(a, b));
+  EXPECT_FALSE(physics().getIgnoreCollision(g, wall));
+  step(30);
+  EXPECT_LT(a.transform().position().y, 0.f);
+  EXPECT_LT(b.transform().position().y, 0.f);
+
+  physics().ignoreCollisions(balls, solids, false);
+  EXPECT_EQ(physics().ignoredPairCount(), 0u);
+  EXPECT_FALSE(physics().getIgnoreCollision(g, a));
+  auto& c = sphere("C", {-3, 0.5f, 0}, 0.5f);
+  std::vector<Collider*> one{&c};
+  std::vector<Collider*> none;
+  physics().ignoreCollisions(one, none);
+  step(30);
+  EXPECT_NEAR(c.transform().position().y, 0.5f, 0.02f);
+}
+
 // A bullet: a body whose only collider is a trigger. Its trigger reports what it flies through
 // (a wall and a zone) while the body itself meets nothing; given a solid collider far from
 // where it started, the body lands on the ground where it is then.

@@ -146,6 +146,30 @@ TEST_F(Body, KinematicBodyMovedByItsTransformPushesDynamicOnes) {
   EXPECT_GT(crate.transform().position().x, 0.3f);
 }
 
+TEST_F(Body, ASimulatedChildIsNotCarriedByItsMovingParentButAKinematicOneIs) {
+  // A limb under a robot that code moves every step: the simulated limb keeps falling where
+  // the simulation has it; a kinematic one rides along; code moving the limb itself still
+  // teleports it.
+  GameObject& robot = make("Robot", {0, 10, 0});
+  SphereCollider& limb = sphere("Limb", {0, 10, 0}, 0.3f);
+  SphereCollider& held = sphere("Held", {2, 10, 0}, 0.3f);
+  held.gameObject().get<Rigidbody>()->setIsKinematic(true);
+  limb.transform().setParent(&robot.transform(), true);
+  held.transform().setParent(&robot.transform(), true);
+  step();
+  for (int i = 0; i < 30; ++i) {
+    robot.transform().setPosition(robot.transform().position() + Vec3(0.5f, 0, 0));
+    step();
+  }
+  EXPECT_NEAR(limb.transform().position().x, 0, 1e-3f) << "not dragged 15 m sideways";
+  EXPECT_LT(limb.transform().position().y, 9.f) << "it falls meanwhile";
+  EXPECT_NEAR(limb.gameObject().get<Rigidbody>()->position().x, 0, 1e-3f);
+  EXPECT_NEAR(held.transform().position().x, 17, 1e-3f) << "the kinematic child rides along";
+  limb.transform().setPosition({5, 10, 0});
+  step();
+  EXPECT_NEAR(limb.gameObject().get<Rigidbody>()->position().x, 5, 0.01f) << "moved by code itself: teleported";
+}
+
 TEST_F(Body, NonFiniteMovesAreRefused) {
   auto& s = sphere("Ball", {0, 5, 0}, 0.5f);
   Rigidbody& rb = *s.attachedRigidbody();

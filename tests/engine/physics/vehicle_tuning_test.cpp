@@ -89,6 +89,30 @@ TEST_F(VehicleTuning, RearSteeringTightensTheTurn) {
   EXPECT_LT(both, plain * 0.75f);
 }
 
+TEST_F(VehicleTuning, LetGoTheWheelsComeBackAtTheReturnRate) {
+  // From full lock (30 degrees), the frames until the wheels are straight again.
+  auto framesToCentre = [&](float returnSpeed) {
+    VehicleController& v = car();
+    v.steerSpeed = 120;
+    v.steerReturnSpeed = returnSpeed;
+    step(60);
+    v.setSteer(1);
+    step(30);
+    EXPECT_NEAR(v.steeringAngle(), 30, 0.01f);
+    v.setSteer(0);
+    int frames = 0;
+    while (std::abs(v.steeringAngle()) > 0.01f && frames < 200) {
+      step();
+      ++frames;
+    }
+    world.destroyImmediate(v.gameObject());
+    return frames;
+  };
+  const int plain = framesToCentre(0), quick = framesToCentre(600);
+  EXPECT_GE(plain, 12) << "0 returns at steerSpeed: 30 degrees at 120 per second, 0.25 s";
+  EXPECT_LE(quick, 4) << "600 per second: 30 degrees in 0.05 s";
+}
+
 TEST_F(VehicleTuning, AHeavyBodyNeedsAndGetsAStrongerSpring) {
   VehicleController& v = car(6000);
   v.maxSuspensionForce = 80000;
