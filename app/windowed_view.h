@@ -45,8 +45,6 @@ class WindowedView {
   /// False for a --screenshot run, whose window is not the player's choice, and when there
   /// is no folder to keep settings in.
   bool keepsSettings() const { return keepWindow_; }
-  /// Shows `text` at the top of the screen until the run has lasted `untilSeconds` of real time.
-  void notify(std::string text, double untilSeconds) { toast_ = {std::move(text), untilSeconds}; }
   std::string swapMode() const;
 
   /// Makes the renderer, the painter and the devices (the GL context is current).
