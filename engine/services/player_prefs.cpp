@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -226,7 +225,8 @@ std::optional<Store> tryLoad(const std::string& path) {
     return std::nullopt;
   }
   logError(fmt("PlayerPrefs: {} is damaged ({}); it is not used", path, store.error()));
-  setAside(path);
+  // A run that saves nothing changes nothing in the folder either (another copy owns it).
+  if (state().notSaving.empty()) setAside(path);
   return std::nullopt;
 }
 

@@ -361,6 +361,12 @@ TEST_F(Prefs, ASecondProcessOnTheFolderPlaysWithoutSaving) {
   PlayerPrefs::flushAtExit();
   EXPECT_EQ(readBytes(store()), firstStore);
   EXPECT_FALSE(fs::exists(backup()));
+  // Nor does it move a store it cannot read: that is for the copy that owns the folder.
+  writeBytes(store(), "{\"format\": \"robodig-prefs\"");
+  restart();
+  EXPECT_EQ(PlayerPrefs::getInt("level", 1), 1);
+  EXPECT_TRUE(filesStarting("prefs.json.corrupt-").empty());
+  EXPECT_TRUE(fs::exists(store()));
 
   // Once the first one has gone, the next run saves again.
   ::close(other);
