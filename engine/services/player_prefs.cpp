@@ -163,14 +163,24 @@ Result<Store> decode(const std::string& text, bool* newer = nullptr) {
   return s;
 }
 
-enum class ReadOutcome { Missing, Read, Failed };
+// Unusable: there is something at the name, but not a store (a FIFO, a device, a huge file).
+enum class ReadOutcome { Missing, Read, Failed, Unusable };
+
+constexpr size_t kMaxStoreBytes = size_t(16) << 20;  // a store holds a few keys; anything larger is damage
 
 ReadOutcome readFile(const std::string& path, std::string& out, std::string& why) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking: a FIFO put at the name must not stop the game.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     if (errno == ENOENT) return ReadOutcome::Missing;
     why = errnoText(errno);
     return ReadOutcome::Failed;
+  }
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > kMaxStoreBytes) {
+    why = S_ISREG(st.st_mode) ? "the file is far too large for a store" : "it is not a regular file";
+    ::close(fd);
+    return ReadOutcome::Unusable;
   }
   out.clear();
   char buf[8192];
@@ -211,10 +221,11 @@ std::optional<Store> tryLoad(const std::string& path) {
       logError(fmt("PlayerPrefs: cannot read {}: {}", path, why));
       return std::nullopt;
     case ReadOutcome::Read:
+    case ReadOutcome::Unusable:
       break;
   }
   bool newer = false;
-  auto store = decode(text, &newer);
+  auto store = why.empty() ? decode(text, &newer) : Result<Store>(Error{why});
   if (store.ok()) return std::move(store.value());
   if (newer) {
     logError(fmt("PlayerPrefs: {}: {}; the game plays from the default progress and leaves the file as it is", path,
@@ -378,10 +389,11 @@ std::optional<SaveError> backUpCurrent(const std::string& main) {
     case ReadOutcome::Failed:
       return SaveError{fmt("cannot read the current {} to back it up: {}", main, why)};
     case ReadOutcome::Read:
+    case ReadOutcome::Unusable:
       break;
   }
   bool newer = false;
-  if (auto ok = decode(text, &newer); !ok.ok()) {
+  if (auto ok = why.empty() ? decode(text, &newer) : Result<Store>(Error{why}); !ok.ok()) {
     if (newer) return SaveError{fmt("{} was written by a newer version of the game; it is not written over", main)};
     logError(fmt("PlayerPrefs: {} is damaged ({}); it is not used", main, ok.error()));
     if (!setAside(main)) return SaveError{fmt("cannot move the damaged {} aside", main)};

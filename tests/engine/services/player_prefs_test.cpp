@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -162,6 +163,35 @@ TEST_F(Prefs, ADamagedStoreIsSetAsideAndTheBackupUsed) {
     EXPECT_FALSE(fs::exists(store()));
     // Restored from the backup: the store is written again at the next save or exit.
     EXPECT_TRUE(PlayerPrefs::hasUnsavedChanges());
+    ASSERT_TRUE(PlayerPrefs::save().ok());
+    restart();
+    EXPECT_EQ(PlayerPrefs::getInt("level", 0), 1);
+  }
+}
+
+// Something at the store's name that is no store file: a FIFO (which would block a read for
+// ever) or a file far too large is set aside like any damage, and the backup is used.
+TEST_F(Prefs, AFifoOrAHugeFileAtTheStoreIsSetAsideNotWaitedOn) {
+  const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"FIFO", [&] { ASSERT_EQ(::mkfifo(store().c_str(), 0600), 0); }},
+      {"huge", [&] {
+         std::ofstream out(store(), std::ios::binary);
+         out.seekp(std::streamoff(64) << 20);
+         out.put('x');
+       }},
+  };
+  for (auto& [name, put] : cases) {
+    SCOPED_TRACE(name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    restart();
+    saveLevel(1);
+    saveLevel(2);
+    fs::remove(store());
+    put();
+    restart();
+    EXPECT_EQ(PlayerPrefs::getInt("level", 0), 1) << "from the backup";
+    EXPECT_EQ(filesStarting("prefs.json.corrupt-").size(), 1u);
     ASSERT_TRUE(PlayerPrefs::save().ok());
     restart();
     EXPECT_EQ(PlayerPrefs::getInt("level", 0), 1);
