@@ -1,6 +1,7 @@
 // Runs the built program as a player or CI would: headless frames, bad arguments, inspect,
 // a recorded replay played back, and a screenshot of the demo scene under a virtual display.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -93,7 +94,11 @@ TEST_F(Program, BadArgumentsAndFilesExitWithTwoAndSayWhat) {
       {"--headless --trace /nonexistent/dir/t.jsonl", "/nonexistent/dir/t.jsonl"},
       {"--windowed --fullscreen --headless", "--fullscreen"},
       {"--headless --replay " + dir_, "is a folder, not a file"},
+      // An endless stream and a FIFO without a writer: refused at once, neither read nor waited on.
+      {"--headless --replay /dev/zero", "'/dev/zero' is not a regular file"},
+      {"--headless --replay " + path("pipe"), "pipe' is not a regular file"},
   };
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
   for (auto& c : cases) {
     Outcome r = run(c.args);
     EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
