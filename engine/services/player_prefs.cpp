@@ -177,6 +177,12 @@ ReadOutcome readFile(const std::string& path, std::string& out, std::string& why
     return ReadOutcome::Failed;
   }
   struct stat st{};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    // A folder is not moved: the save that must replace it fails and says so.
+    why = errnoText(EISDIR);
+    ::close(fd);
+    return ReadOutcome::Failed;
+  }
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > kMaxStoreBytes) {
     why = S_ISREG(st.st_mode) ? "the file is far too large for a store" : "it is not a regular file";
     ::close(fd);
