@@ -25,6 +25,7 @@ struct Options {
   bool windowed = false;
   bool fullscreen = false;
   bool noSound = false;
+  bool showRoutes = false;  ///< draw the patrol routes over the game (the F8 view)
   bool fresh = false;
   bool version = false;
   bool watch = false;  ///< --watch: apply asset files changed on disk while the game runs

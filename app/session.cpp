@@ -16,6 +16,8 @@
 #include "app/save_folder.h"
 #include "app/trace.h"
 #include "app/windowed_view.h"
+#include "enemies/patrol_route.h"
+#include "enemies/patrol_route_check.h"
 #include "engine/audio/audio.h"
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
@@ -132,6 +134,7 @@ bool setUpProcess(const Options& o, std::optional<SaveFolder>& saves, int& code)
   std::string assets = AssetDatabase::root();
   if (o.validate) {
     auto errors = validateAssets();
+    for (std::string& e : game::checkPatrolRoutes()) errors.push_back(std::move(e));
     Input scratch;
     if (Status c = ::app::applyControls(scratch, nullptr); !c) errors.push_back(c.error());
     for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
@@ -260,6 +263,7 @@ int run(const Options& o) {
     std::printf("sound: off (%s)\n", o.headless ? "--headless" : "--no-sound");
   }
 
+  if (o.showRoutes) game::PatrolRoute::showRoutes() = true;
   World world(o.seed.value_or(12345));
   // The player's own controls live in the machine settings, which only a windowed run reads.
   const Json noBindings;

@@ -1,8 +1,10 @@
 // Frame cost of 50 walking robots: the shipped robot prefab (HeroCtrl, HeroCamera, animator
-// with bone keys, body, capsule and kinematic limb bodies) on a floor, each walking and turning
-// with the input held. One frame at 0.02 s runs exactly one fixed step (input, grounded ray,
-// ground routine, physics) plus the animation and the camera rigs' late step.
-// Goal: under 1 ms per frame.
+// with bone keys, body, capsule and eleven kinematic limb bodies held by joints) on a floor,
+// each walking and turning with the input held. One frame at 0.02 s runs exactly one fixed
+// step (input, grounded ray, ground routine, physics) plus the animation and the camera rigs'
+// late step. Goal: under 1 ms per frame. BM_FiftyRobotsRagdoll: the same fifty robots
+// tumbling down a slope as ragdolls at once (550 dynamic limbs, 500 joints), timed from the
+// start of the fall; the physics step per frame is reported beside the frame.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/log.h"
@@ -11,7 +13,12 @@
 #include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/camera.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/asset_database.h"
+#include "hero/hero_ctrl.h"
+
+#include <chrono>
 
 namespace {
 using namespace eng;
@@ -20,13 +27,14 @@ constexpr int kRobots = 50;
 
 struct Scene {
   World world{7};
-  Scene() {
+  explicit Scene(float slope = 0) {
     Log::setEcho(false);
     AssetDatabase::setRoot(ROBODIG_SOURCE_ASSETS);
     world.setFrameTime(0.02f);
     GameObject& floor = world.create("Floor");
     floor.transform().setPosition({0, -0.5f, 0});
     floor.transform().setLocalScale({400, 1, 400});
+    floor.transform().setEulerAngles({slope, 0, 0});
     floor.addComponent<BoxCollider>();
     GameObject& cam = world.create("Main Camera");
     cam.tag = "MainCamera";
@@ -50,6 +58,39 @@ void BM_FiftyRobotsFrame(benchmark::State& state) {
   state.SetLabel("50 robots walking: one fixed step, animators and camera rigs per frame");
 }
 BENCHMARK(BM_FiftyRobotsFrame)->Unit(benchmark::kMillisecond);
+
+void BM_FiftyRobotsRagdoll(benchmark::State& state) {
+  int limbs = 0, joints = 0, ragdolls = 0;
+  double stepSeconds = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Scene scene(-15);  // a slope falling away down +z
+    for (GameObject* go : scene.world.liveObjects())
+      if (auto* hero = go->get<game::HeroCtrl>()) {
+        hero->StartRagdoll();
+        ++ragdolls;
+      }
+    limbs = joints = 0;
+    for (GameObject* go : scene.world.liveObjects()) {
+      if (auto* rb = go->get<Rigidbody>(); rb && !rb->isKinematic() && go->name != "Floor") ++limbs;
+      if (go->getByTypeName("Joint")) ++joints;
+    }
+    state.ResumeTiming();
+    for (int f = 0; f < 150; ++f) {
+      const auto t0 = std::chrono::steady_clock::now();
+      scene.world.step();
+      stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      ++frames;
+    }
+  }
+  state.counters["ms_per_frame"] = frames ? stepSeconds * 1e3 / double(frames) : 0;
+  state.counters["dynamic_limbs"] = limbs;
+  state.counters["joints"] = joints;
+  state.SetLabel(std::to_string(ragdolls / std::max<int64_t>(1, state.iterations())) +
+                 " robots ragdolling on a 15-degree slope, 150 frames from the start of the fall");
+}
+BENCHMARK(BM_FiftyRobotsRagdoll)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

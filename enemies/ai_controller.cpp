@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "state/player_form.h"
 
 namespace game {
 
@@ -36,12 +37,14 @@ void AIController::start() {
   timetolockcount = world().time().time;
   flight = gameObject().get<FlightSystem>();
   timestatetemp = 0;
-  eng::GameObject* p = world().find("Player");
-  player = p ? &p->transform() : nullptr;
+  player = namedPlayerTransform(world());
   myTransform = &transform();
 }
 
 void AIController::update() {
+  // The object named "Player" is looked up again when it is used: the one of the level start
+  // may be gone (a crashed jet) or may not have been active yet.
+  if (eng::Transform* p = namedPlayerTransform(world())) player = p;
   eng::Transform& me = *myTransform;
   FlightSystem* fl = flight.get();
   // Long-range facing: far from the player the aircraft turns to it at once.

@@ -1,26 +1,31 @@
 #include "enemies/enemy_script.h"
 
+#include "enemies/walker_contract.h"
+#include "engine/anim/animator_contract.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/kit/minimap_marker.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "state/damage_messages.h"
 #include "state/level_manager.h"
+#include "state/player_form.h"
+#include "weapons/damage_control.h"
 
 namespace game {
 
 ENG_REGISTER(EnemyScript);
+static const bool kWalkerNamesRegistered = eng::registerAnimatorContract<EnemyScript>(
+    "newRobot",
+    [](EnemyScript& e) -> const eng::AnimatorController* {
+      eng::Animator* a = e.newRobot ? e.newRobot->get<eng::Animator>() : nullptr;
+      return a ? a->controller.get() : nullptr;
+    },
+    {{walker::param::walk, walker::param::fire, walker::param::die}, {}, {}});
 
-bool EnemyScript::attack = false;
+void EnemyScript::ClassFields::describe(eng::Describe<ClassFields>& d) { d.field("attack", &ClassFields::attack); }
 
 namespace {
-// The forms are found by name once, inactive ones included (the vehicle waits inactive).
-eng::Transform* findForm(eng::World& w, std::string_view name) {
-  if (eng::GameObject* go = w.find(name)) return &go->transform();
-  for (eng::GameObject* go : w.liveObjects())
-    if (go->name == name) return &go->transform();
-  return nullptr;
-}
 bool isActive(const eng::Ref<eng::Transform>& t) { return t && t->gameObject().activeInHierarchy(); }
 }  // namespace
 
@@ -35,29 +40,27 @@ void EnemyScript::awake() {
   if (newRobot) robotAnimator = newRobot->get<eng::Animator>();
   attack = false;
   nav = gameObject().get<eng::NavMeshAgent>();
-  if (nav) nav->speed = 6;
+  if (nav) nav->speed = walker::kAgentSpeed;
 }
 
-void EnemyScript::start() { findForms(); }
-
-void EnemyScript::findForms() {
-  if (!player) player = findForm(world(), "Player");
-  if (!carplayer) carplayer = findForm(world(), "Tank");
-  nextLookup_ = world().time().time + 1;
+void EnemyScript::chooseTarget() {
+  if (isActive(player))
+    playermain = player;
+  else if (isActive(carplayer))
+    playermain = carplayer;
+  else if (!player || !carplayer)
+    // A form the designer left unset is whichever form is in play now.
+    if (eng::Transform* inPlay = activePlayerTransform(world())) playermain = inPlay;
 }
 
 void EnemyScript::setAnim(Anim which, bool v) {
-  static constexpr const char* kNames[] = {"walk", "fire", "die"};
+  static constexpr std::string_view kNames[] = {walker::param::walk, walker::param::fire, walker::param::die};
   if (eng::Animator* a = robotAnimator.get()) a->setBool(kNames[which], animSlots_[which], v);
 }
 
 void EnemyScript::update() {
   if (isdead) return;
-  if ((!player || !carplayer) && world().time().time >= nextLookup_) findForms();
-  if (isActive(player))
-    playermain = player;
-  else if (isActive(carplayer))
-    playermain = carplayer;
+  chooseTarget();
   eng::Transform* target = playermain.get();
   if (!target) return;
   const float dt = world().time().deltaTime;
@@ -118,7 +121,7 @@ void EnemyScript::shoot() {
   lastShootTime = world().time().time;
   setAnim(Fire, true);
   setAnim(Walk, false);
-  eng::Transform* look = isActive(player) ? player.get() : carplayer.get();
+  eng::Transform* look = isActive(player) ? player.get() : carplayer ? carplayer.get() : playermain.get();
   if (newRobot && look)
     if (eng::Transform* pivot = newRobot->transform().parent()) pivot->lookAt(look->position());
   eng::Transform* target = playermain.get();
@@ -130,9 +133,12 @@ void EnemyScript::shoot() {
   world().instantiate(*tmpl, muzzle->position(), eng::lookRotation(dir));
 }
 
-void EnemyScript::SetDamage(int damage) { ApplyDamage(damage); }
-
 void EnemyScript::ApplyDamage(int damage) {
+  if (const DamageControl* relay = gameObject().get<DamageControl>(); relay && !relay->isDestroyed()) return;
+  TakeDamage(damage, nullptr);
+}
+
+void EnemyScript::TakeDamage(int damage, eng::GameObject*) {
   if (isdead) return;
   setAnim(Fire, false);
   health -= float(damage);
@@ -149,9 +155,11 @@ void EnemyScript::OnDeath() {
     lm->Objectives -= 1;
     lm->OnLevelCheck();
     if (lm->Objectives == 1) {
-      if (eng::GameObject* canvas = world().findWithTag("Maincanvas"); canvas && canvas->transform().childCount() > 16)
-        canvas->transform().child(16)->gameObject().setActive(true);
-      if (eng::GameObject* rescue = world().findWithTag("Rescue"); rescue && rescue->transform().childCount() > 0)
+      if (eng::GameObject* canvas = world().findWithTag(walker::kCanvasTag);
+          canvas && canvas->transform().childCount() > walker::kRescueHintChild)
+        canvas->transform().child(walker::kRescueHintChild)->gameObject().setActive(true);
+      if (eng::GameObject* rescue = world().findWithTag(walker::kRescueTag);
+          rescue && rescue->transform().childCount() > 0)
         rescue->transform().child(0)->gameObject().setActive(true);
     }
   }
@@ -203,8 +211,7 @@ void EnemyScript::describe(eng::Describe<EnemyScript>& d) {
       .field("playerPos", &EnemyScript::playerPos)
       .field("playerPoint", &EnemyScript::playerPoint)
       .field("isInRange", &EnemyScript::isInRange)
-      .method("ApplyDamage", &EnemyScript::ApplyDamage)
-      .method("SetDamage", &EnemyScript::SetDamage);
+      .method(std::string(damage_message::ApplyDamage), &EnemyScript::ApplyDamage);
 }
 
 }  // namespace game

@@ -9,6 +9,8 @@ namespace game {
 
 ENG_REGISTER(FlightSystem);
 
+void FlightSystem::ClassFields::describe(eng::Describe<ClassFields>& d) { d.field("speed", &ClassFields::speed); }
+
 void FlightSystem::describe(eng::Describe<FlightSystem>& d) {
   d.field("Speed", &FlightSystem::Speed)
       .field("SpeedMax", &FlightSystem::SpeedMax)

@@ -6,6 +6,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
+#include "engine/core/process.h"
 #include "engine/core/reflect.h"
 
 namespace eng {
@@ -27,7 +28,6 @@ class FlightSystem : public eng::Behaviour {
   float SpeedYaw = 1;                        ///< not read by the flight model
   float DampingTarget = 10;                  ///< smoothing rate of the steering point (per second)
   bool Sangsung = false;                     ///< straight-flight mode: 40 m/s along the nose, body asleep
-  static inline float speed = 2000;          ///< class-wide; not read by the flight model
   bool FollowTarget = false;                 ///< steer toward PositionTarget
   eng::Vec3 PositionTarget{0};               ///< steering point set by the AI, world metres
   eng::Ref<DamageManager> DamageManage;      ///< hit points on this object (taken at creation)
@@ -36,6 +36,17 @@ class FlightSystem : public eng::Behaviour {
   float rspeed = 0;                          ///< set by the AI when it breaks off; not read
   float rely = 1;                            ///< pitch lean gain
   float relx = 10;                           ///< roll lean gain
+
+  /// The storage of the class-wide fields: one per process (listed by --inspect as
+  /// "FlightSystem"), back to these values at every reset.
+  struct ClassFields {
+    float speed = 2000;  ///< metres per second; not read by the flight model
+
+    static constexpr const char* kProcessName = "FlightSystem";
+    static void describe(eng::Describe<ClassFields>& d);
+  };
+  static ClassFields& classFields() { return eng::processObject<ClassFields>(); }
+  static inline float& speed = classFields().speed;  ///< class-wide; not read by the flight model
 
   /// MoveSpeed moves toward SpeedMax with factor 10 x frame time.
   void SpeedUp();

@@ -1,30 +1,33 @@
 #include "enemies/terrorist_attack.h"
 
+#include "enemies/terrorist_animator_names.h"
+#include "engine/anim/animator_contract.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "state/game_manager.h"
+#include "state/player_form.h"
 #include "state/player_health_manager.h"
 
 namespace game {
 
 ENG_REGISTER(TerroristAttack);
+static const bool kTerroristNamesRegistered = eng::registerAnimatorContract<TerroristAttack>(
+    "animator",
+    [](TerroristAttack& t) -> const eng::AnimatorController* {
+      eng::Animator* a = t.gameObject().getInChildren<eng::Animator>(true);
+      return a ? a->controller.get() : nullptr;
+    },
+    {{terrorist_anim::shootStart, terrorist_anim::isDie}, {}, {}});
 
 namespace {
-eng::Transform* findForm(eng::World& w, std::string_view name) {
-  for (eng::GameObject* go : w.liveObjects())
-    if (go->name == name) return &go->transform();
-  return nullptr;
-}
-bool isActive(const eng::Ref<eng::Transform>& t) { return t && t->gameObject().activeInHierarchy(); }
+bool isActive(const eng::Transform* t) { return t && t->gameObject().activeInHierarchy(); }
 }  // namespace
 
 void TerroristAttack::awake() {
   shootParticle = gameObject().getInChildren<eng::ParticleEmitter>(true);
   terroristAnim = gameObject().getInChildren<eng::Animator>(true);
-  if (!Robo) Robo = findForm(world(), "Player");
-  if (!Car) Car = findForm(world(), "Tank");
   startSequence(checkDistance());
 }
 
@@ -39,20 +42,34 @@ void TerroristAttack::hurt(eng::Transform& form) {
   if (PlayerHealthManager* h = form.gameObject().getInChildren<PlayerHealthManager>()) h->OnDamageBullet();
 }
 
+void TerroristAttack::formsNow(eng::Transform*& robo, eng::Transform*& car) {
+  robo = Robo.get();
+  car = Car.get();
+  if (Robo && Car) return;
+  // The robot is the form named "Player"; any other form in play is the vehicle.
+  if (eng::Transform* inPlay = activePlayerTransform(world())) {
+    const bool isRobot = inPlay->gameObject().name == "Player";
+    if (!Robo && isRobot) robo = inPlay;
+    if (!Car && !isRobot) car = inPlay;
+  }
+}
+
 eng::Sequence TerroristAttack::checkDistance() {
   eng::AudioSource* sound = nullptr;
   auto setShoot = [this](bool v) {
-    if (terroristAnim) terroristAnim->setBool("shootStart", v);
+    if (terroristAnim) terroristAnim->setBool(terrorist_anim::shootStart, v);
   };
   for (;;) {
     if (GameManager::Instance().isLost() || isdead) co_return;
     co_await eng::wait(0.5f);
     sound = gameObject().get<eng::AudioSource>();
-    if (isActive(Robo)) {
-      if (glm::distance(Robo->position(), transform().position()) < limit) {
-        hurt(*Robo);
+    eng::Transform *robo = nullptr, *car = nullptr;
+    formsNow(robo, car);
+    if (isActive(robo)) {
+      if (glm::distance(robo->position(), transform().position()) < limit) {
+        hurt(*robo);
         setShoot(true);
-        transform().lookAt(Robo->position());
+        transform().lookAt(robo->position());
         if (sound) sound->play();
       } else {
         flash(false);
@@ -60,12 +77,12 @@ eng::Sequence TerroristAttack::checkDistance() {
         setShoot(false);
       }
     }
-    if (isActive(Car)) {
-      if (glm::distance(Car->position(), transform().position()) < limit) {
+    if (isActive(car)) {
+      if (glm::distance(car->position(), transform().position()) < limit) {
         setShoot(true);
-        hurt(*Car);
+        hurt(*car);
         if (sound) sound->play();
-        eng::Vec3 to = Car->position() - transform().position();
+        eng::Vec3 to = car->position() - transform().position();
         to.y = 0;
         transform().setRotation(
             eng::slerp(transform().rotation(), eng::lookRotation(to), 50 * world().time().deltaTime));
@@ -89,7 +106,7 @@ void TerroristAttack::onCollisionEnter(const eng::Collision& c) {
   const std::string& tag = c.gameObject->tag;
   if (tag != "Bullet" && tag != "bullet" && tag != "missile") return;
   flash(false);
-  if (terroristAnim) terroristAnim->setBool("isDie", true);
+  if (terroristAnim) terroristAnim->setBool(terrorist_anim::isDie, true);
   if (shootParticle) world().destroy(*shootParticle, 1);
   isdead = true;
   if (eng::BoxCollider* box = gameObject().get<eng::BoxCollider>()) box->setEnabled(false);

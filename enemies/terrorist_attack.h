@@ -15,8 +15,8 @@ namespace game {
 /// Terrorist gunman.
 class TerroristAttack : public eng::Behaviour {
  public:
-  eng::Ref<eng::Transform> Robo;  ///< the player's robot form; "Player" when unset
-  eng::Ref<eng::Transform> Car;   ///< the player's vehicle form; "Tank" when unset
+  eng::Ref<eng::Transform> Robo;  ///< the player's robot form; when unset, the form in play if it is the robot
+  eng::Ref<eng::Transform> Car;   ///< the player's vehicle form; when unset, the form in play if it is not
 
   /// Animation event of the shooting clip: below 2 starts the muzzle flash, else stops it.
   void shootStart(int i);
@@ -32,6 +32,8 @@ class TerroristAttack : public eng::Behaviour {
   eng::Sequence checkDistance();
   void flash(bool on);
   void hurt(eng::Transform& form);
+  /// The two forms for this check: the designer's, or the form in play for one left unset.
+  void formsNow(eng::Transform*& robo, eng::Transform*& car);
   eng::Ref<eng::ParticleEmitter> shootParticle;
   float limit = 70;
   eng::Ref<eng::Animator> terroristAnim;

@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "state/damageable.h"
 
 namespace game {
 
@@ -48,7 +49,7 @@ void HeroMeleeHit::fixedUpdate() {
     eng::GameObject& target = c->attachedRigidbody() ? c->attachedRigidbody()->gameObject() : c->gameObject();
     if (std::find(struck_.begin(), struck_.end(), &target) != struck_.end()) continue;
     struck_.push_back(&target);
-    eng::sendMessage(target, "ApplyDamage", damage);
+    damageAll(target, damage, &gameObject());
   }
   if (open_ <= 0) limb_ = nullptr;
 }

@@ -1,8 +1,8 @@
 // The robot's hand-to-hand hits. The punch and kick clips open a short hit window through an
 // animation event ("HitStart" with 0 for the fist, 1 for the foot); while it is open, every
-// fixed step looks for colliders around that limb and sends "ApplyDamage" once to each object
-// it touches. The window closes by itself after `hitTime`, so a clip cut short cannot leave it
-// open.
+// fixed step looks for colliders around that limb and hurts each object it touches once,
+// through the damage door (every receiver of damage on the struck body takes the hit). The window closes by itself
+// after `hitTime`, so a clip cut short cannot leave it open.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +18,7 @@ class HeroMeleeHit : public eng::Behaviour {
  public:
   eng::Ref<eng::Transform> fist;                              ///< the punching hand
   eng::Ref<eng::Transform> foot;                              ///< the kicking foot
-  int damage = 25;                                            ///< sent with "ApplyDamage" to each object touched
+  int damage = 25;                                            ///< hit points taken by each object touched
   float radius = 0.7f;                                        ///< reach around the limb, metres
   float hitTime = 0.2f;                                       ///< length of one hit window, seconds
   uint32_t hitLayers = ~((1u << 8) | (1u << 9) | (1u << 2));  ///< not the robot, climbables, ignore-ray

@@ -2,13 +2,21 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "state/player_form_tracker.h"
 
 namespace game {
 
-eng::GameObject* activePlayerForm(eng::World& w) { return w.findWithTag("Player"); }
+eng::GameObject* activePlayerForm(eng::World& w) { return w.module<PlayerFormTracker>().activeForm(); }
 
 eng::Transform* activePlayerTransform(eng::World& w) {
   eng::GameObject* p = activePlayerForm(w);
+  return p ? &p->transform() : nullptr;
+}
+
+eng::GameObject* namedPlayerObject(eng::World& w) { return w.module<PlayerFormTracker>().namedPlayer(); }
+
+eng::Transform* namedPlayerTransform(eng::World& w) {
+  eng::GameObject* p = namedPlayerObject(w);
   return p ? &p->transform() : nullptr;
 }
 

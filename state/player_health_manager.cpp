@@ -16,6 +16,10 @@ void PlayerHealthManager::start() {
 
 void PlayerHealthManager::OnDamage() { hurt(gameObject().name == "excavator" ? 0.03f : 0.01f); }
 
+void PlayerHealthManager::TakeDamage(int, eng::GameObject*) { OnDamage(); }
+
+bool PlayerHealthManager::IsDead() const { return GameManager::Instance().playerhealthamount <= 0; }
+
 void PlayerHealthManager::OnDamageBullet() { hurt(0.0006f); }
 
 void PlayerHealthManager::hurt(float d) {

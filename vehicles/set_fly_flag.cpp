@@ -1,6 +1,8 @@
 #include "vehicles/set_fly_flag.h"
 
 #include "engine/core/world.h"
+#include "state/player_form.h"
+#include "vehicles/fly_messages.h"
 
 namespace game {
 
@@ -15,12 +17,14 @@ void SetFlyFlag::describe(eng::Describe<SetFlyFlag>& d) {
 }
 
 void SetFlyFlag::awake() {
-  if (!mplayer)
-    if (eng::GameObject* p = world().find("Player")) mplayer = &p->transform();
+  designerPlayer_ = bool(mplayer);
+  if (!mplayer) mplayer = namedPlayerTransform(world());
   myTransform = &transform();
 }
 
 void SetFlyFlag::update() {
+  if (!designerPlayer_)
+    if (eng::Transform* named = namedPlayerTransform(world())) mplayer = named;
   eng::Transform* p = mplayer.get();
   if (p && eng::distance(p->position(), transform().position()) < 700) activeFlag = true;
   if (activeFlag && !activeFlag1) {
@@ -28,7 +32,7 @@ void SetFlyFlag::update() {
       eng::Ref<eng::GameObject> jet = f16_carrier[i];
       auto launch = [](eng::Ref<eng::GameObject> j, float delay) -> eng::Sequence {
         co_await eng::wait(delay);
-        if (eng::GameObject* g = j.get()) eng::sendMessage(*g, "SetStart");
+        if (eng::GameObject* g = j.get()) eng::sendMessage(*g, fly_message::SetStart);
       };
       startSequence(launch(jet, 4.f * float(i)));
     }

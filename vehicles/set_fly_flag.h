@@ -1,6 +1,7 @@
 // The aircraft carrier's launch order: once the object named "Player" comes within 700 m of
 // the carrier, its jets are sent "SetStart" one after another, 4 seconds apart, in list order.
-// The launch is armed and ordered only once.
+// The launch is armed and ordered only once. Unless the designer set `mplayer`, the object
+// named "Player" is looked up again whenever it is measured.
 #pragma once
 
 #include <vector>
@@ -23,6 +24,9 @@ class SetFlyFlag : public eng::Behaviour {
   void awake() override;
   void update() override;
   static void describe(eng::Describe<SetFlyFlag>& d);
+
+ private:
+  bool designerPlayer_ = false;  // mplayer was set in the scene: it is kept
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
+#include "state/damageable.h"
 #include "state/player_health_manager.h"
 #include "weapons/damage_control.h"
 #include "weapons/damage_manager.h"
@@ -21,6 +22,12 @@ namespace {
 
 bool isAircraftName(std::string_view n) {
   return n == "f16a" || n == "HelicopterEnemy" || n == "Drone" || n == "f16a_off" || n == "f16a_carrier";
+}
+
+// The receiver of a unit that has neither a DamageControl nor a DamageManager (a patrol
+// vehicle, an emplacement); the player's forms are hurt only by the rules above.
+Damageable* unitDamageable(const eng::GameObject& go) {
+  return go.get<PlayerHealthManager>() ? nullptr : damageableOf(go);
 }
 
 void push(eng::Rigidbody* rb, float force, eng::Vec3 centre, float radius) {
@@ -89,7 +96,8 @@ void Damage::NormalDamage(const eng::Collision& c) {
     myaudio->clip = hit;
     myaudio->play();
   }
-  if (PlayerHealthManager* phm = world().findObjectOfType<PlayerHealthManager>()) phm->OnDamage();
+  // Every direct hit costs the player a share of health, whatever was hit.
+  if (PlayerHealthManager* phm = world().findObjectOfType<PlayerHealthManager>()) hurt(*phm, DamageBase::Damage);
   eng::GameObject& touched = *c.gameObject;
   eng::log(touched.name);
   // The name is the touched collider's own object; the damage goes to the body that owns it.
@@ -98,14 +106,16 @@ void Damage::NormalDamage(const eng::Collision& c) {
     PlayerHealthManager* vet = touched.get<PlayerHealthManager>();
     if (vet) {
       eng::log("pemko");
-      vet->OnDamage();
+      hurt(*vet, DamageBase::Damage);
     } else {
       eng::logError("Damage: \"_Veteran\" carries no PlayerHealthManager");
     }
   } else if (isAircraftName(touched.name)) {
-    if (DamageManager* dm = body.get<DamageManager>()) dm->ApplyDamage(DamageBase::Damage, &gameObject());
+    if (DamageManager* dm = body.get<DamageManager>()) hurt(*dm, DamageBase::Damage);
   } else if (DamageControl* dc = body.get<DamageControl>()) {
-    dc->ApplyDamage(DamageBase::Damage);
+    dc->ApplyDamage(DamageBase::Damage, &gameObject());
+  } else if (Damageable* d = unitDamageable(body)) {
+    hurt(*d, DamageBase::Damage);
   }
 }
 
@@ -121,13 +131,17 @@ void Damage::ExplosionDamage() {
     eng::GameObject& go = col->gameObject();
     if (go.name == "Destroyer" || go.name == "PatrolBoat") {
       if (eng::Transform* p = go.transform().parent()) {
-        if (DamageControl* dc = p->gameObject().get<DamageControl>()) dc->ApplyDamage(DamageBase::Damage);
+        if (DamageControl* dc = p->gameObject().get<DamageControl>())
+          dc->ApplyDamage(DamageBase::Damage, &gameObject());
+        else if (Damageable* d = unitDamageable(p->gameObject()))
+          hurt(*d, DamageBase::Damage);
         if (ref) push(p->gameObject().get<eng::Rigidbody>(), ExplosionForce, at, ExplosionRadius);
       }
     } else if (isAircraftName(go.name)) {
-      if (DamageManager* dm = go.get<DamageManager>()) dm->ApplyDamage(DamageBase::Damage, &gameObject());
+      if (DamageManager* dm = go.get<DamageManager>()) hurt(*dm, DamageBase::Damage);
     } else {
-      if (DamageControl* dc = go.get<DamageControl>()) dc->ApplyDamage(DamageBase::Damage);
+      if (DamageControl* dc = go.get<DamageControl>()) dc->ApplyDamage(DamageBase::Damage, &gameObject());
+      else if (Damageable* d = unitDamageable(go)) hurt(*d, DamageBase::Damage);
       if (ref && ref->enabled()) push(ref->attachedRigidbody(), ExplosionForce, at, ExplosionRadius);
     }
   }

@@ -8,6 +8,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collision.h"
+#include "state/damageable.h"
 #include "weapons/damage_base.h"
 
 namespace game {
@@ -47,6 +48,8 @@ class Damage : public DamageBase {
 
  private:
   void end(const eng::Ref<eng::GameObject>& effect, bool blast);
+  /// `receiver` takes `amount` through the damage door, from this projectile.
+  void hurt(Damageable& receiver, int amount) { receiver.TakeDamage(amount, &gameObject()); }
   float timetemp = 0;
   eng::Ref<eng::AudioSource> myaudio;
   bool ended_ = false;  // a projectile ends once, however many contacts its last step reported

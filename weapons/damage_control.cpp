@@ -3,26 +3,24 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "state/damage_messages.h"
 
 namespace game {
 
 ENG_REGISTER(DamageControl);
 
-void DamageControl::awake() { sd = eng::Ref<eng::Component>(gameObject().getByTypeName("EnemyScript")); }
+void DamageControl::awake() {
+  for (auto& c : gameObject().components())
+    if (Damageable* d = c ? damageableOf(*c) : nullptr) {
+      sd = c.get();
+      sdDoor_ = d;
+      break;
+    }
+}
 
 bool DamageControl::targetDead() const {
-  eng::Component* c = sd.get();
-  // The walker removes itself when it dies; until the removal lands its isdead flag says so.
-  if (!c || c->isDestroyed()) return true;
-  const eng::TypeInfo* t = eng::Registry::find(typeid(*c));
-  if (!t) return false;
-  for (const eng::FieldInfo& f : t->fields)
-    if (f.name == "isdead") {
-      eng::WriteContext ctx;
-      const eng::Json v = f.write(t->fromComponent(c), ctx);
-      return v.is_boolean() && v.get<bool>();
-    }
-  return false;
+  // The walker removes itself when it dies; until the removal lands the door says so.
+  return !sd || sd->isDestroyed() || sdDoor_->IsDead();
 }
 
 void DamageControl::update() {
@@ -37,11 +35,16 @@ void DamageControl::update() {
   transform().setRotation(eng::slerp(transform().rotation(), want, 20 * world().time().deltaTime));
 }
 
-void DamageControl::ApplyDamage(int amount) { eng::sendMessage(gameObject(), "SetDamage", amount); }
+void DamageControl::ApplyDamage(int amount) { ApplyDamage(amount, nullptr); }
+
+void DamageControl::ApplyDamage(int amount, eng::GameObject* source) {
+  damageAll(gameObject(), amount, source);
+  eng::sendMessage(gameObject(), damage_message::SetDamage, amount);
+}
 
 void DamageControl::bulletContact(eng::GameObject& other) {
   if (!other.compareTag("bullet")) return;
-  eng::sendMessage(gameObject(), "SetDamage", 10);
+  ApplyDamage(10, &other);
   eng::log(other.name + " hit me :(");
 }
 
@@ -58,7 +61,7 @@ void DamageControl::onTriggerEnter(eng::Collider& other) {
 void DamageControl::describe(eng::Describe<DamageControl>& d) {
   d.field("Tank", &DamageControl::Tank)
       .field("damage", &DamageControl::damage)
-      .method("ApplyDamage", &DamageControl::ApplyDamage);
+      .method(std::string(damage_message::ApplyDamage), static_cast<void (DamageControl::*)(int)>(&DamageControl::ApplyDamage));
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
+#include "state/player_form.h"
 
 namespace game {
 
@@ -11,7 +12,8 @@ void MoverGuideMissile::describe(eng::Describe<MoverGuideMissile>& d) { d.base<H
 
 void MoverGuideMissile::awake() {
   HomingMover::awake();
-  Target = world().find("Player");
+  // Fired at the player as it is now: the object named "Player" when the missile is made.
+  Target = namedPlayerObject(world());
 }
 
 eng::Vec3 MoverGuideMissile::aimPoint(const eng::GameObject& target) const {

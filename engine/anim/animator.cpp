@@ -500,6 +500,10 @@ void Animator::bind() {
     chainNodes_[g][1] = c.valid() ? transform().find(c.middle) : nullptr;
     chainNodes_[g][2] = c.valid() ? transform().find(c.end) : nullptr;
   }
+  auto bone = [&](const std::string& path) { return path.empty() ? nullptr : transform().find(path); };
+  bodyNode_ = bone(runtime_->bodyBone);
+  lookAtNodes_[0] = bone(runtime_->lookAtBody);
+  lookAtNodes_[1] = bone(runtime_->lookAtHead);
   bindingsDirty_ = false;
 }
 
@@ -513,6 +517,33 @@ void Animator::solveLimbs() {
     if (!a || !b || !c) continue;
     if (goal.positionWeight > 0) TwoBoneIK::solve(*a, *b, *c, goal.position, goal.positionWeight);
     if (goal.rotationWeight > 0) c->setRotation(slerp(c->rotation(), goal.rotation, goal.rotationWeight));
+  }
+}
+
+// What the IK callbacks asked of the body: the body bone moved by the change of the body
+// position, then the spine and head turned toward the look-at point by their weights, each
+// turn at most (1 - clamp) x 180 degrees. The limbs are solved after, from the moved body.
+void Animator::applyBodyAndLookAt() {
+  if (bindingsDirty_) bind();
+  if (Transform* body = bodyNode_.get(); body && bodyPosition_ != bodyAtPose_)
+    body->setPosition(body->position() + (bodyPosition_ - bodyAtPose_));
+  if (lookAtWeight_ <= 0) return;
+  const float maxTurn = (1 - clamp01(lookAtClamp_)) * 180;
+  const float weights[2] = {lookAtBody_, lookAtHead_};
+  for (int i = 0; i < 2; ++i) {
+    Transform* node = lookAtNodes_[i].get();
+    const float w = clamp01(lookAtWeight_ * weights[i]);
+    if (!node || w <= 0) continue;
+    const Vec3 to = lookAtPosition_ - node->position();
+    const Vec3 forward = node->forward();
+    if (glm::length(to) < 1e-4f) continue;
+    const Vec3 want = glm::normalize(to);
+    const float full = angle(forward, want);
+    if (full < 1e-3f) continue;
+    // The whole turn, limited by the clamp, then the part of it this weight takes.
+    const Quat turn = fromToRotation(forward, want);
+    const float allowed = std::min(full, maxTurn) / full;
+    node->setRotation(glm::normalize(slerp(identity(), turn, allowed * w) * node->rotation()));
   }
 }
 
@@ -606,6 +637,7 @@ void Animator::evaluate(float dt) {
   if (!bodyFromPose_) {
     bodyPosition_ = transform().position();
     bodyRotation_ = transform().rotation();
+    bodyAtPose_ = bodyPosition_;
   }
   for (int l = 0; l < layerCount() && runtime_; ++l) {
     if (!runtime_->layers[size_t(l)].ikPass) continue;
@@ -615,6 +647,7 @@ void Animator::evaluate(float dt) {
       c->onAnimatorIK(l);
     }
   }
+  if (!bodyFromPose_ && runtime_) applyBodyAndLookAt();
   if (hasChains_ && runtime_) solveLimbs();
 
   if (!pendingEvents_.empty()) {

@@ -191,6 +191,9 @@ class Animator : public Component {
   bool hasBones_ = false;
   bool hasChains_ = false;
   Ref<Transform> chainNodes_[4][3];
+  Ref<Transform> bodyNode_, lookAtNodes_[2];  // the body bone; the look-at's body and head bones
+  Vec3 bodyAtPose_{0};                        // bodyPosition_ as the pose left it, this evaluation
+  void applyBodyAndLookAt();
   mutable bool reportedNoController_ = false;
   bool bodyFromPose_ = false;  ///< the body pose is the object's own, read when asked
   Vec3 deltaPosition_{0}, velocity_{0};

@@ -448,7 +448,19 @@ Result<std::shared_ptr<AnimatorController>> AnimatorController::parse(const Json
   Reader r{fileName};
   auto c = std::make_shared<AnimatorController>();
   c->name = fileName;
-  ANIM_TRY(r.keys(json, "", {"parameters", "layers", "ikChains"}));
+  ANIM_TRY(r.keys(json, "", {"parameters", "layers", "ikChains", "bodyBone", "lookAt"}));
+  if (auto it = json.find("bodyBone"); it != json.end()) {
+    if (!it->is_string()) return r.err("/bodyBone", "expected the path of the body's bone");
+    c->bodyBone = it->get<std::string>();
+  }
+  if (auto it = json.find("lookAt"); it != json.end()) {
+    ANIM_TRY(r.keys(*it, "/lookAt", {"body", "head"}));
+    for (const char* part : {"body", "head"})
+      if (auto b = it->find(part); b != it->end()) {
+        if (!b->is_string()) return r.err(std::string("/lookAt/") + part, "expected a bone path");
+        (std::string_view(part) == "body" ? c->lookAtBody : c->lookAtHead) = b->get<std::string>();
+      }
+  }
   if (auto it = json.find("ikChains"); it != json.end()) {
     static const char* kGoals[] = {"LeftFoot", "RightFoot", "LeftHand", "RightHand"};
     ANIM_TRY(r.keys(*it, "/ikChains", {kGoals[0], kGoals[1], kGoals[2], kGoals[3]}));

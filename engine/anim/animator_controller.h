@@ -168,6 +168,11 @@ class AnimatorController {
   std::vector<AnimatorLayer> layers;
   /// Limb chains by goal: LeftFoot, RightFoot, LeftHand, RightHand.
   std::array<IKChain, 4> ikChains;
+  /// The bone that the IK pass's body position moves (the hips); empty: the body stays.
+  std::string bodyBone;
+  /// The bones the look-at turns toward its point: the body's (a spine bone, by the body
+  /// weight) and the head's (by the head weight); empty: that part does not turn.
+  std::string lookAtBody, lookAtHead;
 
   /// Index of a parameter by name, or -1.
   int findParameter(std::string_view n) const;

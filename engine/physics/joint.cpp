@@ -87,7 +87,7 @@ void Joint::prepareStep() {
   }
   const Vec3 worldAnchor = transform().transformPoint(anchor);
   const Vec3 worldAxis = transform().transformDirection(glm::length(axis) > 1e-6f ? axis : Vec3(1, 0, 0));
-  const bool hinge = type == JointType::Hinge;
+  const bool hinge = jointType == JointType::Hinge;
   const btTransform inWorld = frameAlong(worldAnchor, worldAxis, hinge);
   const btTransform frameA = bodyPose(*a).inverse() * inWorld;
   btRigidBody& ba = *a->slot().body;
@@ -116,12 +116,12 @@ void Joint::prepareStep() {
 }
 
 float Joint::hingeAngle() const {
-  if (type != JointType::Hinge || !constraint_) return 0;
+  if (jointType != JointType::Hinge || !constraint_) return 0;
   return static_cast<btHingeConstraint*>(constraint_.get())->getHingeAngle() / kDeg2Rad;
 }
 
 void Joint::describe(Describe<Joint>& d) {
-  d.field("type", &Joint::type)
+  d.field("jointType", &Joint::jointType)
       .field("connectedBody", &Joint::connectedBody)
       .field("anchor", &Joint::anchor)
       .field("axis", &Joint::axis)

@@ -32,7 +32,7 @@ class Joint final : public Component {
   Joint();
   ~Joint() override;
 
-  JointType type = JointType::Ball;
+  JointType jointType = JointType::Ball;
   Ref<Rigidbody> connectedBody;  ///< the other body; none holds this one to its place in the world
   Vec3 anchor{0};                ///< where the two meet, metres in this object's space
   Vec3 axis{1, 0, 0};            ///< the hinge's axis, or the ball's twist axis (this object's space)

@@ -128,6 +128,10 @@ std::optional<Key> padKey(Uint8 b) {
       return Key::Alpha3;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
       return Key::R;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:  // the robot's flight switch
+      return Key::T;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:  // the robot's landing
+      return Key::Z;
     case SDL_CONTROLLER_BUTTON_BACK:
       return Key::Escape;
     case SDL_CONTROLLER_BUTTON_START:

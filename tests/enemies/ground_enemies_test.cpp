@@ -3,8 +3,13 @@
 // what it switches; the gunman's range, hurt rate and one-hit death; the overlay health bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "enemies/enemy_health_bar.h"
 #include "enemies/enemy_script.h"
+#include "enemies/flight_system.h"
 #include "enemies/terrorist_attack.h"
 #include "engine/anim/animator.h"
 #include "engine/kit/minimap_marker.h"
@@ -13,9 +18,11 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/render/texture.h"
 #include "engine/scene/asset_database.h"
 #include "engine/services/screen.h"
 #include "engine/ui/gui.h"
+#include "state/damageable.h"
 #include "state/game_manager.h"
 #include "state/player_health_manager.h"
 #include "tests/state/level_rig.h"
@@ -146,6 +153,37 @@ TEST_F(Enemies, ALoneAttackerFiresBurstsByTheGameClockAndRests) {
   EXPECT_TRUE(anim(e, "fire"));
 }
 
+// The walker's rounds fly at a point 2 m above its target (with no aim error set), and it
+// turns toward the target by 20 x deltaTime of the angle left each frame.
+TEST_F(Enemies, AWalkerAimsTwoMetresAboveItsTargetAndTurnsAtItsRate) {
+  level();
+  step(90);
+  EnemyScript& e = walker({0, 0, 6});
+  e.rndRange = 0;
+  eng::GameObject* round = nullptr;
+  for (int f = 0; f < 60 * 5 && !round; ++f) {
+    step();
+    for (eng::GameObject* g : world.liveObjects())
+      if (g->name == "bullet_enemy(Clone)" && !g->isDestroyed()) round = g;
+  }
+  ASSERT_TRUE(round);
+  const eng::Vec3 aim = rig.player->transform().position() + eng::Vec3(0, 2, 0);
+  const eng::Vec3 from = round->transform().position(), along = round->transform().forward();
+  const eng::Vec3 off = aim - from;
+  EXPECT_LT(glm::length(off - along * glm::dot(off, along)), 0.05f) << "the round's line passes the aim point";
+
+  // Put the target square to the walker's side and watch one frame of the turn.
+  const float dt = world.time().deltaTime;
+  const eng::Vec3 here = e.transform().position();
+  const eng::Vec3 fwd = e.transform().forward();
+  const eng::Vec3 side = glm::cross(eng::Vec3(0, 1, 0), fwd);
+  rig.player->transform().setPosition(here + side * 2.f);
+  step();
+  const eng::Vec3 now = e.transform().forward();
+  const float turned = glm::degrees(std::acos(std::clamp(glm::dot(now, fwd), -1.f, 1.f)));
+  EXPECT_NEAR(turned, 90 * 20 * dt, 0.5f);
+}
+
 TEST_F(Enemies, TheSharedFlagMakesTheFarWalkerFireAndTheNearOneWalk) {
   for (bool nearFirst : {true, false}) {
     level();
@@ -188,10 +226,10 @@ TEST_F(Enemies, DeathLowersTheObjectivesOnceSwitchesItsObjectsAndLeavesTheBody) 
   eng::GameObject* lamp = e.War.get();
   eng::GameObject* fx = e.GpBg.get();
   step();
-  e.ApplyDamage(40);
+  e.TakeDamage(40, nullptr);
   EXPECT_FLOAT_EQ(e.enemyhealtsprite[0]->localScale().x, 0.6f);
   EXPECT_FLOAT_EQ(e.enemyhealtsprite[1]->localScale().y, 0.95f);
-  eng::sendMessage(body, "SetDamage", 60);  // the relay of DamageControl
+  body.get<DamageControl>()->ApplyDamage(60);  // what an impact hands the walker's relay
   EXPECT_TRUE(e.isdead);
   EXPECT_EQ(rig.lm->Objectives, 1);
   EXPECT_TRUE(canvas.transform().child(16)->gameObject().activeSelf()) << "the last-objective prompt";
@@ -204,7 +242,7 @@ TEST_F(Enemies, DeathLowersTheObjectivesOnceSwitchesItsObjectsAndLeavesTheBody) 
   EXPECT_NE(other.gameObject().get<eng::MinimapMarker>(), nullptr);
   EXPECT_TRUE(anim(e, "die"));
   for (eng::Collider* c : body.getAllInChildren<eng::Collider>(true)) EXPECT_FALSE(c->enabled());
-  e.ApplyDamage(50);  // a second killing hit in the same frame
+  e.TakeDamage(50, nullptr);  // a second killing hit in the same frame
   EXPECT_EQ(rig.lm->Objectives, 1);
   step();
   EXPECT_EQ(body.get<EnemyScript>(), nullptr) << "the component is gone";
@@ -215,6 +253,54 @@ TEST_F(Enemies, DeathLowersTheObjectivesOnceSwitchesItsObjectsAndLeavesTheBody) 
   EXPECT_EQ(rig.lm->Objectives, 0);
   EXPECT_TRUE(rig.lm->decided());
   EXPECT_TRUE(rig.lm->won());
+}
+
+// The class-wide fields live in the process: a reset clears them and --inspect lists them.
+TEST_F(Enemies, ClassWideFieldsAreResetAndInspected) {
+  EnemyScript::attack = true;
+  FlightSystem::speed = 1;
+  eng::Json dump = eng::processObjectsJson();
+  EXPECT_EQ(dump["EnemyScript"]["attack"], true);
+  EXPECT_FLOAT_EQ(dump["FlightSystem"]["speed"].get<float>(), 1);
+  eng::resetProcess();
+  EXPECT_FALSE(EnemyScript::attack);
+  EXPECT_FLOAT_EQ(FlightSystem::speed, 2000);
+}
+
+// One hit reaches a walker (the prefab carries a DamageControl beside its EnemyScript) by any
+// of its routes and costs it the hit's amount, once.
+TEST_F(Enemies, EveryRouteOfAHitCostsAWalkerTheAmountOnce) {
+  level();
+  struct Route {
+    const char* name;
+    std::function<void(eng::GameObject&)> hit;
+    float healthLeft;
+  };
+  const Route routes[] = {
+      {"the \"ApplyDamage\" message", [](eng::GameObject& w) { eng::sendMessage(w, "ApplyDamage", 30); }, 70},
+      {"an impact's call of the relay", [](eng::GameObject& w) { w.get<DamageControl>()->ApplyDamage(30); }, 70},
+      {"the damage door", [](eng::GameObject& w) { damageableOf(w)->TakeDamage(30, nullptr); }, 70},
+      {"a player bullet's contact",
+       [this](eng::GameObject& w) {
+         eng::GameObject& round = make("PlayerBullet(Clone)");
+         round.tag = "bullet";
+         eng::Collision c;
+         c.gameObject = &round;
+         w.get<DamageControl>()->onCollisionEnter(c);
+       },
+       90},
+  };
+  for (const Route& r : routes) {
+    EnemyScript& e = walker({0, 0, 60}, 0);
+    step();
+    r.hit(e.gameObject());
+    EXPECT_FLOAT_EQ(e.health, r.healthLeft) << r.name;
+    EXPECT_FALSE(e.gameObject().get<DamageControl>()->targetDead()) << r.name;
+  }
+  EnemyScript& alone = walker({0, 0, 60}, 0);
+  world.destroyImmediate(*alone.gameObject().get<DamageControl>());
+  eng::sendMessage(alone.gameObject(), "ApplyDamage", 30);
+  EXPECT_FLOAT_EQ(alone.health, 70) << "without a relay the walker takes the message itself";
 }
 
 // ---- the gunman ----------------------------------------------------------------------------
@@ -250,6 +336,51 @@ TEST_F(Gunmen, InsideSeventyMetresTheyShootTheFormInPlayTwiceASecond) {
   EXPECT_NEAR(before - GameManager::Instance().playerhealthamount, 4 * 0.0006f, 1e-5f);
 }
 
+// The swap as the transformation runs it: the robot is hidden, the excavator shown still
+// "Untagged" (it was tagged while it was in play before), and half a second later the tag
+// moves. Walkers and gunmen whose forms the designer left unset turn to the excavator at once,
+// and a walker's shots go at it.
+TEST_F(Gunmen, WalkersAndGunmenTurnToTheFormJustShownInTheSwap) {
+  level();
+  rig.player->transform().setPosition({-150, 0, 0});
+  rig.car->transform().setPosition({30, 0, 0});
+  EnemyScript& w = walker({30, 0, 5});
+  w.rndRange = 0;
+  // The excavator was in play a moment ago; the robot came back and took the tag.
+  rig.player->setActive(false);
+  rig.car->setActive(true);
+  step();
+  EXPECT_EQ(w.playermain.get(), &rig.car->transform());
+  rig.car->setActive(false);
+  rig.car->tag = "Untagged";
+  rig.player->setActive(true);
+  gunman({30, 0, 40});
+  GameManager::Instance().playerhealthamount = 1;
+  step();
+  stepSeconds(1.01f);
+  EXPECT_EQ(w.playermain.get(), &rig.player->transform());
+  EXPECT_FLOAT_EQ(GameManager::Instance().playerhealthamount, 1) << "the robot is out of the gunman's range";
+
+  rig.player->setActive(false);
+  rig.car->setActive(true);
+  step();
+  EXPECT_EQ(w.playermain.get(), &rig.car->transform()) << "in the gap before the tag moves";
+  stepSeconds(0.45f);
+  EXPECT_LT(GameManager::Instance().playerhealthamount, 1) << "the gunman shoots the excavator in the gap";
+  rig.player->tag = "Untagged";
+  rig.car->tag = "Player";
+  int before = bullets();
+  for (int f = 0; f < 60 * 4 && bullets() == before; ++f) step();
+  ASSERT_GT(bullets(), before) << "the walker fires at the excavator";
+  EXPECT_EQ(w.playermain.get(), &rig.car->transform());
+  for (eng::GameObject* g : world.liveObjects())
+    if (g->name == "bullet_enemy(Clone)" && !g->isDestroyed()) {
+      const eng::Vec3 to =
+          glm::normalize(rig.car->transform().position() + eng::Vec3{0, 2, 0} - g->transform().position());
+      EXPECT_GT(glm::dot(g->transform().forward(), to), 0.99f) << "aimed 2 m above the excavator";
+    }
+}
+
 TEST_F(Gunmen, OneBulletOrMissileKillsOtherHitsDoNothingAndALostLevelStopsThemAll) {
   level();
   TerroristAttack& t = gunman({0, 0, 20});
@@ -281,6 +412,8 @@ TEST_F(Enemies, TheOverlayBarShowsOnlyNearTheScreenCentreAndWithin400Metres) {
   cam.addComponent<eng::Camera>();
   eng::GameObject& jet = make("Jet", {0, 0, 100});
   enemyHealthBar* bar = jet.addComponent<enemyHealthBar>();
+  bar->bg = {"textures/hud/bar_bg.png", eng::Texture::solid(4, 4, 0x000000ff)};
+  bar->hat = {"textures/hud/bar.png", eng::Texture::solid(4, 4, 0xff0000ff)};
   bar->InitHealth(80);
   bar->RecvHealthVal(-5);
   EXPECT_EQ(bar->health, 0);
@@ -289,15 +422,24 @@ TEST_F(Enemies, TheOverlayBarShowsOnlyNearTheScreenCentreAndWithin400Metres) {
   EXPECT_FALSE(bar->shown()) << "the first three frames are skipped";
   step();
   EXPECT_TRUE(bar->shown());
-  auto drawn = [&] { return eng::Gui::of(world).commandsOf(eng::GuiCommand::Kind::Texture).size(); };
-  // Textures are optional; with none nothing is drawn, so the bar's place is checked through
-  // its projection: at the centre it is in the box.
+  auto drawn = [&] { return eng::Gui::of(world).commandsOf(eng::GuiCommand::Kind::Texture); };
+  // At the centre: the frame, 30 x 3 px, and the fill at 40 of 80, both above the enemy's
+  // screen point (screen y grows upward, the overlay's downward).
   EXPECT_NEAR(bar->screen().x, 640, 1);
-  EXPECT_EQ(drawn(), 0u);
+  auto bars = drawn();
+  ASSERT_EQ(bars.size(), 2u);
+  EXPECT_EQ(bars[0].textureData, bar->bg.ptr);
+  EXPECT_EQ(bars[1].textureData, bar->hat.ptr);
+  EXPECT_FLOAT_EQ(bars[0].rect.width, 30);
+  EXPECT_FLOAT_EQ(bars[1].rect.width, 15) << "half the health, half the bar";
+  EXPECT_FLOAT_EQ(bars[1].rect.height, 3);
+  EXPECT_NEAR(bars[1].rect.x, bar->screen().x - 15, 1e-3f);
+  EXPECT_NEAR(bars[1].rect.y, 720 - bar->screen().y - 1, 1e-3f);
   jet.transform().setPosition({90, 0, 100});  // off to the side, still in front
   step();
   EXPECT_TRUE(bar->shown());
   EXPECT_GT(bar->screen().x, 640 + 1280 / 30);
+  EXPECT_TRUE(drawn().empty()) << "outside the box round the screen centre";
   jet.transform().setPosition({0, 0, 400.5f});
   step();
   EXPECT_FALSE(bar->shown());

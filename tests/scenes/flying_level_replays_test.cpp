@@ -1,9 +1,11 @@
 // The flying levels are won by their recorded replays (real input only: a click on the
-// instruction panel, thrust, tilt and the missile button), run by the program itself headless.
+// instruction panel, thrust, tilt and the missile button), run by the program itself headless,
+// and end as the digest beside each replay says.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "tests/scenes/replay_digest.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -11,7 +13,7 @@ namespace {
 
 class FlyingLevelReplay : public ::testing::TestWithParam<int> {};
 
-// Whether the run won its level, and how often the plane crashed.
+// Whether the run won its level, and with no plane crash.
 void expectWon(const eng::test::ProgramRun& run, int level) {
   ASSERT_EQ(run.status, 0) << run.output;
   std::string result;
@@ -28,12 +30,21 @@ void expectWon(const eng::test::ProgramRun& run, int level) {
 TEST_P(FlyingLevelReplay, IsWonByItsReplay) {
   const int level = GetParam();
   const std::string replay = "tests/scenes/replays/level" + std::to_string(level) + "_win.jsonl";
+  const std::string args = "--scene 3 --level " + std::to_string(level) + " --replay " + replay + " --seconds 90";
+  const auto run = eng::test::runGame(args + eng::test::digestInspectArgs(90 * 60));
+  expectWon(run, level);
+  eng::test::expectSameDigest(replay, run, args);
+}
+
+// A recording made over the replay holds all that drove it (the panel's click too), so it
+// wins as well.
+TEST_P(FlyingLevelReplay, ARecordingMadeOverItWinsToo) {
+  const int level = GetParam();
+  const std::string replay = "tests/scenes/replays/level" + std::to_string(level) + "_win.jsonl";
   const std::string args = "--scene 3 --level " + std::to_string(level) + " --seconds 90";
   eng::test::TempDir dir("robodig-rerecord");
   const std::string recorded = (dir / "again.jsonl").string();
   expectWon(eng::test::runGame(args + " --replay " + replay + " --record " + recorded), level);
-  // A recording made over the replay holds all that drove it (the panel's click too), so
-  // it wins as well.
   expectWon(eng::test::runGame(args + " --replay " + recorded), level);
 }
 

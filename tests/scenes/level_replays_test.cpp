@@ -1,12 +1,15 @@
 // Every level of the gameplay scene is won by playing it: a replay of recorded input only
 // (pointer, keys, buttons; no field set or method called) is played headless and the trace
-// must report the level won. A replay that no longer wins means the fight changed.
+// must report the level won. A replay that no longer wins means the fight changed; one whose
+// end state (trace and --inspect dumps) differs from the digest beside it means the game
+// played differently.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "tests/scenes/replay_digest.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -31,14 +34,15 @@ TEST_P(LevelReplay, IsWonByItsRecordedInput) {
     events++;
   }
   EXPECT_GT(events, 2);
-  const auto run =
-      eng::test::runGame("--scene 3 --level " + std::to_string(level) + " --pref level=" + std::to_string(level) +
-                         " --frames 3000 --replay " + replay.string());
+  const std::string args = "--scene 3 --level " + std::to_string(level) + " --pref level=" + std::to_string(level) +
+                           " --frames 3000 --replay " + replay.string();
+  const auto run = eng::test::runGame(args + eng::test::digestInspectArgs(3000));
   ASSERT_EQ(run.status, 0) << run.output;
   std::string result;
   for (const eng::Json& j : run.trace)
     if (j.value("type", "") == "level" && j.value("level", 0) == level) result = j.value("result", "");
   EXPECT_EQ(result, "Won") << "level " << level;
+  eng::test::expectSameDigest(replay.string(), run, args);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, ::testing::Values(1, 2, 3, 4, 5, 6));

@@ -9,6 +9,7 @@
 #include "engine/ui/ui.h"
 #include "state/game_manager.h"
 #include "state/level_manager.h"
+#include "state/player_health_manager.h"
 #include "state/preferences.h"
 #include "tests/state/saved_store.h"
 
@@ -90,6 +91,34 @@ TEST_F(Gameplay, EveryLevelStartsFromTheSceneWithEverythingItNeeds) {
         EXPECT_FALSE(dynamic_cast<const eng::Behaviour&>(*c).enabled()) << t << " has no use in the air";
       }
     }
+  }
+}
+
+// A projectile's hit costs the form in play its share: the robot dies on the 101st hit, the
+// excavator (its health on the part named "excavator") on the 34th.
+TEST_F(Gameplay, TheFormInPlayLosesTheLevelAfterItsNumberOfHits) {
+  struct Case {
+    int level;
+    const char* form;
+    int hitsToLose;
+  };
+  for (const Case c : {Case{1, "Player", 101}, Case{2, "Tank", 34}}) {
+    SCOPED_TRACE(c.form);
+    load(c.level);
+    ASSERT_TRUE(click("Canvas/InstructionPanel/CloseButton"));
+    // The first health in the scene, as an impact finds it.
+    PlayerHealthManager* health = world.findObjectOfType<PlayerHealthManager>();
+    ASSERT_NE(health, nullptr);
+    ASSERT_NE(health->transform().parent(), nullptr);
+    EXPECT_TRUE(health->gameObject().name == c.form || health->transform().parent()->gameObject().name == c.form)
+        << "it belongs to the form in play";
+    Damageable& door = *health;
+    for (int i = 1; i < c.hitsToLose; ++i) door.TakeDamage(1, nullptr);
+    EXPECT_FALSE(GameManager::Instance().isLost()) << c.hitsToLose - 1 << " hits";
+    EXPECT_FALSE(door.IsDead());
+    door.TakeDamage(1, nullptr);
+    EXPECT_TRUE(GameManager::Instance().isLost()) << c.hitsToLose << " hits";
+    EXPECT_TRUE(door.IsDead());
   }
 }
 

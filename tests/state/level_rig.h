@@ -43,12 +43,15 @@ struct LevelRig {
   /// Builds everything and adds the LevelManager; the first step runs its start.
   LevelManager& build(const std::vector<LevelSpec>& specs) {
     eng::World::AwakeBatch batch(*world);
+    // Both forms carry the "Player" tag, as in the gameplay scene; the active one is in play.
     player = &make("Player");
+    player->tag = "Player";
     robot = &make("Robot", player);
     p1 = &make("p1", robot);
     p1->transform().setLocalPosition({0, 2.5f, -1});
     p1->transform().setLocalEulerAngles({10, 0, 0});
     car = &make("Tank", nullptr, false);
+    car->tag = "Player";
     carCamera = &make("CarCamera", nullptr, false);
     carButtons = &make("CarButtons", nullptr, false);
     swapBtn = &make("SwapButton", nullptr, false);

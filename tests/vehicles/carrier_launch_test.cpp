@@ -57,4 +57,31 @@ TEST_F(CarrierLaunch, LaunchesOneJetAfterAnotherOnceThePlayerIsNear) {
   EXPECT_TRUE(flag->activeFlag1);
 }
 
+// The carrier wakes when the player comes closer than 700 m, not at 700.5 m.
+TEST_F(CarrierLaunch, ItWakesJustInside700MetresAndNotJustOutside) {
+  for (auto [away, wakes] : {std::pair{699.5f, true}, std::pair{700.5f, false}}) {
+    SCOPED_TRACE(away);
+    world.clear();
+    make("Player", {away, 0, 0});
+    auto* flag = make("carrier").addComponent<game::SetFlyFlag>();
+    step(3);
+    EXPECT_EQ(flag->activeFlag, wakes);
+  }
+}
+
+// The object named "Player" is looked up when the carrier measures, not only when it wakes:
+// a jet that comes into play later still starts the launch.
+TEST_F(CarrierLaunch, APlayerThatAppearsAfterTheCarrierWokeIsMeasured) {
+  eng::GameObject& carrier = make("carrier");
+  auto* flag = carrier.addComponent<game::SetFlyFlag>();
+  stepSeconds(1);
+  EXPECT_FALSE(flag->activeFlag) << "no player yet";
+  make("Player", {1000, 100, 0});
+  stepSeconds(1);
+  EXPECT_FALSE(flag->activeFlag) << "1000 m away";
+  world.find("Player")->transform().setPosition({650, 100, 0});
+  step();
+  EXPECT_TRUE(flag->activeFlag);
+}
+
 }  // namespace

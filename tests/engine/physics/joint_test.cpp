@@ -16,7 +16,7 @@ class Joints : public test::PhysicsWorld {
   Joint& link(const std::string& name, Vec3 pos, Vec3 localAnchor, Rigidbody* to, JointType type) {
     BoxCollider& c = box(name, pos, {0.3f, 1, 0.3f}, true);
     Joint* j = c.gameObject().addComponent<Joint>();
-    j->type = type;
+    j->jointType = type;
     j->anchor = localAnchor;
     j->connectedBody = to ? Ref<Rigidbody>(to) : Ref<Rigidbody>();
     // As the robot's limbs: damped, so a swing dies out.

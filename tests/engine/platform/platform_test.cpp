@@ -351,7 +351,16 @@ TEST(SdlInput, KeysPointerAndTilt) {
   e.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
   e.caxis.value = 30000;
   sdl.feed(e, in);
+  // Pressing the sticks: the robot's flight switch (T) and landing (Z).
+  for (Uint8 b : {Uint8(SDL_CONTROLLER_BUTTON_LEFTSTICK), Uint8(SDL_CONTROLLER_BUTTON_RIGHTSTICK)}) {
+    SDL_Event p = {};
+    p.type = SDL_CONTROLLERBUTTONDOWN;
+    p.cbutton.button = b;
+    sdl.feed(p, in);
+  }
   in.sample(1.f / 60);
+  EXPECT_TRUE(in.getKeyDown(Key::T));
+  EXPECT_TRUE(in.getKeyDown(Key::Z));
   EXPECT_TRUE(in.getButtonDown("Jump"));
   EXPECT_TRUE(in.getButtonDown("Fire"));
   EXPECT_NEAR(in.getAxisRaw("Vertical"), 1, 1e-3f);
