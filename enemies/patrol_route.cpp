@@ -109,7 +109,7 @@ void PatrolRoute::RemovePatrolPointAt(int index) {
 void PatrolRoute::update() {
   RouteView& v = view();
   const int frame = world().time().frameCount;
-  if (world().input().getKeyDown(eng::Key::F8) && v.toggledAtFrame != frame) {
+  if (world().input().getKeyDown(eng::Key::F3) && v.toggledAtFrame != frame) {
     v.shown = !v.shown;
     v.toggledAtFrame = frame;
   }

@@ -1,7 +1,7 @@
 // A patrol route: the ordered points (child objects with PatrolPoint) that patrol trucks,
 // boats and helicopters follow, as a closed loop or, with pingPong, out to the last point and
 // back. It finds where a new follower should start and offers the level designer's tools to
-// add and remove points; with the route view on (F8, or --show-routes) it draws itself.
+// add and remove points; with the route view on (F3, or --show-routes) it draws itself.
 #pragma once
 
 #include <vector>

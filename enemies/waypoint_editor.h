@@ -1,4 +1,4 @@
-// A designer's marker: a coloured 3 m disc drawn at its place in the route view (F8 or
+// A designer's marker: a coloured 3 m disc drawn at its place in the route view (F3 or
 // --show-routes); it has no effect in play.
 #pragma once
 

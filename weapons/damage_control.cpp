@@ -1,6 +1,7 @@
 #include "weapons/damage_control.h"
 
 #include "engine/core/log.h"
+#include "engine/core/reflect_json.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "state/damage_messages.h"

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 
 namespace eng {
 namespace {
@@ -99,6 +100,21 @@ Result<TempFile> createTempBeside(const std::string& target, unsigned mode) {
     return failure("cannot set the mode of", name, err);
   }
   return TempFile{fd, name};
+}
+
+Result<std::vector<uint8_t>> readBinaryFile(const std::string& path, uint64_t maxBytes, const std::string& name,
+                                            std::string_view what) {
+  const std::string the = std::string(" the ") + std::string(what);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return Error{name + ": cannot open" + the};
+  const std::streamoff size = in.tellg();
+  if (size < 0) return Error{name + ": cannot read" + the};
+  if (uint64_t(size) > maxBytes)
+    return Error{name + ":" + the + " is larger than " + std::to_string(maxBytes >> 20) + " MB"};
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.seekg(0);
+  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return Error{name + ": cannot read" + the};
+  return bytes;
 }
 
 Status writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode) {

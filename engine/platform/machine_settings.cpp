@@ -89,6 +89,7 @@ MachineSettings MachineSettings::load(const std::string& path) {
   get("musicVolume", s.musicVolume, -1e9, 1e9);
   get("effectsVolume", s.effectsVolume, -1e9, 1e9);
   get("uiScale", s.uiScale, -1e9, 1e9);
+  get("keyHints", s.keyHints, 0, 1);
   get("frameCap", s.frameCap, -kInt, kInt);
   if (auto b = j.find("bindings"); b != j.end()) {
     if (b->is_object())
@@ -120,6 +121,7 @@ Status MachineSettings::save(const std::string& path) const {
                       {"musicVolume", musicVolume},
                       {"effectsVolume", effectsVolume},
                       {"uiScale", uiScale},
+                      {"keyHints", keyHints},
                       {"frameCap", frameCap}};
   if (bindings.is_object()) j["bindings"] = bindings;
   std::string text = j.dump(2) + "\n";

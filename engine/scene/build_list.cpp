@@ -27,7 +27,7 @@ Result<BuildList> BuildList::fromJson(const Json& doc, const std::string& file) 
     auto idx = e.find("index");
     if (idx == e.end() || !idx->is_number_integer() || (!idx->is_number_unsigned() && idx->get<int64_t>() < 0))
       return fail(p + "/index", "expected a whole number of 0 or more");
-    if (Status s = detail::readNumber(*idx, b.index, p + "/index"); !s) return Error{file + ": " + s.error()};
+    if (Status s = detail::readValue(*idx, b.index, p + "/index"); !s) return Error{file + ": " + s.error()};
     auto name = e.find("name");
     if (name == e.end() || !name->is_string() || name->get<std::string>().empty())
       return fail(p + "/name", "expected the scene's name");

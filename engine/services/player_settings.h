@@ -17,6 +17,7 @@ struct PlayerSettingsValues {
   float effectsVolume = 1;  ///< 0..1, scales every other source
   bool fullscreen = true;   ///< borderless fullscreen (windowed otherwise)
   float uiScale = 1;        ///< multiplier on every canvas' scale, kMinUiScale..kMaxUiScale
+  bool keyHints = true;     ///< the desktop's key-hint strip is shown
   nlohmann::json bindings;  ///< the player's controls over assets/input.json (InputBindings form); null: none
 };
 

@@ -12,6 +12,7 @@
 #include "enemies/flight_system.h"
 #include "enemies/terrorist_attack.h"
 #include "engine/anim/animator.h"
+#include "engine/core/reflect_json.h"
 #include "engine/kit/minimap_marker.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/box_collider.h"

@@ -13,6 +13,7 @@
 #include "enemies/terrorist_animator_names.h"
 #include "enemies/walker_contract.h"
 #include "engine/core/reflect.h"
+#include "engine/core/reflect_json.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/asset_validation.h"
 #include "hero/hero_animator_names.h"

@@ -88,6 +88,7 @@ TEST_F(Settings, MachineSettingsRoundTripAndSurviveBadFiles) {
   s.windowX = 40, s.windowY = 50, s.windowWidth = 1024, s.windowHeight = 600;
   s.pauseOnFocusLoss = false;
   s.volume = 0.25f;
+  s.keyHints = false;
   ASSERT_TRUE(s.save(path));
   EXPECT_FALSE(fs::exists(path + ".tmp"));
   MachineSettings back = MachineSettings::load(path);
@@ -96,6 +97,7 @@ TEST_F(Settings, MachineSettingsRoundTripAndSurviveBadFiles) {
   EXPECT_EQ(back.windowWidth, 1024);
   EXPECT_FALSE(back.pauseOnFocusLoss);
   EXPECT_FLOAT_EQ(back.volume, 0.25f);
+  EXPECT_FALSE(back.keyHints) << "the hint strip stays off once turned off";
 
   std::ofstream(path) << "{\"fullscreen\": fals";
   MachineSettings broken = MachineSettings::load(path);
