@@ -1,6 +1,11 @@
 #include "app/options.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstring>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -16,13 +21,14 @@ bool parseInt(const std::string& s, int& out) {
   return ec == std::errc() && p == s.data() + s.size() && !s.empty();
 }
 
-// "" when `path` is a file that can be read, else what is wrong with it. A folder opens as a
-// stream on Linux and reads as empty, so it is named as such.
-std::string readable(const std::string& what, const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return what + " '" + path + "' is a folder, not a file";
-  std::ifstream in(path);
-  if (!in) return what + " '" + path + "' cannot be read";
+// "" when `path` is a regular file that can be read, else what is wrong with it. Nothing is
+// opened: a FIFO without a writer would wait for ever, and a device may never end.
+std::string regularFile(const std::string& what, const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return what + " '" + path + "' cannot be read: " + std::strerror(errno);
+  if (S_ISDIR(st.st_mode)) return what + " '" + path + "' is a folder, not a file";
+  if (!S_ISREG(st.st_mode)) return what + " '" + path + "' is not a regular file (a FIFO, device or socket)";
+  if (::access(path.c_str(), R_OK) != 0) return what + " '" + path + "' cannot be read: " + std::strerror(errno);
   return "";
 }
 
@@ -128,7 +134,7 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
     o.prefs.push_back({p.substr(0, eq), p.substr(eq + 1)});
   }
   if (!o.replay.empty())
-    if (auto m = readable("replay file", o.replay); !m.empty()) return fail("--replay: " + m);
+    if (auto m = regularFile("replay file", o.replay); !m.empty()) return fail("--replay: " + m);
   if (!o.assets.empty()) {
     std::ifstream probe(o.assets + "/build.json");
     if (!probe) return fail("--assets: '" + o.assets + "' is not an assets folder (no readable build.json)");

@@ -260,6 +260,11 @@ int run(const Options& o) {
     view = std::move(v.value());
   }
 
+  // A run that keeps nothing (another copy of the game holds the save folder, or there is no
+  // folder) says so on screen as well as in the log.
+  if (std::string why = PlayerPrefs::notSavingReason(); !why.empty() && view)
+    view->notify("Progress is not saved: " + why, 12);
+
   // Sound.
   if (view && !o.noSound) {
     // Without a device Audio::setMixer writes the one line that says so and keeps the null mixer.
@@ -307,6 +312,8 @@ int run(const Options& o) {
     recorder = std::make_unique<ReplayRecorder>(world.input(), [&] { return world.time().frameCount; });
 
   auto handler = [&](const ReplayEvent& e) {
+    // What drove the session is what its recording holds, scripted events too.
+    if (recorder) recorder->scripted(world.time().frameCount + 1, e);
     std::string where = e.file + ":" + std::to_string(e.line) + ": ";
     if (e.kind == ReplayEvent::Kind::Click) {
       if (!Ui::of(world).click(e.target))
@@ -345,14 +352,19 @@ int run(const Options& o) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       continue;
     }
-    if (player) player->beforeFrame(world.time().frameCount + 1, world.input(), handler);
-    // A replay's frames are frames of the fixed frame time, as it was recorded: played in a
-    // window it steps by that too, so it plays out as it does headless however slowly the
-    // window draws (a screenshot of a replay shows what the headless run reaches).
-    if (view && !player)
-      world.step(std::min(dt, world.time().maximumDeltaTime));
-    else
-      world.step();
+    const int next = world.time().frameCount + 1;
+    if (player) player->beforeFrame(next, world.input(), handler);
+    // A replay steps by the frame times it recorded, or by the fixed frame time when it holds
+    // none, in a window too: it plays out as it does headless however slowly the window
+    // draws (a screenshot of a replay shows what the headless run reaches). Live play in a
+    // window steps by the real frame time, which a recording keeps.
+    float stepDt = world.frameTime();
+    if (player && player->step())
+      stepDt = *player->step();
+    else if (view && !player)
+      stepDt = std::min(dt, std::min(world.time().maximumDeltaTime, Replay::kMaxStep));
+    if (recorder) recorder->beforeStep(next, stepDt);
+    world.step(stepDt);
     realTime += view ? dt : world.frameTime();
     if (view && world.input().getKeyDown(Key::F4)) {
       // Designers switch watching on and off while they play.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "engine/audio/audio.h"
@@ -38,7 +39,7 @@ Result<std::unique_ptr<WindowedView>> WindowedView::open(const Options& o) {
   // Screenshots of a given frame are compared between runs: keep them at the settings' size,
   // in a window, whatever the display. That is not the player's choice, so it is not kept.
   if (!o.screenshot.empty()) wo.fullscreen = false;
-  v->keepWindow_ = o.screenshot.empty();
+  v->keepWindow_ = o.screenshot.empty() && !v->settingsPath_.empty();
   auto w = Window::open(wo);
   if (!w) return Error{w.error()};
   v->window_ = std::move(w.value());
@@ -123,10 +124,13 @@ Status WindowedView::draw(World& world, float dt, double realTime, const std::st
   }
   if (!toast_.text.empty() && realTime < toast_.until) {
     float s = win.uiScale();
-    Vec2 size = painter_->measure(toast_.text, 18 * s) + Vec2(24 * s, 14 * s);
+    // A long notice wraps to the window rather than running off its sides.
+    const float wrap = std::max(float(w) - 56 * s, 100.f);
+    Vec2 size = painter_->measure(toast_.text, 18 * s, wrap) + Vec2(24 * s, 14 * s);
     Rect r{(float(w) - size.x) * 0.5f, 16 * s, size.x, size.y};
     painter_->rect(r, Color{0, 0, 0, 0.7f}, 6 * s);
-    painter_->text(r, toast_.text, 18 * s, Color::white(), TextAlign::Center, true);
+    painter_->text(Rect{r.x + 12 * s, r.y, r.width - 24 * s, r.height}, toast_.text, 18 * s, Color::white(),
+                   TextAlign::Center, true, true);
   }
   painter_->end();
   Status shot;
@@ -137,11 +141,12 @@ Status WindowedView::draw(World& world, float dt, double realTime, const std::st
   }
   if (wantShot_) {
     wantShot_ = false;
-    std::string path = Screenshot::timestampedPath(PlayerPrefs::directory());
     PixelImage img = Screenshot::capture(w, h);
-    Status s = Screenshot::writePng(img, path);
-    toast_ = {s ? "Screenshot saved: " + path : s.error(), realTime + 4};
-    s ? log("screenshot: " + path) : logError(s.error());
+    Result<std::string> s = PlayerPrefs::directory().empty()
+                                ? Result<std::string>(Error{"screenshot: there is no folder to save it in"})
+                                : Screenshot::writeNewPng(img, PlayerPrefs::directory());
+    toast_ = {s ? "Screenshot saved: " + s.value() : s.error(), realTime + 4};
+    s ? log("screenshot: " + s.value()) : logError(s.error());
   }
   win.swap();
   return shot;

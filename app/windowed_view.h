@@ -42,7 +42,8 @@ class WindowedView {
   MachineSettings& settings() { return settings_; }
   const std::string& settingsPath() const { return settingsPath_; }
   Window* window() const { return window_.get(); }
-  /// False for a --screenshot run, whose window is not the player's choice.
+  /// False for a --screenshot run, whose window is not the player's choice, and when there
+  /// is no folder to keep settings in.
   bool keepsSettings() const { return keepWindow_; }
   std::string swapMode() const;
 

@@ -204,7 +204,9 @@ eng::Sequence LevelManager::OnLevelStatus() {
     panel = Game_Elements.LevelComplete;
     panelName = "LevelComplete";
   } else if (levelWon) {
-    UpdateLevel();
+    // What a win changes (the next level and the reward) is saved in one write, so a crash
+    // or a kill in between never unlocks the level without paying.
+    UpdateLevel(false);
     const Level_Data& L = *level();
     Preferences& prefs = Preferences::Instance();
     const int64_t K = int64_t(L.Objective) * 1000;
@@ -216,7 +218,8 @@ eng::Sequence LevelManager::OnLevelStatus() {
     setText(kiledenemyf, std::to_string(K));
     setText(timebounsf, floatText(B));
     setText(previousscoref, std::to_string(P));
-    prefs.Coins(saturatedCoins(int64_t(P) + K + 3 * wholeSeconds(LevelTime)));
+    prefs._coins = saturatedCoins(int64_t(P) + K + 3 * wholeSeconds(LevelTime));
+    prefs.Save();
     setText(totalscore, std::to_string(prefs.Coins()));
     setText(totalscoref, std::to_string(prefs.Coins()));
     OnAddScoreToLeaderBoard();
@@ -232,9 +235,11 @@ eng::Sequence LevelManager::OnLevelStatus() {
   setTimeScale(world(), 0);
 }
 
-void LevelManager::UpdateLevel() {
+void LevelManager::UpdateLevel(bool save) {
   Preferences& prefs = Preferences::Instance();
-  if (Current == prefs.Level() && Current < int(Levels.size())) prefs.Level(prefs.Level() + 1);
+  if (Current != prefs.Level() || Current >= int(Levels.size())) return;
+  prefs._level = prefs.Level() + 1;
+  if (save) prefs.Save();
 }
 
 void LevelManager::OnAddScoreToLeaderBoard() {

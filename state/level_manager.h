@@ -96,7 +96,9 @@ class LevelManager : public eng::Behaviour {
   void ShowInstruction();
   void GameTimer();
   void StopAllSounds();
-  void UpdateLevel();
+  /// Unlocks the next level when the won level is the highest unlocked one; saves at once
+  /// unless the caller saves it with the reward.
+  void UpdateLevel(bool save = true);
   void OnAddScoreToLeaderBoard();
   eng::Sequence postCamerSwitching();
   eng::Sequence OnLevelStatus();

@@ -1,5 +1,7 @@
 #include "vehicles/excavator_controls.h"
 
+#include "engine/core/world.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
@@ -26,6 +28,11 @@ struct Joint {
 
 void ExcavatorControls::update() {
   GameManager& gm = GameManager::Instance();
+  struct HeldAfter {
+    bool& held;
+    bool now;
+    ~HeldAfter() { held = now; }
+  } heldAfter{bodyHeld_, gm.Exc_Body};
   // The load leaves the bucket when it is tipped down over the unloading place.
   if (gm.Exc_Down && gm.inHand && gm.At_location) {
     eng::setActive(SnowParticle, true);
@@ -37,7 +44,13 @@ void ExcavatorControls::update() {
   Joint j{};
   if (gm.Exc_Body) {
     j = {Body.get(), Body_T.get(), 1, kBodyStep, minBody, maxBody, false};
-    eng::log("body");
+    // "body" when the lever is first held, then at most once a second while it stays held:
+    // a line every frame would flood the log.
+    const double now = world().time().unscaledTime;
+    if (!bodyHeld_ || now - bodyLoggedAt_ >= kBodyLogInterval) {
+      eng::log("body");
+      bodyLoggedAt_ = now;
+    }
   } else if (gm.Exc_Elbow) {
     j = {Elbow.get(), Elbow_T.get(), 0, kElbowStep, minElbow, maxElbow, false};
   } else if (gm.Exc_Arm) {

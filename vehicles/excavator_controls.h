@@ -36,12 +36,16 @@ class ExcavatorControls : public eng::Behaviour {
 
   /// Degrees per frame of each joint.
   static constexpr float kBodyStep = 0.4f, kElbowStep = 0.3f, kArmStep = 0.3f, kHandStep = 1.0f;
+  /// Seconds of real time between two "body" log lines while the body lever stays held.
+  static constexpr double kBodyLogInterval = 1.0;
 
   void update() override;
   static void describe(eng::Describe<ExcavatorControls>& d);
 
  private:
   eng::Sequence hideSnowParticle();
+  bool bodyHeld_ = false;      ///< the body lever was held last frame
+  double bodyLoggedAt_ = 0;    ///< real time of the last "body" line, seconds
 };
 
 }  // namespace game

@@ -109,7 +109,7 @@ struct Reader {
     auto it = obj.find(key);
     if (it == obj.end()) return {};
     if (!it->is_number()) return err(ptr + "/" + key, "expected a number, found " + detail::kindOf(*it));
-    out = it->get<float>();
+    if (Status s = detail::readValue(*it, out, ""); !s) return err(ptr + "/" + key, s.error().substr(3));
     return {};
   }
   Status boolean(const Json& obj, const char* key, const std::string& ptr, bool& out) const {
@@ -125,7 +125,9 @@ struct Reader {
     if (!it->is_array() || it->size() != 3 ||
         !std::all_of(it->begin(), it->end(), [](const Json& e) { return e.is_number(); }))
       return err(ptr + "/" + key, "expected a list of 3 numbers, found " + it->dump());
-    out = Vec3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
+    for (int i = 0; i < 3; ++i)
+      if (Status s = detail::readValue((*it)[size_t(i)], out[i], ""); !s)
+        return err(ptr + "/" + key + "/" + std::to_string(i), s.error().substr(3));
     if (present) *present = true;
     return {};
   }
@@ -378,10 +380,9 @@ Status readLayer(const Reader& r, const AnimatorController& c, const Json& lj, c
     if (Status s = r.str(tj, "to", tp, to, true); !s) return s;
     if (Status s = stateRef(to, tp + "/to", t.to); !s) return s;
     if (auto it = tj.find("exitTime"); it != tj.end() && !it->is_null()) {
-      if (!it->is_number() || it->get<float>() < 0)
+      if (!it->is_number() || !detail::readValue(*it, t.exitTime, "") || t.exitTime < 0)
         return r.err(tp + "/exitTime", "expected a normalized time of 0 or more, found " + it->dump());
       t.hasExitTime = true;
-      t.exitTime = it->get<float>();
     }
     if (Status s = r.num(tj, "duration", tp, t.duration); !s) return s;
     if (t.duration < 0) return r.err(tp + "/duration", "the duration must not be negative");
@@ -422,7 +423,8 @@ Status readParameters(const Reader& r, const Json& arr, AnimatorController& c) {
     if (type == "float") {
       par.type = AnimatorParameterType::Float;
       if (hasDef && !def->is_number()) return r.err(p + "/default", "expected a number, found " + def->dump());
-      if (hasDef) par.defaultFloat = def->get<float>();
+      if (hasDef)
+        if (Status s = detail::readValue(*def, par.defaultFloat, ""); !s) return r.err(p + "/default", s.error().substr(3));
     } else if (type == "int") {
       par.type = AnimatorParameterType::Int;
       if (hasDef && !def->is_number_integer())

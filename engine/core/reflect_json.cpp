@@ -41,7 +41,8 @@ Status readFloats(const Json& v, float* out, int n, const std::string& ptr, std:
   if (!v.is_array() || int(v.size()) != n ||
       !std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); }))
     return typeError(ptr, std::string(what) + " (a list of " + std::to_string(n) + " numbers)", v);
-  for (int i = 0; i < n; ++i) out[i] = v[size_t(i)].get<float>();
+  for (int i = 0; i < n; ++i)
+    if (Status s = readValue(v[size_t(i)], out[i], ptr + "/" + std::to_string(i)); !s) return s;
   return {};
 }
 
@@ -85,9 +86,16 @@ Status readWhole(const Json& v, auto& out, const std::string& ptr) {
   return {};
 }
 
+// A number must fit the field it is read into: 1e308 in a float is refused rather than made
+// infinite (whole numbers are held to their type's range by readWhole).
 Status readNumber(const Json& v, auto& out, const std::string& ptr) {
+  using T = std::remove_reference_t<decltype(out)>;
   if (!v.is_number()) return typeError(ptr, "a number", v);
-  out = v.get<std::remove_reference_t<decltype(out)>>();
+  const double d = v.get<double>();
+  if (!(std::abs(d) <= double(std::numeric_limits<T>::max())))
+    return Error{(ptr.empty() ? std::string("/") : ptr) + ": the number " + v.dump() + " does not fit a " +
+                 (sizeof(T) == 4 ? "float (at most 3.4e38 either way)" : "double (at most 1.8e308 either way)")};
+  out = T(d);
   return {};
 }
 }  // namespace
@@ -221,10 +229,7 @@ Json& appendItem(Json& list) {
 
 Status readEnum(const Json& v, int& out, std::type_index t, const std::string& ptr) {
   const auto* names = EnumNames::get(t);
-  if (v.is_number_integer()) {
-    out = v.get<int>();
-    return {};
-  }
+  if (v.is_number_integer()) return readValue(v, out, ptr);  // 2^31 is refused, not wrapped
   if (v.is_string() && names) {
     for (auto& [i, n] : *names)
       if (n == v.get<std::string>()) {

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/assert.h"
+#include "engine/core/file_io.h"
+#include "engine/core/fmt.h"
 #include "engine/core/json_tree.h"
 #include "engine/core/lines.h"
 
@@ -20,7 +20,8 @@ using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
 using T = InputEvent::Type;
 
-constexpr std::string_view kKinds[] = {"key", "button", "axis", "pointer", "scroll", "accel", "click", "call", "set"};
+constexpr std::string_view kKinds[] = {"key",   "button", "axis", "pointer", "scroll",
+                                       "accel", "click",  "call", "set",     "step"};
 
 std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
@@ -82,7 +83,7 @@ std::string parseLine(std::string_view text, ReplayEvent& e) {
   }
   if (kind.empty())
     return "no event: expected one of \"key\", \"button\", \"axis\", \"pointer\", \"scroll\", \"accel\", "
-           "\"click\", \"call\", \"set\"";
+           "\"click\", \"call\", \"set\", \"step\"";
   const Json& v = j[std::string(kind)];
   auto downFlag = [&](bool& down) -> std::string {
     auto d = j.find("down");
@@ -163,6 +164,12 @@ std::string parseLine(std::string_view text, ReplayEvent& e) {
     e.kind = ReplayEvent::Kind::Call;
     e.target = v.get<std::string>();
     if (auto a = j.find("arg"); a != j.end()) e.value = *a;
+  } else if (kind == "step") {
+    if ((err = unexpectedField(j, {"step"})).size()) return err;
+    if (!finiteNumber(v) || !(v.get<float>() >= 0) || v.get<float>() > Replay::kMaxStep)
+      return "\"step\" must be a number of seconds from 0 to " + fmt("{}", Replay::kMaxStep);
+    e.kind = ReplayEvent::Kind::Step;
+    e.step = v.get<float>();
   } else {
     if ((err = unexpectedField(j, {"set", "value"})).size()) return err;
     if (!v.is_string() || v.get<std::string>().empty()) return "\"set\" must be a path such as \"Type.field\"";
@@ -190,6 +197,9 @@ OrderedJson toJson(const ReplayEvent& e) {
     case ReplayEvent::Kind::Set:
       j["set"] = e.target;
       j["value"] = OrderedJson::parse(e.value.dump());
+      return j;
+    case ReplayEvent::Kind::Step:
+      j["step"] = tidy(e.step);
       return j;
     case ReplayEvent::Kind::Input:
       break;
@@ -264,12 +274,9 @@ Result<Replay> Replay::parse(std::string_view text, const std::string& fileName)
 }
 
 Result<Replay> Replay::load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Error{path + ": cannot open the replay: " + std::strerror(errno)};
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return Error{path + ": cannot read the replay"};
-  return parse(ss.str(), path);
+  auto text = readTextFile(path, {.maxBytes = kMaxFileBytes, .regularOnly = true});
+  if (!text) return Error{"the replay " + text.error()};
+  return parse(text.value(), path);
 }
 
 std::string Replay::toText() const {
@@ -279,11 +286,7 @@ std::string Replay::toText() const {
 }
 
 Status Replay::write(const std::string& path) const {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return Error{path + ": cannot create the replay: " + std::strerror(errno)};
-  out << toText();
-  out.close();
-  if (!out) return Error{path + ": cannot write the replay"};
+  if (Status s = writeFileAtomically(path, toText()); !s) return Error{"the replay: " + s.error()};
   return Status::success();
 }
 
@@ -298,6 +301,8 @@ void ReplayPlayer::beforeFrame(int frame, Input& input, const Handler& handler) 
     const ReplayEvent& e = events[next_++];
     if (e.kind == ReplayEvent::Kind::Input)
       input.queue(e.input);
+    else if (e.kind == ReplayEvent::Kind::Step)
+      step_ = e.step;
     else if (handler)
       handler(e);
   }
@@ -317,5 +322,26 @@ ReplayRecorder::ReplayRecorder(Input& input, std::function<int()> frameNow)
 }
 
 ReplayRecorder::~ReplayRecorder() { input_.setListener(nullptr); }
+
+void ReplayRecorder::beforeStep(int frame, float seconds) {
+  // Kept as the file will hold it, so that "changed" compares what a playback reads.
+  float kept = std::isfinite(seconds) ? float(tidy(std::clamp(seconds, 0.f, Replay::kMaxStep))) : 0.f;
+  if (kept == lastStep_) return;
+  lastStep_ = kept;
+  ReplayEvent e;
+  e.frame = std::max(frame, std::max(1, replay_.lastFrame()));
+  e.kind = ReplayEvent::Kind::Step;
+  e.step = kept;
+  replay_.add(std::move(e));
+}
+
+void ReplayRecorder::scripted(int frame, const ReplayEvent& e) {
+  if (e.kind == ReplayEvent::Kind::Input || e.kind == ReplayEvent::Kind::Step) return;
+  ReplayEvent copy = e;
+  copy.frame = std::max(frame, std::max(1, replay_.lastFrame()));
+  copy.line = 0;
+  copy.file.clear();
+  replay_.add(std::move(copy));
+}
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,12 +17,13 @@ namespace eng {
 
 /// One event of a replay.
 struct ReplayEvent {
-  enum class Kind { Input, Click, Call, Set };
+  enum class Kind { Input, Click, Call, Set, Step };
   int frame = 1;  ///< frame number, >= 1
   Kind kind = Kind::Input;
   InputEvent input;      ///< the event for Kind::Input
   std::string target;    ///< UI path (Click) or reflection path (Call, Set)
   nlohmann::json value;  ///< argument of a Call (null when none) or value of a Set
+  float step = 0;        ///< for Kind::Step: seconds this frame and the next ones step by
   int line = 0;          ///< line in the file it came from (0 when made in code)
   std::string file;      ///< that file's name, for messages of whoever executes the event
 };
@@ -48,15 +50,27 @@ struct ReplayEvent {
 ///                                                        an object path or the first component
 ///                                                        of a type; optional "arg"
 ///   {"frame": 3, "set": "LevelManager.Levels.2.Objective", "value": 5}   a field set likewise
+///   {"frame": 1, "step": 0.0172}                        the time step of this frame and the
+///                                                        following ones in seconds (0 <= s <=
+///                                                        kMaxStep), until the next "step"; a
+///                                                        replay without any steps by the fixed
+///                                                        frame time
 /// Any line may also carry "note" (free text, ignored). Blank lines are allowed. Other fields
 /// are errors, so a misspelt field never passes unnoticed.
+///
+/// A replay file is a regular file of at most kMaxFileBytes; anything else is refused.
 class Replay {
  public:
   /// Reads replay text. Errors name `fileName` and the line ("level1.jsonl:4: ...") and say
   /// what was wrong; every bad line is reported, one per message line.
   static Result<Replay> parse(std::string_view text, const std::string& fileName);
-  /// Reads a replay file.
+  /// Reads a replay file: a regular file (not a FIFO, device or folder) of at most
+  /// kMaxFileBytes.
   static Result<Replay> load(const std::string& path);
+  /// Largest replay file read, in bytes (hours of play with a step on every frame fit).
+  static constexpr size_t kMaxFileBytes = size_t(256) << 20;
+  /// Longest time step one frame may take, in seconds (the World's cap on one frame).
+  static constexpr float kMaxStep = 0.333f;
 
   /// The events as replay text, one line each, in the format above.
   std::string toText() const;
@@ -91,10 +105,14 @@ class ReplayPlayer {
   /// True once every event was played.
   bool finished() const { return next_ >= replay_.events().size(); }
   int lastFrame() const { return replay_.lastFrame(); }
+  /// The time step of the frame last given to beforeFrame, in seconds: the latest "step"
+  /// played; none while there was none (the World's fixed frame time then).
+  std::optional<float> step() const { return step_; }
 
  private:
   Replay replay_;
   size_t next_ = 0;
+  std::optional<float> step_;
 };
 
 /// Records the input a World samples, as a replay of the same format.
@@ -110,10 +128,18 @@ class ReplayRecorder {
   const Replay& replay() const { return replay_; }
   Status write(const std::string& path) const { return replay_.write(path); }
 
+  /// Call before the World steps frame `frame` by `seconds`: a "step" line is written when
+  /// the step differs from the one before, so the recording replays at the pace it was played.
+  void beforeStep(int frame, float seconds);
+  /// Keeps a click, call or set that drove frame `frame` (a replay played while recording),
+  /// so the recording holds all that drove the session.
+  void scripted(int frame, const ReplayEvent& e);
+
  private:
   Input& input_;
   std::function<int()> frameNow_;
   Replay replay_;
+  float lastStep_ = -1;  ///< the step last written; none yet
 };
 
 }  // namespace eng

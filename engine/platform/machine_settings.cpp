@@ -1,6 +1,7 @@
 #include "engine/platform/machine_settings.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,31 +15,41 @@
 #include "engine/core/fmt.h"
 #include "engine/core/json_tree.h"
 #include "engine/core/log.h"
+#include "engine/core/user_folders.h"
 
 namespace eng {
 
 namespace fs = std::filesystem;
 
 std::string MachineSettings::defaultPath() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  std::string base;
-  if (xdg && *xdg == '/')
-    base = xdg;
-  else if (const char* home = std::getenv("HOME"))
-    base = std::string(home) + "/.config";
-  else
-    base = ".";
-  return base + "/robodig/settings.json";
+  std::string base = baseFolder("XDG_CONFIG_HOME", ".config");
+  return base.empty() ? base : base + "/robodig/settings.json";
 }
 
 MachineSettings MachineSettings::load(const std::string& path) {
   MachineSettings s;
-  Result<std::string> text = readTextFile(path);
-  if (!text) return s;
+  if (path.empty()) {
+    logError("settings: there is no home folder (HOME is unset or not a path, and the account has none) and no "
+             "XDG_CONFIG_HOME; using the default settings, and changes to them are not saved");
+    return s;
+  }
+  // A damaged or unreadable file is moved aside, so that the save at exit, which writes the
+  // defaults in its place, keeps a copy; the log says once where it went.
+  auto setAside = [&](const std::string& why) {
+    auto moved = setFileAside(path, "corrupt");
+    logError("settings: " + why + "; using the default settings" +
+             (moved ? ", the damaged file is kept as " + moved.value() : " (" + moved.error() + ")"));
+  };
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return s;  // first run
+  Result<std::string> text = readTextFile(path, {.maxBytes = size_t(16) << 20, .regularOnly = true});
+  if (!text) {
+    setAside(text.error());
+    return s;
+  }
   auto parsed = parseJson(std::move(text.value()), path);
   if (!parsed || !parsed.value().is_object()) {
-    logError("settings: " + (parsed ? path + " is not a JSON object" : parsed.error()) +
-             "; using the default settings");
+    setAside(parsed ? path + " is not a JSON object" : parsed.error());
     return s;
   }
   const Json& j = parsed.value();
@@ -98,6 +109,7 @@ MachineSettings MachineSettings::load(const std::string& path) {
 }
 
 Status MachineSettings::save(const std::string& path) const {
+  if (path.empty()) return {};  // no folder for settings: the load said so once
   nlohmann::json j = {{"fullscreen", fullscreen},
                       {"windowX", windowX},
                       {"windowY", windowY},

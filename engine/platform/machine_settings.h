@@ -33,12 +33,16 @@ struct MachineSettings {
   static constexpr int kMaxSize = 16384;
   static constexpr int kMaxPosition = 32767;
 
-  /// $XDG_CONFIG_HOME/robodig/settings.json, or ~/.config/robodig/settings.json.
+  /// $XDG_CONFIG_HOME/robodig/settings.json, else <home>/.config/robodig/settings.json
+  /// (home from $HOME, else the password database); empty when there is no home at all.
   static std::string defaultPath();
-  /// Reads the file; a missing file gives the defaults, a damaged one the defaults and an
-  /// error line naming the file (the damaged file is left for the next save to replace).
+  /// Reads the file; a missing file gives the defaults. A damaged or unreadable one gives the
+  /// defaults too, and is moved aside to "settings.json.corrupt-<UTC time>" with one error
+  /// line naming both, so the save at exit does not destroy it. An empty path (no home
+  /// folder) gives the defaults and says once that settings are not saved.
   static MachineSettings load(const std::string& path);
-  /// Writes a temporary file beside it, flushes it to disk and renames it over the old one.
+  /// Writes a new temporary file beside it, flushes it to disk and renames it over the old
+  /// one. An empty path writes nothing.
   Status save(const std::string& path) const;
 };
 

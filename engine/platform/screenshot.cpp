@@ -2,6 +2,10 @@
 
 #include <epoxy/gl.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -37,26 +41,83 @@ PixelImage Screenshot::capture(int width, int height) {
   return img;
 }
 
-Status Screenshot::writePng(const PixelImage& image, const std::string& path) {
+namespace {
+
+void appendBytes(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(context);
+  out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+}
+
+Result<std::vector<uint8_t>> encodePng(const PixelImage& image, const std::string& path) {
   if (image.width <= 0 || image.height <= 0) return Error{path + ": nothing was drawn to save"};
-  std::error_code ec;
-  std::filesystem::path p(path);
-  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4))
-    return Error{path + ": the screenshot could not be written"};
+  std::vector<uint8_t> png;
+  if (!stbi_write_png_to_func(appendBytes, &png, image.width, image.height, 4, image.pixels.data(), image.width * 4))
+    return Error{path + ": the screenshot could not be encoded"};
+  return png;
+}
+
+// Writes `bytes` into the open file `fd` and closes it; the file is removed on failure.
+Status writeAndClose(int fd, const std::vector<uint8_t>& bytes, const std::string& path) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      int err = n < 0 ? errno : ENOSPC;
+      ::close(fd);
+      ::unlink(path.c_str());
+      return Error{path + ": the screenshot could not be written: " + std::strerror(err)};
+    }
+    done += size_t(n);
+  }
+  if (::close(fd) != 0) {
+    int err = errno;
+    ::unlink(path.c_str());
+    return Error{path + ": the screenshot could not be written: " + std::strerror(err)};
+  }
   return {};
 }
 
-std::string Screenshot::timestampedPath(const std::string& folder) {
+std::string timestamp() {
   std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm tm{};
   localtime_r(&now, &tm);
   char name[64];
   std::strftime(name, sizeof name, "robodig-%Y%m%d-%H%M%S", &tm);
-  std::string base = folder + "/screenshots/" + name;
-  std::string path = base + ".png";
-  for (int i = 2; std::filesystem::exists(path); ++i) path = base + "-" + std::to_string(i) + ".png";
-  return path;
+  return name;
+}
+
+}  // namespace
+
+Status Screenshot::writePng(const PixelImage& image, const std::string& path) {
+  auto png = encodePng(image, path);
+  if (!png) return Error{png.error()};
+  std::error_code ec;
+  std::filesystem::path p(path);
+  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return Error{path + ": the screenshot could not be written: " + std::strerror(errno)};
+  return writeAndClose(fd, png.value(), path);
+}
+
+Result<std::string> Screenshot::writeNewPng(const PixelImage& image, const std::string& folder) {
+  const std::string dir = folder + "/screenshots";
+  auto png = encodePng(image, dir);
+  if (!png) return Error{png.error()};
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) return Error{dir + ": the screenshots folder could not be made: " + ec.message()};
+  const std::string base = dir + "/" + timestamp();
+  for (int i = 1; i <= 1000; ++i) {
+    std::string path = base + (i == 1 ? "" : "-" + std::to_string(i)) + ".png";
+    // O_EXCL: a new file only, never one that is there, and never through a link at the name.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return Error{path + ": the screenshot could not be written: " + std::strerror(errno)};
+    if (Status s = writeAndClose(fd, png.value(), path); !s) return Error{s.error()};
+    return path;
+  }
+  return Error{base + ".png: the screenshot could not be written: every name of this second is taken"};
 }
 
 }  // namespace eng

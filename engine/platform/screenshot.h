@@ -21,10 +21,13 @@ class Screenshot {
  public:
   /// The current GL read framebuffer (back buffer after drawing), flipped to top-first rows.
   static PixelImage capture(int width, int height);
-  /// Writes a PNG; the error names the file.
+  /// Writes a PNG at a path the player named (--screenshot), replacing a file there; the
+  /// error names the file.
   static Status writePng(const PixelImage& image, const std::string& path);
-  /// "<folder>/screenshots/robodig-YYYYMMDD-HHMMSS.png" for now, creating the folder.
-  static std::string timestampedPath(const std::string& folder);
+  /// Writes a new PNG "<folder>/screenshots/robodig-YYYYMMDD-HHMMSS.png" (with "-2", "-3"...
+  /// when the name is taken), creating the folder. The file is created exclusively: never
+  /// over an existing file and never through a link at that name. Returns its path.
+  static Result<std::string> writeNewPng(const PixelImage& image, const std::string& folder);
 };
 
 }  // namespace eng

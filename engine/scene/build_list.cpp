@@ -1,6 +1,7 @@
 #include "engine/scene/build_list.h"
 
 #include "engine/core/json_tree.h"
+#include "engine/core/reflect.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/scene_loader.h"
 
@@ -24,9 +25,9 @@ Result<BuildList> BuildList::fromJson(const Json& doc, const std::string& file) 
       if (k != "index" && k != "name" && k != "file") return fail(p + "/" + k, "unknown key \"" + k + "\"");
     BuildEntry b;
     auto idx = e.find("index");
-    if (idx == e.end() || !idx->is_number_integer() || idx->get<long long>() < 0)
+    if (idx == e.end() || !idx->is_number_integer() || (!idx->is_number_unsigned() && idx->get<int64_t>() < 0))
       return fail(p + "/index", "expected a whole number of 0 or more");
-    b.index = idx->get<int>();
+    if (Status s = detail::readValue(*idx, b.index, p + "/index"); !s) return Error{file + ": " + s.error()};
     auto name = e.find("name");
     if (name == e.end() || !name->is_string() || name->get<std::string>().empty())
       return fail(p + "/name", "expected the scene's name");

@@ -1,6 +1,8 @@
 #include "engine/scene/scene_loader.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/json_tree.h"
@@ -63,8 +65,11 @@ Status typeError(const std::string& ptr, std::string_view expected, const Node& 
   return Error{at(ptr) + ": expected " + std::string(expected) + ", got " + JsonTree::kindName(v)};
 }
 
-bool isNumber(const Node& n) { return n.kind == Kind::Int || n.kind == Kind::Float; }
 float numberOf(const Node& n) { return n.kind == Kind::Int ? float(n.integer) : float(n.number); }
+// The fast path of the codecs' rule: a number a float holds (every 64-bit whole number does).
+bool fitsFloat(const Node& n) {
+  return n.kind == Kind::Int || (n.kind == Kind::Float && std::abs(n.number) <= double(std::numeric_limits<float>::max()));
+}
 
 /// One load: builds objects, then fills fields once every id is known (references may point
 /// forward), and removes what it built if anything fails.
@@ -145,12 +150,12 @@ Status Session::readVec3(const Node& v, const std::string& ptr, Vec3& out) {
     const Node* a = tree_.firstChild(v);
     const Node* b = tree_.nextSibling(*a);
     const Node* c = tree_.nextSibling(*b);
-    if (isNumber(*a) && isNumber(*b) && isNumber(*c)) {
+    if (fitsFloat(*a) && fitsFloat(*b) && fitsFloat(*c)) {
       out = Vec3(numberOf(*a), numberOf(*b), numberOf(*c));
       return {};
     }
   }
-  return Codec<Vec3>::read(tree_.toJson(v), out, *this, ptr);  // for its message
+  return Codec<Vec3>::read(tree_.toJson(v), out, *this, ptr);  // the codec's rule and message
 }
 
 Status Session::readFieldsOf(const TypeInfo& t, void* obj, const Node& v, const std::string& ptr, bool entry) {

@@ -41,6 +41,7 @@ std::string sysError(const std::string& what, const std::string& path) {
 // Reads the file's entries; an absent file is an empty list.
 Result<std::vector<LeaderboardEntry>> readFile(const std::string& path) {
   std::vector<LeaderboardEntry> out;
+  if (path.empty()) return out;  // no save folder: no board
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return out;
   Result<std::string> text = readTextFile(path);
@@ -73,6 +74,13 @@ Result<std::vector<LeaderboardEntry>> readFile(const std::string& path) {
 }
 
 Status append(const std::string& id, int64_t score) {
+  // The board never holds a score the saved progress does not: it is written only after the
+  // progress is, and not at all in a run that saves nothing.
+  if (std::string why = PlayerPrefs::notSavingReason(); !why.empty())
+    return Error{"GameService: the score is not recorded: " + why};
+  if (PlayerPrefs::hasUnsavedChanges())
+    return Error{"GameService: the score is not recorded, because the saved progress could not be written (" +
+                 PlayerPrefs::storePath() + ")"};
   std::string path = GameService::leaderboardPath();
   std::error_code ec;
   std::filesystem::create_directories(PlayerPrefs::directory(), ec);
@@ -126,7 +134,10 @@ void GameService::showLeaderboard(const std::string& leaderboardId) {
   state().calls.add("showLeaderboard " + leaderboardId);
 }
 
-std::string GameService::leaderboardPath() { return PlayerPrefs::directory() + "/leaderboard.json"; }
+std::string GameService::leaderboardPath() {
+  std::string dir = PlayerPrefs::directory();
+  return dir.empty() ? dir : dir + "/leaderboard.json";
+}
 
 Result<std::vector<LeaderboardEntry>> GameService::entries(const std::string& leaderboardId) {
   auto r = readFile(leaderboardPath());

@@ -1,7 +1,7 @@
 #include "engine/services/player_prefs.h"
 
 #include <fcntl.h>
-#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,15 +9,16 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/core/file_io.h"
 #include "engine/core/fmt.h"
 #include "engine/core/json_tree.h"
 #include "engine/core/log.h"
 #include "engine/core/process.h"
+#include "engine/core/user_folders.h"
 
 namespace eng {
 namespace {
@@ -28,6 +29,7 @@ using SaveStep = PlayerPrefs::SaveStep;
 constexpr const char* kFormat = "robodig-prefs";
 constexpr int kVersion = 1;
 constexpr const char* kStoreName = "prefs.json";
+constexpr const char* kLockName = "prefs.lock";
 
 struct Store {
   std::map<std::string, int, std::less<>> ints;
@@ -42,6 +44,8 @@ struct State {
   std::vector<std::string> calls;
   SaveStep fault = SaveStep::None;
   std::string newerStore;  // a store of a newer game version found at load: never written over
+  std::string notSaving;   // why this run keeps nothing (another process, no folder, a newer store)
+  int lockFd = -1;         // the advisory lock on the folder, held from the first load on
 
   // Made once per process; the exit flush may log, and the log, a process object too, is
   // never destroyed, so it is there when the flush runs.
@@ -56,6 +60,13 @@ struct State {
     calls.clear();
     fault = SaveStep::None;
     newerStore.clear();
+    notSaving.clear();
+    unlock();
+  }
+
+  void unlock() {
+    if (lockFd >= 0) ::close(lockFd);  // closing the last descriptor drops the lock
+    lockFd = -1;
   }
 };
 
@@ -63,16 +74,10 @@ State& state() { return processObject<State>(); }
 
 std::string errnoText(int err) { return std::strerror(err); }
 
-std::string homeFolder() {
-  if (const char* h = std::getenv("HOME"); h && *h) return h;
-  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
-  return ".";
-}
-
+// Empty when the environment names no home at all: the run then saves nothing.
 std::string defaultDirectory() {
-  // Relative XDG paths are invalid by the base-directory rules and are ignored.
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/') return std::string(x) + "/robodig";
-  return homeFolder() + "/.local/share/robodig";
+  std::string base = baseFolder("XDG_DATA_HOME", ".local/share");
+  return base.empty() ? base : base + "/robodig";
 }
 
 std::string folder() {
@@ -80,7 +85,10 @@ std::string folder() {
   return d.empty() ? defaultDirectory() : d;
 }
 
-std::string storeFile() { return folder() + "/" + kStoreName; }
+std::string storeFile() {
+  std::string dir = folder();
+  return dir.empty() ? dir : dir + "/" + kStoreName;
+}
 
 uint64_t fnv1a64(std::string_view bytes) {
   uint64_t h = 1469598103934665603ull;
@@ -155,14 +163,30 @@ Result<Store> decode(const std::string& text, bool* newer = nullptr) {
   return s;
 }
 
-enum class ReadOutcome { Missing, Read, Failed };
+// Unusable: there is something at the name, but not a store (a FIFO, a device, a huge file).
+enum class ReadOutcome { Missing, Read, Failed, Unusable };
+
+constexpr size_t kMaxStoreBytes = size_t(16) << 20;  // a store holds a few keys; anything larger is damage
 
 ReadOutcome readFile(const std::string& path, std::string& out, std::string& why) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking: a FIFO put at the name must not stop the game.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     if (errno == ENOENT) return ReadOutcome::Missing;
     why = errnoText(errno);
     return ReadOutcome::Failed;
+  }
+  struct stat st{};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    // A folder is not moved: the save that must replace it fails and says so.
+    why = errnoText(EISDIR);
+    ::close(fd);
+    return ReadOutcome::Failed;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > kMaxStoreBytes) {
+    why = S_ISREG(st.st_mode) ? "the file is far too large for a store" : "it is not a regular file";
+    ::close(fd);
+    return ReadOutcome::Unusable;
   }
   out.clear();
   char buf[8192];
@@ -181,26 +205,15 @@ ReadOutcome readFile(const std::string& path, std::string& out, std::string& why
   return ReadOutcome::Read;
 }
 
-bool exists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
 // Moves a damaged file out of the way under a name that says when and why; false when the
 // rename failed (the file then stays where it was).
 bool setAside(const std::string& path) {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
-  std::string target = path + ".corrupt-" + stamp;
-  for (int i = 1; exists(target); ++i) target = path + ".corrupt-" + stamp + "-" + std::to_string(i);
-  if (::rename(path.c_str(), target.c_str()) != 0) {
-    logError(fmt("PlayerPrefs: could not move the damaged file {} aside to {}: {}", path, target, errnoText(errno)));
+  auto moved = setFileAside(path, "corrupt");
+  if (!moved) {
+    logError(fmt("PlayerPrefs: could not move the damaged file aside: {}", moved.error()));
     return false;
   }
-  logError(fmt("PlayerPrefs: kept the damaged file as {}", target));
+  logError(fmt("PlayerPrefs: kept the damaged file as {}", moved.value()));
   return true;
 }
 
@@ -214,20 +227,47 @@ std::optional<Store> tryLoad(const std::string& path) {
       logError(fmt("PlayerPrefs: cannot read {}: {}", path, why));
       return std::nullopt;
     case ReadOutcome::Read:
+    case ReadOutcome::Unusable:
       break;
   }
   bool newer = false;
-  auto store = decode(text, &newer);
+  auto store = why.empty() ? decode(text, &newer) : Result<Store>(Error{why});
   if (store.ok()) return std::move(store.value());
   if (newer) {
     logError(fmt("PlayerPrefs: {}: {}; the game plays from the default progress and leaves the file as it is", path,
                  store.error()));
     state().newerStore = path;
+    if (state().notSaving.empty())
+      state().notSaving = "the saved progress is from a newer version of the game; this one plays without saving";
     return std::nullopt;
   }
   logError(fmt("PlayerPrefs: {} is damaged ({}); it is not used", path, store.error()));
-  setAside(path);
+  // A run that saves nothing changes nothing in the folder either (another copy owns it).
+  if (state().notSaving.empty()) setAside(path);
   return std::nullopt;
+}
+
+bool makeFolders(const std::string& path);
+
+// Takes the advisory lock on the save folder, so that a second game on the same folder
+// cannot write over the first one's progress. False (and `why`) when another process holds
+// it. A folder that cannot be made or locked is left to the saves, which report it.
+bool lockFolder(const std::string& dir, std::string& why) {
+  auto& s = state();
+  if (s.lockFd >= 0) return true;
+  if (!makeFolders(dir)) return true;
+  const std::string path = dir + "/" + kLockName;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return true;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    s.lockFd = fd;
+    return true;
+  }
+  int err = errno;
+  ::close(fd);
+  if (err != EWOULDBLOCK) return true;
+  why = fmt("another copy of the game is playing from the save folder {}; this one plays without saving", dir);
+  return false;
 }
 
 void ensureLoaded() {
@@ -236,6 +276,17 @@ void ensureLoaded() {
   s.loaded = true;
   s.dirty = false;
   const std::string main = storeFile();
+  if (main.empty()) {
+    s.notSaving = "there is no home folder (HOME is unset or not a path, and the account has none) and no "
+                  "XDG_DATA_HOME; the game plays without saving";
+    logError("PlayerPrefs: " + s.notSaving);
+    s.store = {};
+    return;
+  }
+  if (std::string why; !lockFolder(folder(), why)) {
+    s.notSaving = why;
+    logError("PlayerPrefs: " + why);
+  }
   if (auto st = tryLoad(main)) {
     s.store = std::move(*st);
     return;
@@ -289,29 +340,35 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// Writes `bytes` to `path` and fsyncs it; on failure the file is removed again.
-std::optional<SaveError> writeDurable(const std::string& path, std::string_view bytes, bool isBackup) {
-  ::unlink(path.c_str());  // a leftover of an interrupted save
+// Writes `bytes` to a new temporary beside `target` and fsyncs it; its name goes to `temp`.
+// On failure the temporary is removed.
+std::optional<SaveError> writeDurable(const std::string& target, std::string_view bytes, bool isBackup,
+                                      std::string& temp) {
   int fd = -1;
-  if (!isBackup && fault(SaveStep::CreateTemp))
-    errno = EACCES;
-  else if (isBackup && fault(SaveStep::Backup))
-    errno = ENOSPC;
-  else
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return SaveError{fmt("cannot create {}: {}", path, errnoText(errno))};
+  std::string why;
+  if (!isBackup && fault(SaveStep::CreateTemp)) {
+    why = errnoText(EACCES);
+  } else if (isBackup && fault(SaveStep::Backup)) {
+    why = errnoText(ENOSPC);
+  } else if (auto made = createTempBeside(target, 0600); made) {
+    fd = made.value().fd;
+    temp = made.value().path;
+  } else {
+    why = made.error();
+  }
+  if (fd < 0) return SaveError{fmt("cannot create a temporary file beside {}: {}", target, why)};
   auto fail = [&](const char* step) {
-    SaveError e{fmt("{} {}: {}", step, path, errnoText(errno))};
+    SaveError e{fmt("{} {}: {}", step, temp, errnoText(errno))};
     ::close(fd);
-    ::unlink(path.c_str());
+    ::unlink(temp.c_str());
     return e;
   };
   if (!writeAll(fd, bytes)) return fail("cannot write");
   bool synced = isBackup || !fault(SaveStep::SyncTemp) ? ::fsync(fd) == 0 : (errno = EIO, false);
   if (!synced) return fail("cannot fsync");
   if (::close(fd) != 0) {
-    SaveError e{fmt("cannot close {}: {}", path, errnoText(errno))};
-    ::unlink(path.c_str());
+    SaveError e{fmt("cannot close {}: {}", temp, errnoText(errno))};
+    ::unlink(temp.c_str());
     return e;
   }
   return std::nullopt;
@@ -338,17 +395,19 @@ std::optional<SaveError> backUpCurrent(const std::string& main) {
     case ReadOutcome::Failed:
       return SaveError{fmt("cannot read the current {} to back it up: {}", main, why)};
     case ReadOutcome::Read:
+    case ReadOutcome::Unusable:
       break;
   }
   bool newer = false;
-  if (auto ok = decode(text, &newer); !ok.ok()) {
+  if (auto ok = why.empty() ? decode(text, &newer) : Result<Store>(Error{why}); !ok.ok()) {
     if (newer) return SaveError{fmt("{} was written by a newer version of the game; it is not written over", main)};
     logError(fmt("PlayerPrefs: {} is damaged ({}); it is not used", main, ok.error()));
     if (!setAside(main)) return SaveError{fmt("cannot move the damaged {} aside", main)};
     return std::nullopt;
   }
-  const std::string bak = main + ".bak", bakTemp = main + ".bak.tmp";
-  if (auto e = writeDurable(bakTemp, text, true)) return e;
+  const std::string bak = main + ".bak";
+  std::string bakTemp;
+  if (auto e = writeDurable(bak, text, true, bakTemp)) return e;
   if (::rename(bakTemp.c_str(), bak.c_str()) != 0) {
     SaveError e{fmt("cannot rename {} to {}: {}", bakTemp, bak, errnoText(errno))};
     ::unlink(bakTemp.c_str());
@@ -358,9 +417,10 @@ std::optional<SaveError> backUpCurrent(const std::string& main) {
 }
 
 std::optional<SaveError> writeStore(const Store& store) {
-  const std::string dir = folder(), main = dir + "/" + kStoreName, temp = main + ".tmp";
+  const std::string dir = folder(), main = dir + "/" + kStoreName;
   if (!makeFolders(dir)) return SaveError{fmt("cannot create the folder {}: {}", dir, errnoText(errno))};
-  if (auto e = writeDurable(temp, encode(store), false)) return e;
+  std::string temp;
+  if (auto e = writeDurable(main, encode(store), false, temp)) return e;
   if (auto e = backUpCurrent(main)) {
     ::unlink(temp.c_str());
     return e;
@@ -439,8 +499,8 @@ Status PlayerPrefs::save() {
   ensureLoaded();
   record("save");
   auto& s = state();
-  if (!s.newerStore.empty()) {
-    // The newer game's store stays as it is; this run's progress is not kept.
+  if (!s.notSaving.empty()) {
+    // Another process's or a newer game's store stays as it is; this run's progress is not kept.
     s.fault = SaveStep::None;
     s.dirty = false;
     return Status::success();
@@ -463,6 +523,11 @@ bool PlayerPrefs::keepsNewerStore() {
   return !state().newerStore.empty();
 }
 
+std::string PlayerPrefs::notSavingReason() {
+  ensureLoaded();
+  return state().notSaving;
+}
+
 void PlayerPrefs::setDirectory(const std::string& path) {
   auto& s = state();
   s.directory = path;
@@ -471,6 +536,8 @@ void PlayerPrefs::setDirectory(const std::string& path) {
   s.loaded = false;
   s.dirty = false;
   s.newerStore.clear();
+  s.notSaving.clear();
+  s.unlock();
 }
 
 std::string PlayerPrefs::directory() { return folder(); }

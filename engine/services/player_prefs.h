@@ -26,10 +26,16 @@ namespace eng {
 /// can still be recovered by hand. A store of a newer format version is not damaged: it is
 /// left where it is, the game says so once and plays from empty preferences without saving.
 ///
-/// Saving writes `prefs.json.tmp`, fsyncs it, copies the current good store to
-/// `prefs.json.bak` (through its own temporary), renames the temporary over `prefs.json` and
-/// fsyncs the folder. Any failure before the rename removes the temporary and leaves the old
-/// store as it was.
+/// Saving writes a new temporary `prefs.json.tmp-XXXXXX` (created exclusively, never through
+/// a link), fsyncs it, copies the current good store to `prefs.json.bak` (through its own
+/// temporary), renames the temporary over `prefs.json` and fsyncs the folder. Any failure
+/// before the rename removes the temporary and leaves the old store as it was.
+///
+/// The first use takes an advisory lock (`flock`) on `prefs.lock` in the folder and holds it
+/// for the run. A second process on the same folder plays from the saved progress but saves
+/// nothing, so it cannot write over the first one's; it says so once in the log and through
+/// notSavingReason(), which the program shows on screen. A run with no folder at all (no home
+/// in the environment or the password database) likewise plays without saving.
 ///
 /// A key holds either an integer or a string; setting one kind replaces the other, and
 /// reading the other kind returns the default.
@@ -57,14 +63,18 @@ class PlayerPrefs {
   /// True when the folder holds a store written by a newer version of the game: the game
   /// then plays from empty preferences, and save() writes nothing, so that store is kept.
   static bool keepsNewerStore();
+  /// Why this run saves nothing (another process holds the folder, there is no folder, or
+  /// the store is a newer game's); empty when saves are written.
+  static std::string notSavingReason();
 
   /// Folder of the store (the program's --save-dir). Call it before the first use: the
   /// in-memory state is forgotten (not saved) and read again from the new folder.
   static void setDirectory(const std::string& path);
   /// The folder in use: the one set, else `$XDG_DATA_HOME/robodig`, else
-  /// `~/.local/share/robodig`.
+  /// `<home>/.local/share/robodig` (home from $HOME, else the password database); empty
+  /// when there is no home at all.
   static std::string directory();
-  /// Full path of the store file.
+  /// Full path of the store file; empty without a folder.
   static std::string storePath();
 
   /// Saves pending changes; the program calls it on a clean exit. It also runs from an

@@ -1,6 +1,7 @@
 // Runs the built program as a player or CI would: headless frames, bad arguments, inspect,
 // a recorded replay played back, and a screenshot of the demo scene under a virtual display.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -9,11 +10,13 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "engine/render/texture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -93,7 +96,11 @@ TEST_F(Program, BadArgumentsAndFilesExitWithTwoAndSayWhat) {
       {"--headless --trace /nonexistent/dir/t.jsonl", "/nonexistent/dir/t.jsonl"},
       {"--windowed --fullscreen --headless", "--fullscreen"},
       {"--headless --replay " + dir_, "is a folder, not a file"},
+      // An endless stream and a FIFO without a writer: refused at once, neither read nor waited on.
+      {"--headless --replay /dev/zero", "'/dev/zero' is not a regular file"},
+      {"--headless --replay " + path("pipe"), "pipe' is not a regular file"},
   };
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
   for (auto& c : cases) {
     Outcome r = run(c.args);
     EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
@@ -179,8 +186,10 @@ TEST_F(Program, RecordedReplayPlaysBackToTheSameTrace) {
   std::string rec = read("rec.jsonl");
   EXPECT_NE(rec.find("\"Space\""), std::string::npos) << rec;
   EXPECT_NE(rec.find("\"pointer\""), std::string::npos) << rec;
-  // The scripted call is no player input: it is not recorded, and its error is traced.
-  EXPECT_EQ(rec.find("NoSuchMethod"), std::string::npos) << rec;
+  // What drove the session is what the recording holds: the scripted call too (at its
+  // frame), and each frame's time step.
+  EXPECT_NE(rec.find("{\"frame\":9,\"call\":\"Light.NoSuchMethod\"}"), std::string::npos) << rec;
+  EXPECT_EQ(rec.rfind("{\"frame\":1,\"step\":", 0), 0u) << rec;
   EXPECT_NE(read("a.jsonl").find("input.jsonl:6"), std::string::npos) << read("a.jsonl");
 
   Outcome b = run("--headless --scene demo --frames 30 --replay rec.jsonl --trace b.jsonl");
@@ -188,13 +197,54 @@ TEST_F(Program, RecordedReplayPlaysBackToTheSameTrace) {
   Outcome c = run("--headless --scene demo --frames 30 --replay rec.jsonl --trace c.jsonl");
   ASSERT_EQ(c.code, 0) << c.out;
   EXPECT_EQ(read("b.jsonl"), read("c.jsonl"));
-  // Without the failed call the traces agree line for line.
+  // The traces agree line for line; only the failed call's place names the other file.
   std::string ta = read("a.jsonl"), tb = read("b.jsonl");
-  std::istringstream la(ta);
-  std::string line, filtered;
-  while (std::getline(la, line))
-    if (line.find("NoSuchMethod") == std::string::npos) filtered += line + "\n";
-  EXPECT_EQ(filtered, tb);
+  auto at = tb.find("rec.jsonl:");
+  ASSERT_NE(at, std::string::npos) << tb;
+  tb.replace(at, tb.find(':', at + 10) - at, "input.jsonl:6");
+  EXPECT_EQ(ta, tb);
+}
+
+// A number that does not fit the field it is read into (it would overflow a float to
+// infinity or wrap an integer) is an error that --validate reports with file and place.
+TEST_F(Program, ValidateRefusesNumbersThatDoNotFitTheirField) {
+  const std::string goodBuild = R"({"scenes": [{"index": 0, "name": "s", "file": "scenes/s.json"}]})";
+  const std::string goodScene = R"({"objects": [{"name": "Crate", "position": [0, 1, 0]}]})";
+  auto anim = [](const std::string& position) {
+    return R"({"layers": [{"name": "Base", "defaultState": "S", "states": [{"name": "S", "length": 1,
+              "bones": [{"path": "A", "keys": [{"time": 0, "position": )" +
+           position + "}]}]}]}]}";
+  };
+  struct Case {
+    const char* name;
+    std::string build, scene, controller;
+    std::string says;  // "" : valid
+  } cases[] = {
+      {"all fits", goodBuild, goodScene, anim("[0, 3.4e38, 0]"), ""},
+      {"scene position", goodBuild, R"({"objects": [{"name": "Crate", "position": [0, 1e308, 0]}]})", anim("[0, 1, 0]"),
+       "scenes/s.json: /objects/0/position/1: the number 1e+308 does not fit a float"},
+      {"keyframe", goodBuild, goodScene, anim("[0, 1e308, 0]"),
+       "anim/a.json: /layers/0/states/0/bones/0/keys/0/position/1: the number 1e+308 does not fit a float"},
+      {"build index", R"({"scenes": [{"index": 2147483648, "name": "s", "file": "scenes/s.json"}]})", goodScene,
+       anim("[0, 1, 0]"), "build.json: /scenes/0/index: expected a whole number from -2147483648 to 2147483647"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string root = "assets" + std::to_string(++n);
+    write(root + "/build.json", c.build);
+    write(root + "/scenes/s.json", c.scene);
+    write(root + "/anim/a.json", c.controller);
+    std::ifstream controls(std::string(ROBODIG_SOURCE_ASSETS) + "/input.json");
+    write(root + "/input.json", std::string(std::istreambuf_iterator<char>(controls), {}));
+    Outcome r = run("--headless --validate --assets " + root);
+    if (c.says.empty()) {
+      EXPECT_EQ(r.code, 0) << r.out;
+    } else {
+      EXPECT_EQ(r.code, 2) << r.out;
+      EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    }
+  }
 }
 
 // The prefab cache and the object id table are process objects that are never destroyed, so
@@ -282,10 +332,7 @@ TEST_F(Program, AFailedFinalSaveIsOneLineAndExitCodeOne) {
          fs::create_directories(save + "/prefs.json/inside");
        },
        false},
-      {"the temporary file cannot be made",
-       [](const std::string& save) { fs::create_directories(save + "/prefs.json.tmp/inside"); }, true},
-      {"the backup cannot be made",
-       [](const std::string& save) { fs::create_directories(save + "/prefs.json.bak.tmp/x"); }, true},
+      {"the disk is full", [](const std::string&) {}, true},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -301,7 +348,13 @@ TEST_F(Program, AFailedFinalSaveIsOneLineAndExitCodeOne) {
       return s.str();
     };
     const std::string store = bytes("prefs.json"), backup = bytes("prefs.json.bak");
-    Outcome r = run("--headless --frames 1 --save-dir " + save + " --pref coins=7");
+    Outcome r;
+    {
+      // No file of the run may grow past 100 bytes (the store needs about 190): a full disk.
+      std::optional<eng::test::FileSizeLimit> full;
+      if (std::string(c.name) == "the disk is full") full.emplace(100);
+      r = run("--headless --frames 1 --save-dir " + save + " --pref coins=7");
+    }
     EXPECT_EQ(r.code, 1) << r.out;
     size_t lines = 0;
     for (size_t at = r.out.find("failed"); at != std::string::npos; at = r.out.find("failed", at + 1)) ++lines;

@@ -7,16 +7,14 @@
 
 #include "tests/scenes/replay_digest.h"
 #include "tests/support/program_run.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 class FlyingLevelReplay : public ::testing::TestWithParam<int> {};
 
-TEST_P(FlyingLevelReplay, IsWonByItsReplay) {
-  const int level = GetParam();
-  const std::string replay = "tests/scenes/replays/level" + std::to_string(level) + "_win.jsonl";
-  const std::string args = "--scene 3 --level " + std::to_string(level) + " --replay " + replay + " --seconds 90";
-  const auto run = eng::test::runGame(args + eng::test::digestInspectArgs(90 * 60));
+// Whether the run won its level, and with no plane crash.
+void expectWon(const eng::test::ProgramRun& run, int level) {
   ASSERT_EQ(run.status, 0) << run.output;
   std::string result;
   int crashes = 0;
@@ -27,7 +25,27 @@ TEST_P(FlyingLevelReplay, IsWonByItsReplay) {
   }
   EXPECT_EQ(result, "Won");
   EXPECT_EQ(crashes, 0);
+}
+
+TEST_P(FlyingLevelReplay, IsWonByItsReplay) {
+  const int level = GetParam();
+  const std::string replay = "tests/scenes/replays/level" + std::to_string(level) + "_win.jsonl";
+  const std::string args = "--scene 3 --level " + std::to_string(level) + " --replay " + replay + " --seconds 90";
+  const auto run = eng::test::runGame(args + eng::test::digestInspectArgs(90 * 60));
+  expectWon(run, level);
   eng::test::expectSameDigest(replay, run, args);
+}
+
+// A recording made over the replay holds all that drove it (the panel's click too), so it
+// wins as well.
+TEST_P(FlyingLevelReplay, ARecordingMadeOverItWinsToo) {
+  const int level = GetParam();
+  const std::string replay = "tests/scenes/replays/level" + std::to_string(level) + "_win.jsonl";
+  const std::string args = "--scene 3 --level " + std::to_string(level) + " --seconds 90";
+  eng::test::TempDir dir("robodig-rerecord");
+  const std::string recorded = (dir / "again.jsonl").string();
+  expectWon(eng::test::runGame(args + " --replay " + replay + " --record " + recorded), level);
+  expectWon(eng::test::runGame(args + " --replay " + recorded), level);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FlyingLevelReplay, ::testing::Values(7, 8));

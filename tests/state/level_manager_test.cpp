@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "state/game_manager.h"
 #include "state/preferences.h"
 #include "tests/state/level_rig.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/state/saved_store.h"
 
 namespace game {
@@ -176,7 +179,7 @@ TEST_F(Level, RewardExampleLevelThreeOfSix) {
   LevelManager& lm = startLevel(3);
   play();
   lm.LevelTime = 40;
-  eng::GameService::calls();
+  eng::PlayerPrefs::clearCalls();
   win();
   EXPECT_EQ(played("level_complete"), 1);
   EXPECT_EQ(played("level_failed"), 0);
@@ -198,6 +201,9 @@ TEST_F(Level, RewardExampleLevelThreeOfSix) {
   EXPECT_EQ(Preferences::Instance().Level(), 4);
   EXPECT_TRUE(eng::GameService::calls().size() == 1 &&
               eng::GameService::calls()[0] == "reportScore robodig.coins.total 6320");
+  // The unlocked level and the reward are one write: a kill between two writes would have
+  // unlocked the level without paying.
+  EXPECT_EQ(std::count(eng::PlayerPrefs::calls().begin(), eng::PlayerPrefs::calls().end(), "save"), 1);
   newProcess();
   EXPECT_EQ(Preferences::Instance().Coins(), 6320) << "the reward reached the disk";
   EXPECT_EQ(Preferences::Instance().Level(), 4);
@@ -498,13 +504,15 @@ TEST_F(Level, LeaderboardReportAndItsAnswers) {
     bool reachable;
     bool signedIn;
     bool writable;
-    const char* line;  // nullptr: no report
+    const char* line;       // nullptr: no report
+    bool diskFull = false;  // the progress (about 250 bytes) cannot be saved, a board entry would fit
   };
   const Case cases[] = {
       {true, true, true, "Update Score Success"},
       {true, true, false, "Update Score Fail"},
       {false, true, true, nullptr},
       {true, false, true, nullptr},
+      {true, true, true, "Update Score Fail", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line ? c.line : "skipped");
@@ -519,8 +527,21 @@ TEST_F(Level, LeaderboardReportAndItsAnswers) {
     eng::GameService::setSignedIn(c.signedIn);
     startLevel(1);
     play();
-    win();
-    stepSeconds(2.3f);
+    auto boardSize = [] {
+      auto board = eng::GameService::entries("");
+      return board.ok() ? board->size() : 0u;
+    };
+    std::error_code gone;
+    std::filesystem::remove(eng::GameService::leaderboardPath(), gone);  // a small board, which a full disk still takes
+    const size_t before = boardSize();
+    {
+      std::optional<eng::test::FileSizeLimit> full;
+      if (c.diskFull) full.emplace(180);
+      win();
+      stepSeconds(2.3f);
+    }
+    // The board never holds a score the saved progress does not.
+    EXPECT_EQ(boardSize() - before, c.line && std::string(c.line) == "Update Score Success" ? 1u : 0u);
     EXPECT_EQ(reports(), c.line ? 1 : 0);
     EXPECT_EQ(logged("Update Score Success"), c.line && std::string(c.line) == "Update Score Success");
     EXPECT_EQ(logged("Update Score Fail"), c.line && std::string(c.line) == "Update Score Fail");

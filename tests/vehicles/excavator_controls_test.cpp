@@ -154,13 +154,25 @@ TEST_F(Excavator, TheFirstTouchedJointInBodyElbowArmBucketOrderWins) {
   step(5);
   EXPECT_NEAR(reading(0), 2.0f, 1e-3f);
   EXPECT_NEAR(eng::signedAngle(reading(1)), 1.5f, 1e-3f);
-  EXPECT_EQ(loggedCount("body"), 5) << "one line a frame while the body lever is touched";
+  EXPECT_EQ(loggedCount("body"), 1) << "one line when the body lever is touched";
 }
 
-TEST_F(Excavator, TheBodyLineIsWrittenEveryFrameEvenWithTheLeverAtTheMiddle) {
-  GameManager::Instance().Exc_Body = true;
+// "body" is written when the lever is first held, then once a second while it stays held,
+// with the lever at the middle too; letting go and holding again writes it at once.
+TEST_F(Excavator, TheBodyLineIsWrittenOnHoldingAndThenOnceASecond) {
+  GameManager& gm = GameManager::Instance();
+  gm.Exc_Body = true;
   step(7);
-  EXPECT_EQ(loggedCount("body"), 7);
+  EXPECT_EQ(loggedCount("body"), 1);
+  step(60 * 2 - 7);
+  EXPECT_EQ(loggedCount("body"), 2) << "after one second of holding";
+  step(60);
+  EXPECT_EQ(loggedCount("body"), 3);
+  gm.Exc_Body = false;
+  step(1);
+  gm.Exc_Body = true;
+  step(1);
+  EXPECT_EQ(loggedCount("body"), 4);
   EXPECT_NEAR(reading(0), 0, 1e-4f);
 }
 

@@ -199,6 +199,15 @@ TEST_F(Reflection, ReadErrorsNameThePointerAndTheExpectation) {
        "/components/0/buddy: the reference \"rock\" does not name a component of the expected type"},
       {{{"sound", "clips/boom.wav"}}, "/components/0/sound: no loader for the asset 'clips/boom.wav'"},
       {{{"colour", 1}}, "/components/0/colour: unknown field \"colour\" of Vehicle"},
+      // A number that does not fit its field is refused, never wrapped or made infinite.
+      {{{"speed", 1e308}}, "/components/0/speed: the number 1e+308 does not fit a float"},
+      {{{"speed", -3.5e38}}, "/components/0/speed: the number -3.5e+38 does not fit a float"},
+      {{{"v3", {0, 1e39, 0}}}, "/components/0/v3/1: the number 1e+39 does not fit a float"},
+      {{{"turn", {0, 0, 1e308}}}, "/components/0/turn/2: the number 1e+308 does not fit a float"},
+      {{{"tint", {1, 1, 1e300}}}, "/components/0/tint/2: the number 1e+300 does not fit a float"},
+      {{{"area", {0, 0, 1e100, 1}}}, "/components/0/area/2: the number 1e+100 does not fit a float"},
+      {{{"size", 2147483648}}, "/components/0/size: expected a whole number from -2147483648 to 2147483647"},
+      {{{"size", -2147483649}}, "/components/0/size: expected a whole number from -2147483648 to 2147483647"},
   };
   for (auto& c : cases) {
     Status s = readInto(*v, c.json, ctx);

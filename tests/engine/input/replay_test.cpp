@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "tests/support/temp_dir.h"
@@ -82,6 +84,11 @@ TEST(ReplayParse, ErrorsNameTheFileTheLineAndTheFault) {
       {"{\"frame\": 1, \"accel\": [0, 1]}", "[x, y, z]"},
       {"{\"frame\": 1, \"click\": \"\"}", "path of a UI element"},
       {"{\"frame\": 1, \"set\": \"LevelManager.Objectives\"}", "needs a \"value\""},
+      {"{\"frame\": 1, \"step\": -0.01}", "\"step\" must be a number of seconds from 0"},
+      {"{\"frame\": 1, \"step\": 5}", "\"step\" must be a number of seconds from 0"},
+      {"{\"frame\": 1, \"step\": 1e308}", "\"step\" must be"},
+      {"{\"frame\": 1, \"step\": \"fast\"}", "\"step\" must be"},
+      {"{\"frame\": 1, \"step\": 0.02, \"value\": 1}", "unexpected field \"value\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -131,6 +138,37 @@ TEST(ReplayFiles, WriteAndLoadRoundTripAndAMissingFileIsNamed) {
   ASSERT_FALSE(missing.ok());
   EXPECT_NE(missing.error().find("none.jsonl"), std::string::npos);
   EXPECT_FALSE(r->write((dir / "no-such-folder" / "x.jsonl").string()).ok());
+}
+
+// Only a regular file of a bounded size is a replay: an endless stream is not read into
+// memory and a FIFO without a writer does not wait for ever; each says what it is.
+TEST(ReplayFiles, OnlyARegularFileOfBoundedSizeIsRead) {
+  eng::test::TempDir dir("robodig-replay");
+  const std::string fifo = (dir / "pipe").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string big = (dir / "big.jsonl").string();
+  {
+    // Sparse: one byte past the limit, without writing it all.
+    std::ofstream out(big, std::ios::binary);
+    out.seekp(std::streamoff(Replay::kMaxFileBytes));
+    out.put('\n');
+  }
+  struct Case {
+    std::string path;
+    std::string says;
+  } cases[] = {
+      {"/dev/zero", "a character device, not a regular file"},
+      {fifo, "a FIFO, not a regular file"},
+      {dir.string(), "a folder"},
+      {big, "longer than " + std::to_string(Replay::kMaxFileBytes) + " bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto r = Replay::load(c.path);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().find(c.path), std::string::npos) << r.error();
+    EXPECT_NE(r.error().find(c.says), std::string::npos) << r.error();
+  }
 }
 
 using ReplayWorld = eng::test::World;
@@ -218,6 +256,58 @@ TEST_F(ReplayWorld, ARecordedSessionPlaysBackTheSame) {
   // Once the recorder is gone, Input no longer calls into it.
   world.input().keyDown(Key::A);
   step();
+}
+
+// Live play steps by the real frame time; the recording keeps each frame's step (a line only
+// when it changes) and the scripted events that drove the session, and a playback by those
+// steps ends where the live run did, where the fixed step would not.
+TEST_F(ReplayWorld, ARecordingKeepsItsFrameTimesAndScriptedEvents) {
+  const float steps[] = {0.016f, 0.016f, 0.05f, 0.0071f, 0.2f, 0.2f, 0.3f, 0.016f, 0.033f, 0.1f};
+  auto clicked = Replay::parse("{\"frame\": 3, \"click\": \"Canvas/Play\"}\n{\"frame\": 4, \"call\": \"X.Y\", \"arg\": 2}\n", "in.jsonl");
+  ASSERT_TRUE(clicked.ok()) << clicked.error();
+  ReplayPlayer script(std::move(clicked.value()));
+  Replay recorded;
+  double liveTime = 0;
+  {
+    ReplayRecorder rec(world.input(), [this] { return world.time().frameCount; });
+    for (float dt : steps) {
+      int next = world.time().frameCount + 1;
+      script.beforeFrame(next, world.input(), [&](const ReplayEvent& e) { rec.scripted(next, e); });
+      if (next == 2) world.input().keyDown(Key::D);
+      rec.beforeStep(next, dt);
+      world.step(dt);
+    }
+    liveTime = world.time().time;
+    recorded = rec.replay();
+  }
+  auto parsed = Replay::parse(recorded.toText(), "rec.jsonl");
+  ASSERT_TRUE(parsed.ok()) << parsed.error() << recorded.toText();
+  std::vector<std::string> kinds;
+  for (auto& e : parsed->events())
+    kinds.push_back(std::to_string(e.frame) + (e.kind == Kind::Step    ? " step"
+                                               : e.kind == Kind::Click ? " click " + e.target
+                                               : e.kind == Kind::Call  ? " call " + e.target + " " + e.value.dump()
+                                                                       : " input"));
+  EXPECT_EQ(kinds, (std::vector<std::string>{"1 step", "2 input", "3 click Canvas/Play", "3 step",
+                                             "4 call X.Y 2", "4 step", "5 step", "7 step", "8 step", "9 step", "10 step"}));
+
+  eng::World fresh(12345);
+  ReplayPlayer player(std::move(parsed.value()));
+  std::vector<float> played;
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    player.beforeFrame(fresh.time().frameCount + 1, fresh.input(), nullptr);
+    ASSERT_TRUE(player.step().has_value());
+    played.push_back(*player.step());
+    fresh.step(*player.step());
+  }
+  EXPECT_EQ(played, std::vector<float>(std::begin(steps), std::end(steps)));
+  EXPECT_FLOAT_EQ(fresh.time().time, float(liveTime));
+  EXPECT_GT(fresh.time().time, 10 / 60.f * 5) << "the fixed step would have reached only 1/6 s";
+
+  // A replay without steps leaves the step to the program (the fixed frame time).
+  ReplayPlayer old(std::move(Replay::parse("{\"frame\": 1, \"key\": \"W\", \"down\": true}\n", "old.jsonl").value()));
+  old.beforeFrame(1, fresh.input(), nullptr);
+  EXPECT_FALSE(old.step().has_value());
 }
 
 }  // namespace

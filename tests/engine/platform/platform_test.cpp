@@ -1,16 +1,24 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/platform/machine_settings.h"
 #include "engine/platform/primitive_mesh.h"
+#include "engine/platform/screenshot.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/platform/sdl_mixer.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/world_fixture.h"
 
 namespace eng {
@@ -109,6 +117,130 @@ TEST_F(Settings, MachineSettingsRoundTripAndSurviveBadFiles) {
   Status bad = s.save(path);
   EXPECT_FALSE(bad);
   EXPECT_NE(bad.error().find(path), std::string::npos);
+}
+
+// A settings file that cannot be used is moved aside beside it before the defaults are used,
+// so the save at exit (which writes the defaults) does not destroy the player's only copy;
+// the log says so once, naming both files.
+TEST_F(Settings, ADamagedOrUnreadableFileIsKeptAsideAndSaidOnce) {
+  const std::string path = MachineSettings::defaultPath();
+  const fs::path folder = fs::path(path).parent_path();
+  struct Case {
+    const char* name;
+    std::function<void()> damage;
+  };
+  const Case cases[] = {
+      {"truncated", [&] { std::ofstream(path) << "{\"fullscreen\": false, \"bindings\": {\"Jump\": [\"Spa"; }},
+      {"not an object", [&] { std::ofstream(path) << "[1, 2]"; }},
+      {"binary", [&] { std::ofstream(path, std::ios::binary) << std::string("\x00\xff\x01", 3); }},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    c.damage();
+    const bool regular = fs::is_regular_file(path);
+    std::string before;
+    if (regular) {
+      std::ifstream in(path, std::ios::binary);
+      before.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    Log::clear();
+    MachineSettings s = MachineSettings::load(path);
+    EXPECT_TRUE(s.fullscreen);
+    std::vector<fs::path> aside;
+    for (auto& e : fs::directory_iterator(folder))
+      if (e.path().filename().string().rfind("settings.json.corrupt-", 0) == 0) aside.push_back(e.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+    if (regular) {
+      std::ifstream in(aside[0], std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+    }
+    int lines = 0;
+    for (auto& l : Log::lines()) lines += l.error && l.text.find(path) != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_NE(Log::lines().back().text.find(aside[0].string()), std::string::npos) << Log::lines().back().text;
+    ASSERT_TRUE(s.save(path));  // the exit's save: the copy stays
+    EXPECT_TRUE(fs::exists(fs::symlink_status(aside[0])));
+  }
+}
+
+// The settings' folder by the base-directory rules; with no home at all there is none, and
+// the settings are neither read nor written anywhere.
+TEST_F(Settings, TheFolderFollowsTheBaseDirectoryRules) {
+  const passwd* pw = getpwuid(getuid());
+  ASSERT_TRUE(pw && pw->pw_dir);
+  const std::string account = std::string(pw->pw_dir) + "/.config/robodig/settings.json";
+  struct Case {
+    const char* xdg;   // nullptr: unset
+    const char* home;  // nullptr: unset
+    std::string path;
+  } cases[] = {
+      {"/cfg", "/home/x", "/cfg/robodig/settings.json"},
+      {"cfg", "/home/x", "/home/x/.config/robodig/settings.json"},
+      {nullptr, nullptr, account},
+      {nullptr, "", account},
+      {"", "relative", account},
+  };
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+  for (const char* n : {"XDG_CONFIG_HOME", "HOME"})
+    saved.push_back({n, std::getenv(n) ? std::optional<std::string>(std::getenv(n)) : std::nullopt});
+  auto put = [](const std::string& n, const char* v) { v ? setenv(n.c_str(), v, 1) : unsetenv(n.c_str()); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " / " + (c.home ? c.home : "(unset)"));
+    put("XDG_CONFIG_HOME", c.xdg);
+    put("HOME", c.home);
+    EXPECT_EQ(MachineSettings::defaultPath(), c.path);
+  }
+  for (auto& [n, v] : saved) put(n, v ? v->c_str() : nullptr);
+
+  Log::clear();
+  MachineSettings none = MachineSettings::load("");
+  EXPECT_TRUE(none.fullscreen);
+  ASSERT_EQ(Log::lines().size(), 1u);
+  EXPECT_NE(Log::lines()[0].text.find("not saved"), std::string::npos);
+  EXPECT_TRUE(none.save(""));
+}
+
+// F12 names its file after the time, which anyone can guess: a link (dangling, or to a file
+// outside) or a file already at that name is never written through or over; the shot gets
+// a new name of its own inside the screenshots folder.
+TEST(Screenshots, ANewShotNeverGoesThroughALinkOrOverAFile) {
+  test::TempDir data{"robodig-shots"}, outside{"robodig-outside"};
+  const fs::path shots = data.path() / "screenshots";
+  fs::create_directories(shots);
+  std::ofstream(outside.path() / "victim.png") << "keep";
+  // Every name of this second and the next two: dangling links, a link to the victim, a file.
+  int n = 0;
+  for (int ahead = 0; ahead < 3; ++ahead) {
+    std::time_t t = std::time(nullptr) + ahead;
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char stamp[64];
+    std::strftime(stamp, sizeof stamp, "robodig-%Y%m%d-%H%M%S", &tm);
+    fs::create_symlink(outside.path() / ("made-" + std::to_string(++n) + ".png"), shots / (std::string(stamp) + ".png"));
+    fs::create_symlink(outside.path() / "victim.png", shots / (std::string(stamp) + "-2.png"));
+    std::ofstream(shots / (std::string(stamp) + "-3.png")) << "older shot";
+  }
+  PixelImage img;
+  img.width = img.height = 2;
+  img.pixels.assign(16, 200);
+  auto path = Screenshot::writeNewPng(img, data.string());
+  ASSERT_TRUE(path) << path.error();
+  EXPECT_EQ(fs::path(path.value()).parent_path(), shots);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path.value())));
+  EXPECT_GT(fs::file_size(path.value()), 8u);
+  for (auto& e : fs::directory_iterator(outside.path()))
+    EXPECT_EQ(e.path().filename(), "victim.png") << "a file was made outside: " << e.path();
+  std::ifstream victim(outside.path() / "victim.png");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "keep");
+  for (auto& e : fs::directory_iterator(shots))
+    if (e.path().filename().string().ends_with("-3.png")) {
+      std::ifstream older(e.path());
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(older), {}), "older shot");
+    }
 }
 
 // Absurd window fields fall back to the defaults of those fields only, never overflowing an

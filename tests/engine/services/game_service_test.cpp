@@ -57,13 +57,55 @@ TEST_F(GameService, NotSignedInFailsWithoutWriting) {
 TEST_F(GameService, FailedWriteKeepsTheOldFile) {
   ASSERT_EQ(report("board", 100), 1);
   std::string before = read(eng::GameService::leaderboardPath());
-  // A folder where the temporary file must go makes the write fail, even for root.
-  fs::create_directory(eng::GameService::leaderboardPath() + ".tmp");
-  EXPECT_EQ(report("board", 200), 0);
+  {
+    eng::test::FileSizeLimit full(16);  // a full disk
+    EXPECT_EQ(report("board", 200), 0);
+  }
   EXPECT_EQ(read(eng::GameService::leaderboardPath()), before);
   ASSERT_FALSE(eng::Log::lines().empty());
   EXPECT_TRUE(eng::Log::lines().back().error);
-  EXPECT_NE(eng::Log::lines().back().text.find("leaderboard.json.tmp"), std::string::npos);
+  EXPECT_NE(eng::Log::lines().back().text.find("leaderboard.json"), std::string::npos);
+  for (auto& e : fs::directory_iterator(folder))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// The board only ever holds scores the saved progress holds too: it is written after the
+// progress is saved, and not while a save of it has failed or in a run that saves nothing.
+TEST_F(GameService, TheBoardNeverGetsAheadOfTheSavedProgress) {
+  eng::PlayerPrefs::setInt("coins", 50);
+  ASSERT_TRUE(eng::PlayerPrefs::save());
+  ASSERT_EQ(report("board", 50), 1);
+
+  eng::PlayerPrefs::setInt("coins", 80);
+  eng::PlayerPrefs::failNextSave(eng::PlayerPrefs::SaveStep::WriteTemp);
+  ASSERT_FALSE(eng::PlayerPrefs::save());
+  EXPECT_EQ(report("board", 80), 0);
+  EXPECT_NE(eng::Log::lines().back().text.find("saved progress could not be written"), std::string::npos);
+  ASSERT_TRUE(eng::PlayerPrefs::save());
+  EXPECT_EQ(report("board", 80), 1);
+  auto all = eng::GameService::entries("board");
+  ASSERT_TRUE(all) << all.error();
+  ASSERT_EQ(all->size(), 2u);
+  EXPECT_EQ(all->back().score, 80);
+}
+
+// A link left at the old fixed temporary name (dangling, or to a file outside the folder)
+// neither blocks the board's saves nor sends them through the link.
+TEST_F(GameService, AStaleTemporaryLinkNeitherBlocksNorRedirectsTheBoard) {
+  eng::test::TempDir outside{"robodig-outside"};
+  const fs::path victim = outside.path() / "victim";
+  std::ofstream(victim) << "keep";
+  for (const fs::path& target : {outside.path() / "nothing", victim}) {
+    SCOPED_TRACE(target.string());
+    fs::remove(eng::GameService::leaderboardPath() + ".tmp");
+    fs::create_symlink(target, eng::GameService::leaderboardPath() + ".tmp");
+    EXPECT_EQ(report("board", 1), 1);
+    EXPECT_EQ(report("board", 2), 1);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(eng::GameService::leaderboardPath() + ".tmp")));
+  }
+  EXPECT_EQ(read(victim.string()), "keep");
+  EXPECT_FALSE(fs::exists(outside.path() / "nothing"));
+  EXPECT_EQ(eng::GameService::entries("board")->size(), 4u);
 }
 
 // Damaged files, each read without an exception, set aside whole and replaced by a new board

@@ -1,8 +1,14 @@
 #include "engine/services/player_prefs.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +17,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/process.h"
+#include "tests/engine/services/save_folder_fixture.h"
 #include "tests/support/world_fixture.h"
 
 namespace fs = std::filesystem;
@@ -162,6 +169,35 @@ TEST_F(Prefs, ADamagedStoreIsSetAsideAndTheBackupUsed) {
   }
 }
 
+// Something at the store's name that is no store file: a FIFO (which would block a read for
+// ever) or a file far too large is set aside like any damage, and the backup is used.
+TEST_F(Prefs, AFifoOrAHugeFileAtTheStoreIsSetAsideNotWaitedOn) {
+  const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"FIFO", [&] { ASSERT_EQ(::mkfifo(store().c_str(), 0600), 0); }},
+      {"huge", [&] {
+         std::ofstream out(store(), std::ios::binary);
+         out.seekp(std::streamoff(64) << 20);
+         out.put('x');
+       }},
+  };
+  for (auto& [name, put] : cases) {
+    SCOPED_TRACE(name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    restart();
+    saveLevel(1);
+    saveLevel(2);
+    fs::remove(store());
+    put();
+    restart();
+    EXPECT_EQ(PlayerPrefs::getInt("level", 0), 1) << "from the backup";
+    EXPECT_EQ(filesStarting("prefs.json.corrupt-").size(), 1u);
+    ASSERT_TRUE(PlayerPrefs::save().ok());
+    restart();
+    EXPECT_EQ(PlayerPrefs::getInt("level", 0), 1);
+  }
+}
+
 // A store of a later game version is not damage: it stays byte for byte, the game says so
 // and plays from empty preferences, and no save (not even the one at exit) writes over it.
 TEST_F(Prefs, AStoreOfANewerVersionIsLeftUntouched) {
@@ -272,13 +308,19 @@ TEST_F(Prefs, AFailedFolderSyncIsReportedThoughTheNewStoreIsInPlace) {
 }
 
 TEST_F(Prefs, AnUnwritableFolderFailsTheSaveAndLosesNothing) {
-  // Real system failures, not injected ones. A temporary that cannot be created:
+  // Real system failures, not injected ones. A full disk (no file may grow past 64 bytes):
   saveLevel(8);
   const std::string good = readBytes(store());
-  fs::create_directory(dir / "prefs.json.tmp");
-  PlayerPrefs::setInt("level", 9);
-  EXPECT_FALSE(PlayerPrefs::save().ok());
+  {
+    eng::test::FileSizeLimit full(64);
+    PlayerPrefs::setInt("level", 9);
+    eng::Status st = PlayerPrefs::save();
+    EXPECT_FALSE(st.ok());
+    EXPECT_NE(st.error().find("File too large"), std::string::npos) << st.error();
+  }
   EXPECT_EQ(readBytes(store()), good);
+  EXPECT_TRUE(filesStarting("prefs.json.tmp").empty());
+  EXPECT_TRUE(PlayerPrefs::hasUnsavedChanges());
   restart();
   EXPECT_EQ(PlayerPrefs::getInt("level"), 8);
 
@@ -292,6 +334,77 @@ TEST_F(Prefs, AnUnwritableFolderFailsTheSaveAndLosesNothing) {
   EXPECT_EQ(PlayerPrefs::getInt("level"), 2);
   restart();
   EXPECT_EQ(PlayerPrefs::getInt("level", 1), 1);
+}
+
+// Leftovers of saves that never finished must not block the saves after them: a stale link at
+// the old fixed temporary name (pointing nowhere, or at a file outside the folder), a folder
+// there, and an old unique temporary.
+TEST_F(Prefs, StaleTemporariesNeitherBlockNorRedirectASave) {
+  eng::test::TempDir outside{"robodig-outside"};
+  const fs::path victim = outside.path() / "victim";
+  writeBytes(victim, "keep");
+  struct Case {
+    const char* name;
+    std::function<void()> leave;
+  };
+  const Case cases[] = {
+      {"dangling link", [&] { fs::create_symlink(outside.path() / "nothing", dir / "prefs.json.tmp"); }},
+      {"link to a file outside", [&] { fs::create_symlink(victim, dir / "prefs.json.tmp"); }},
+      {"link at the backup's temporary", [&] { fs::create_symlink(victim, dir / "prefs.json.bak.tmp"); }},
+      {"old unique temporary",
+       [&] {
+         writeBytes(dir / "prefs.json.tmp-Ab12Cd", "half");
+         fs::last_write_time(dir / "prefs.json.tmp-Ab12Cd", fs::file_time_type::clock::now() - std::chrono::hours(1));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    saveLevel(1);
+    c.leave();
+    restart();
+    saveLevel(2);
+    saveLevel(3);
+    restart();
+    EXPECT_EQ(PlayerPrefs::getInt("level"), 3);
+    EXPECT_TRUE(filesStarting("prefs.json.tmp").empty());
+    EXPECT_TRUE(filesStarting("prefs.json.bak.tmp").empty());
+    EXPECT_EQ(readBytes(victim), "keep");
+  }
+}
+
+// Two copies of the game on one save folder: the second must not write over the first one's
+// progress. It reads the saved progress, plays without saving, and says why.
+TEST_F(Prefs, ASecondProcessOnTheFolderPlaysWithoutSaving) {
+  saveLevel(4);
+  const std::string firstStore = readBytes(store());
+  // The first process: a lock on another open description conflicts with this process's too.
+  int other = ::open((dir / "prefs.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(other, 0);
+  restart();  // this process lets go of its own lock and now comes second
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  eng::Log::clear();
+  EXPECT_EQ(PlayerPrefs::getInt("level"), 4);
+  EXPECT_NE(PlayerPrefs::notSavingReason().find("another copy of the game"), std::string::npos);
+  EXPECT_TRUE(loggedErrorContaining("plays without saving"));
+  PlayerPrefs::setInt("level", 9);
+  EXPECT_TRUE(PlayerPrefs::save().ok());
+  PlayerPrefs::flushAtExit();
+  EXPECT_EQ(readBytes(store()), firstStore);
+  EXPECT_FALSE(fs::exists(backup()));
+  // Nor does it move a store it cannot read: that is for the copy that owns the folder.
+  writeBytes(store(), "{\"format\": \"robodig-prefs\"");
+  restart();
+  EXPECT_EQ(PlayerPrefs::getInt("level", 1), 1);
+  EXPECT_TRUE(filesStarting("prefs.json.corrupt-").empty());
+  EXPECT_TRUE(fs::exists(store()));
+
+  // Once the first one has gone, the next run saves again.
+  ::close(other);
+  restart();
+  EXPECT_EQ(PlayerPrefs::notSavingReason(), "");
+  saveLevel(5);
+  restart();
+  EXPECT_EQ(PlayerPrefs::getInt("level"), 5);
 }
 
 TEST_F(Prefs, PendingChangesAreWrittenAtExit) {
@@ -310,20 +423,73 @@ TEST_F(Prefs, PendingChangesAreWrittenAtExit) {
   EXPECT_EQ(PlayerPrefs::getInt("coins"), 41);
 }
 
-TEST_F(Prefs, TheDefaultFolderFollowsXdgDataHome) {
-  const char* old = std::getenv("XDG_DATA_HOME");
-  std::string saved = old ? old : "";
-  setenv("XDG_DATA_HOME", dir.c_str(), 1);
-  PlayerPrefs::setDirectory("");
-  EXPECT_EQ(PlayerPrefs::storePath(), (dir / "robodig" / "prefs.json").string());
-  setenv("XDG_DATA_HOME", "relative/path", 1);
-  if (const char* home = std::getenv("HOME")) {
-    EXPECT_EQ(PlayerPrefs::directory(), std::string(home) + "/.local/share/robodig");
+// The folder by the base-directory rules: $XDG_DATA_HOME when it is a path from the root,
+// else the home from $HOME when that is one, else the account's home from the password
+// database; never the current folder or the root.
+TEST_F(Prefs, TheDefaultFolderFollowsTheBaseDirectoryRules) {
+  const passwd* pw = getpwuid(getuid());
+  ASSERT_TRUE(pw && pw->pw_dir);
+  const std::string account = std::string(pw->pw_dir) + "/.local/share/robodig";
+  struct Case {
+    const char* xdg;   // nullptr: unset
+    const char* home;  // nullptr: unset
+    std::string folder;
+  };
+  const Case cases[] = {
+      {dir.c_str(), "/home/x", (dir / "robodig").string()},
+      {"relative/path", "/home/x", "/home/x/.local/share/robodig"},
+      {nullptr, nullptr, account},
+      {"", "", account},
+      {nullptr, "relative-home", account},
+  };
+  struct Env {
+    std::string name, value;
+    bool had;
+  };
+  std::vector<Env> saved;
+  for (const char* n : {"XDG_DATA_HOME", "HOME"}) {
+    const char* v = std::getenv(n);
+    saved.push_back({n, v ? v : "", v != nullptr});
   }
-  if (old)
-    setenv("XDG_DATA_HOME", saved.c_str(), 1);
-  else
-    unsetenv("XDG_DATA_HOME");
+  auto put = [](const char* n, const char* v) { v ? setenv(n, v, 1) : unsetenv(n); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " / " + (c.home ? c.home : "(unset)"));
+    put("XDG_DATA_HOME", c.xdg);
+    put("HOME", c.home);
+    PlayerPrefs::setDirectory("");
+    EXPECT_EQ(PlayerPrefs::directory(), c.folder);
+    EXPECT_EQ(PlayerPrefs::storePath(), c.folder + "/prefs.json");
+  }
+  for (auto& e : saved) put(e.name.c_str(), e.had ? e.value.c_str() : nullptr);
+  PlayerPrefs::setDirectory(dir.string());
+}
+
+// An account with no home anywhere (no $HOME, no password entry): nothing is written
+// anywhere, and the game says it plays without saving. Run as a user id the password
+// database does not know, which needs root.
+TEST_F(Prefs, WithNoHomeAtAllTheGamePlaysWithoutSaving) {
+  if (getuid() != 0) GTEST_SKIP() << "needs root, to become a user the password database does not know";
+  fs::permissions(dir, fs::perms::all);  // so that a save into the current folder would land here
+  EXPECT_EXIT(
+      {
+        unsetenv("HOME");
+        unsetenv("XDG_DATA_HOME");
+        uid_t nobody = 54321;
+        while (getpwuid(nobody)) ++nobody;
+        if (chdir(dir.c_str()) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) std::exit(3);
+        PlayerPrefs::setDirectory("");
+        bool ok = PlayerPrefs::directory().empty() &&
+                  PlayerPrefs::notSavingReason().find("plays without saving") != std::string::npos &&
+                  loggedErrorContaining("no home folder");
+        PlayerPrefs::setInt("level", 3);
+        ok = ok && PlayerPrefs::save().ok() && !PlayerPrefs::hasUnsavedChanges();
+        std::exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  // Nothing in the folder it ran in (the current folder), nothing at the root.
+  EXPECT_TRUE(fs::is_empty(dir));
+  EXPECT_FALSE(fs::exists("/prefs.json"));
+  EXPECT_FALSE(fs::exists("/.local/share/robodig"));
 }
 
 }  // namespace

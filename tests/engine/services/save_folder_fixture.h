@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/services/player_prefs.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/world_fixture.h"
 
