@@ -1,7 +1,9 @@
 // Cost of drawing a frame in a real window: the demo scene with 2,000 extra boxes against the
-// same window with nothing in it, the peak memory of the run, and the time from nothing to
-// the first frame on screen (window, GL, fonts, scene). Needs a display: run it under
-// `xvfb-run -a -s "-screen 0 1280x720x24"` for the llvmpipe figures.
+// same window with nothing in it, the same scene with eight point and spot lights and a
+// storm's rain on screen against it with neither, the peak memory of the run, and the time
+// from nothing to the first frame on screen (window, GL, fonts, scene). Needs a display: run
+// it under `xvfb-run -a -s "-screen 0 1280x720x24"` for the llvmpipe figures. The rain's
+// particle step per frame is measured on its own, without a window.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -18,7 +20,11 @@
 #include "engine/platform/ui_drawer.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_simulator.h"
+#include "engine/render/particle_system.h"
+#include "engine/core/game_object.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_settings.h"
@@ -129,6 +135,66 @@ void BM_DemoWith2000Boxes(benchmark::State& state) {
   state.counters["draw_calls"] = stage.renderer->stats().drawCalls;
 }
 BENCHMARK(BM_DemoWith2000Boxes)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The storm of level 6 (its rain rides over the main camera) placed in `world`.
+eng::ParticleSystem* addStorm(eng::World& world) {
+  auto storm = eng::AssetDatabase::prefab("prefabs/ambience/storm.json");
+  if (!storm) return nullptr;
+  eng::GameObject* s = world.instantiate(*storm.value(), {0, 0, 0}, eng::Quat(1, 0, 0, 0));
+  eng::Transform* rain = s ? s->transform().find("Rain") : nullptr;
+  return rain ? rain->gameObject().get<eng::ParticleSystem>() : nullptr;
+}
+
+// The demo scene with 2,000 boxes: with `what` 1, eight point and spot lights near the camera
+// (the demo's own six and two more); with 3, those and the storm's rain; with 0, neither.
+void BM_DemoLightsAndRain(benchmark::State& state) {
+  eng::Log::setEcho(false);
+  Stage stage;
+  if (!stage.window) return state.SkipWithError(("no display: " + stage.error).c_str());
+  eng::World world;
+  loadDemo(world, 2000);
+  const bool lamps = (state.range(0) & 1) != 0, storm = (state.range(0) & 2) != 0;
+  eng::ParticleSystem* rain = nullptr;
+  if (lamps) {
+    for (float x : {-3.f, 3.f}) {
+      auto& go = world.create("Extra lamp");
+      go.transform().setPosition({x, 2, 6});
+      auto* l = go.addComponent<eng::Light>();
+      l->type = eng::LightType::Point, l->range = 8, l->intensity = 2;
+    }
+  } else {
+    for (eng::Light* l : world.findObjectsOfType<eng::Light>())
+      if (l->type != eng::LightType::Directional) l->setEnabled(false);
+  }
+  if (storm) {
+    rain = addStorm(world);
+    for (int i = 0; i < 120; ++i) stage.frame(world);  // the rain reaches the ground
+  }
+  timeFrames(state, stage, world);
+  state.counters["lights"] = stage.renderer->stats().lights;
+  state.counters["particles"] = stage.renderer->stats().particles;
+  state.counters["rain_particles"] = rain ? rain->particleCount() : 0;
+}
+BENCHMARK(BM_DemoLightsAndRain)->ArgName("what")->Arg(3)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// One frame's step of the storm's rain at its steady count, without drawing.
+void BM_RainParticleStep(benchmark::State& state) {
+  eng::Log::setEcho(false);
+  eng::AssetDatabase::setRoot(ROBODIG_SOURCE_ASSETS);
+  eng::World world;
+  world.setFrameTime(1.f / 60);
+  auto& cam = world.create("Main Camera");
+  cam.tag = "MainCamera";
+  cam.addComponent<eng::Camera>();
+  eng::ParticleSimulator::of(world).markDrawn();
+  eng::ParticleSystem* rain = addStorm(world);
+  if (!rain) return state.SkipWithError("no storm prefab");
+  world.stepSeconds(3);  // to the steady count: rate x lifetime
+  eng::Random random(5);
+  for (auto _ : state) rain->simulate(1.f / 60, random);
+  state.counters["particles"] = rain->particleCount();
+}
+BENCHMARK(BM_RainParticleStep)->Unit(benchmark::kMicrosecond);
 
 // From nothing to the first frame of the demo scene on screen.
 void BM_TimeToFirstFrame(benchmark::State& state) {

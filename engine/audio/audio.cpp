@@ -92,6 +92,7 @@ AudioSource* Audio::playClipAtPoint(World& world, const Asset<AudioClip>& clip, 
   src->playOnAwake = false;
   src->clip = clip;
   src->volume = clamp01(volume);
+  src->spatialBlend = 1;  // heard from where it happens
   src->removeWhenDone = true;
   src->play();
   return src;

@@ -43,7 +43,8 @@ class Audio {
   static void setEffectsVolume(float volume);
   static float effectsVolume();
 
-  /// Plays `clip` once from a temporary object at `position`, removed when it ends.
+  /// Plays `clip` once from a temporary object at `position`, removed when it ends; it is
+  /// positional (spatialBlend 1), heard from where it happens.
   /// Returns the source, or nullptr for an empty clip.
   static AudioSource* playClipAtPoint(World& world, const Asset<AudioClip>& clip, Vec3 position, float volume = 1);
   static AudioSource* playClipAtPoint(World& world, std::shared_ptr<AudioClip> clip, Vec3 position, float volume = 1);

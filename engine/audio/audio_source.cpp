@@ -16,6 +16,9 @@ void AudioSource::describe(Describe<AudioSource>& d) {
       .field("pitch", &AudioSource::pitch)
       .field("playOnAwake", &AudioSource::playOnAwake)
       .field("mute", &AudioSource::mute)
+      .field("spatialBlend", &AudioSource::spatialBlend)
+      .field("minDistance", &AudioSource::minDistance)
+      .field("maxDistance", &AudioSource::maxDistance)
       .method("play", &AudioSource::play)
       .method("stop", &AudioSource::stop)
       .method("pause", &AudioSource::pause)
@@ -49,13 +52,22 @@ float AudioSource::channelVolume(const Voice& v) const {
   return clamp01(volume) * v.volumeScale * (music ? Audio::musicVolume() : Audio::effectsVolume());
 }
 
+SpatialGain AudioSource::spatial() {
+  if (spatialBlend <= 0 || world().isContainer()) return {};
+  const AudioSystem::Listener& l = AudioSystem::of(world()).listener();
+  if (!l.found) return {};
+  return SpatialGain::at(l.position, l.right, transform().position(), minDistance, maxDistance, spatialBlend);
+}
+
 void AudioSource::start(Voice& v, std::shared_ptr<AudioClip> c, float at) {
   end(v);
   v.clip = std::move(c);
   v.time = at;
-  v.sentVolume = channelVolume(v);
+  const SpatialGain g = spatial();
+  v.sentVolume = channelVolume(v) * g.volume;
   v.sentPitch = effectivePitch();
-  MixerVoice mv{v.sentVolume, v.sentPitch, &v == &main_ && loop, at};
+  v.sentLeft = g.left, v.sentRight = g.right;
+  MixerVoice mv{v.sentVolume, v.sentPitch, &v == &main_ && loop, at, g.left, g.right};
   v.channel = Audio::mixer().play(*v.clip, mv);
   v.generation = Audio::mixerGeneration();
   v.playing = true;
@@ -75,9 +87,12 @@ void AudioSource::sync(Voice& v) {
     start(v, v.clip, v.time);
     return;
   }
-  const float vol = channelVolume(v);
+  const SpatialGain g = spatial();
+  const float vol = channelVolume(v) * g.volume;
   if (vol != v.sentVolume && v.channel > 0) Audio::mixer().setVolume(v.channel, vol);
   v.sentVolume = vol;
+  if ((g.left != v.sentLeft || g.right != v.sentRight) && v.channel > 0) Audio::mixer().setPan(v.channel, g.left, g.right);
+  v.sentLeft = g.left, v.sentRight = g.right;
   const float p = effectivePitch();
   if (p != v.sentPitch && v.channel > 0) Audio::mixer().setPitch(v.channel, p);
   v.sentPitch = p;

@@ -2,13 +2,16 @@
 // of one-shots. It keeps its own clock in real (unscaled) time, advanced by the AudioSystem
 // and held by the global pause, so isPlaying follows each clip's length the same way with
 // or without a sound device. Disabling the source or its object stops it; enabling it with
-// playOnAwake starts the clip again.
+// playOnAwake starts the clip again. A source with spatialBlend above 0 is heard from where
+// its object stands: quieter with distance from the listener (the main camera) and panned
+// toward its side (SpatialGain); at 0 it sounds the same everywhere.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/spatial_gain.h"
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
 
@@ -24,6 +27,9 @@ class AudioSource : public Component {
   bool playOnAwake = true;  ///< play the clip whenever the source becomes enabled
   bool mute = false;        ///< silent, but the clock runs
   bool music = false;       ///< scaled by the music volume (Audio::musicVolume) instead of the effects one
+  float spatialBlend = 0;   ///< 0: flat, the same everywhere; 1: positional (distance and side), 0..1
+  float minDistance = 5;    ///< metres within which a positional sound plays at full volume
+  float maxDistance = 300;  ///< metres beyond which a positional sound is silent
 
   static void describe(Describe<AudioSource>& d);
 
@@ -66,7 +72,7 @@ class AudioSource : public Component {
     float volumeScale = 1;
     int channel = 0;
     uint32_t generation = 0;
-    float sentVolume = -1, sentPitch = -1;
+    float sentVolume = -1, sentPitch = -1, sentLeft = 1, sentRight = 1;
     bool playing = false;
   };
   void start(Voice& v, std::shared_ptr<AudioClip> c, float at);
@@ -74,6 +80,7 @@ class AudioSource : public Component {
   void sync(Voice& v);
   float effectivePitch() const;
   float channelVolume(const Voice& v) const;
+  SpatialGain spatial();
   void enlist();
 
   Voice main_;

@@ -2,8 +2,21 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 
 namespace eng {
+
+const AudioSystem::Listener& AudioSystem::listener() {
+  // Sources read it many times a frame; the camera is looked up once per frame.
+  if (listenerFrame_ != world_.time().frameCount) {
+    listenerFrame_ = world_.time().frameCount;
+    listener_ = {};
+    if (GameObject* cam = world_.findWithTag("MainCamera"))
+      listener_ = {true, cam->transform().position(), cam->transform().right()};
+  }
+  return listener_;
+}
 
 void AudioSystem::add(AudioSource& s) { sources_.push_back(&s); }
 

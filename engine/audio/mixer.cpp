@@ -25,6 +25,10 @@ void NullMixer::setVolume(int channel, float volume) {
   if (auto it = channels.find(channel); it != channels.end()) it->second.voice.volume = volume;
 }
 
+void NullMixer::setPan(int channel, float left, float right) {
+  if (auto it = channels.find(channel); it != channels.end()) it->second.voice.left = left, it->second.voice.right = right;
+}
+
 void NullMixer::setPitch(int channel, float pitch) {
   if (auto it = channels.find(channel); it != channels.end()) it->second.voice.pitch = pitch;
 }

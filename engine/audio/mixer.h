@@ -22,6 +22,8 @@ struct MixerVoice {
   float pitch = 1;   ///< playback rate, 1 = as recorded
   bool loop = false;
   float startSeconds = 0;  ///< offset into the clip
+  float left = 1;          ///< gain of the left channel, 0..1 (positional sounds pan by it)
+  float right = 1;         ///< gain of the right channel, 0..1
 };
 
 /// Sound device interface.
@@ -38,6 +40,8 @@ class Mixer {
   virtual void stop(int channel) = 0;
   virtual void setVolume(int channel, float volume) = 0;
   virtual void setPitch(int channel, float pitch) = 0;
+  /// Left and right gains of a channel, 0..1 each (1 and 1: centred).
+  virtual void setPan(int channel, float left, float right) = 0;
   virtual void pause(int channel) = 0;
   virtual void resume(int channel) = 0;
   /// The global pause: every channel holds until resumeAll, which leaves the channels that
@@ -67,6 +71,7 @@ class NullMixer : public Mixer {
   void stop(int channel) override;
   void setVolume(int channel, float volume) override;
   void setPitch(int channel, float pitch) override;
+  void setPan(int channel, float left, float right) override;
   void pause(int channel) override;
   void resume(int channel) override;
   void pauseAll() override;

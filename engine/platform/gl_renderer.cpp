@@ -77,7 +77,37 @@ uniform int uFogMode;       // 0 none, 1 linear + exp blend
 uniform sampler2DShadow uShadowMap;
 uniform int uShadows;
 uniform float uTime;
+// Point and spot lights: position and range; colour times intensity and the cosine of the
+// spot's half angle (-2 for a point light); the spot's direction.
+uniform int uLocalCount;
+uniform vec4 uLocalPos[8];
+uniform vec4 uLocalColor[8];
+uniform vec3 uLocalDir[8];
 out vec4 fragColor;
+vec3 localLight(vec3 n) {
+  vec3 sum = vec3(0.0);
+  for (int i = 0; i < uLocalCount; ++i) {
+    vec3 toLight = uLocalPos[i].xyz - vWorld;
+    float d = length(toLight);
+    float range = uLocalPos[i].w;
+    if (d >= range) continue;
+    vec3 l = toLight / max(d, 1e-4);
+    // Falls with distance relative to the range, reaching zero smoothly at the range, so a
+    // lamp of 10 m and a flash of 400 m look alike at the same share of their reach.
+    float x2 = (d * d) / (range * range);
+    float k = clamp(1.0 - x2, 0.0, 1.0);
+    float att = k * k / (1.0 + 8.0 * x2);
+    float cone = 1.0;
+    if (uLocalColor[i].w > -1.5) {
+      float c = dot(-l, uLocalDir[i]);
+      cone = smoothstep(uLocalColor[i].w, mix(uLocalColor[i].w, 1.0, 0.25), c);
+    }
+    // A little wrap so faces turned slightly away still catch the glow.
+    float diff = clamp((dot(n, l) + 0.2) / 1.2, 0.0, 1.0);
+    sum += uLocalColor[i].rgb * diff * att * cone;
+  }
+  return sum;
+}
 float shadowFactor(vec3 n) {
   if (uShadows == 0) return 1.0;
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
@@ -99,7 +129,7 @@ void main() {
   float sh = shadowFactor(n);
   // A little sky light from above keeps shaded sides readable.
   float hemi = 0.5 + 0.5 * n.y;
-  vec3 lit = vColor.rgb * (uAmbient * (0.6 + 0.6 * hemi) + uLightColor * diff * sh);
+  vec3 lit = vColor.rgb * (uAmbient * (0.6 + 0.6 * hemi) + uLightColor * diff * sh + localLight(n));
   vec3 viewDir = normalize(vWorld - uEye);
   if (water) {
     vec3 h = normalize(-uLightDir - viewDir);
@@ -516,6 +546,30 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
   Vec3 fog(scene.fog.density, scene.fog.start, scene.fog.end);
   glUniform3fv(glGetUniformLocation(mp, "uFog"), 1, &fog[0]);
   glUniform1i(glGetUniformLocation(mp, "uShadows"), shadows ? 1 : 0);
+  {
+    // The lamps nearest the eye light this view.
+    std::vector<Light*> local;
+    for (Light* l : Light::nearest(world, eye, 8 * Light::kMaxLocal))
+      if (int(local.size()) < Light::kMaxLocal && camFrustum.touches(l->transform().position(), l->range))
+        local.push_back(l);
+    Vec4 pos[Light::kMaxLocal], col[Light::kMaxLocal];
+    Vec3 dir[Light::kMaxLocal];
+    for (size_t i = 0; i < local.size(); ++i) {
+      const Light& l = *local[i];
+      pos[i] = Vec4(l.transform().position(), l.range);
+      const float halfCos = std::cos(glm::radians(std::clamp(l.spotAngle, 1.f, 179.f) * 0.5f));
+      col[i] = Vec4(rgb(l.color) * l.intensity, l.type == LightType::Spot ? halfCos : -2.f);
+      dir[i] = glm::normalize(l.transform().forward());
+    }
+    const GLsizei n = GLsizei(local.size());
+    glUniform1i(glGetUniformLocation(mp, "uLocalCount"), n);
+    if (n) {
+      glUniform4fv(glGetUniformLocation(mp, "uLocalPos"), n, &pos[0][0]);
+      glUniform4fv(glGetUniformLocation(mp, "uLocalColor"), n, &col[0][0]);
+      glUniform3fv(glGetUniformLocation(mp, "uLocalDir"), n, &dir[0][0]);
+    }
+    stats_.lights = int(local.size());
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, m.shadowTex);
   glUniform1i(glGetUniformLocation(mp, "uShadowMap"), 0);
@@ -547,8 +601,28 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
     m.sprites.insert(m.sprites.end(), v, v + 6);
     stats_.particles++;
   };
-  for (ParticleSystem* ps : world.findObjectsOfType<ParticleSystem>())
-    for (const Particle& p : ps->particles()) billboard(p);
+  // A streak runs from the particle back along its motion, as wide as the particle.
+  auto streak = [&](const Particle& p, float seconds) {
+    Vec3 tail = p.position - p.velocity * seconds;
+    Vec3 along = tail - p.position;
+    Vec3 side = glm::cross(along, p.position - eye);
+    float len = glm::length(side);
+    if (len < 1e-6f) return billboard(p);
+    side *= p.size * 0.5f / len;
+    Color c = p.drawColor();
+    Vec4 col(c.r, c.g, c.b, c.a);
+    SpriteVertex v[6] = {{p.position - side, {0, 0.5f}, col}, {p.position + side, {1, 0.5f}, col},
+                         {tail + side, {1, 1}, col},           {p.position - side, {0, 0.5f}, col},
+                         {tail + side, {1, 1}, col},           {tail - side, {0, 1}, col}};
+    m.sprites.insert(m.sprites.end(), v, v + 6);
+    stats_.particles++;
+  };
+  for (ParticleSystem* ps : world.findObjectsOfType<ParticleSystem>()) {
+    if (ps->stretch > 0)
+      for (const Particle& p : ps->particles()) streak(p, ps->stretch);
+    else
+      for (const Particle& p : ps->particles()) billboard(p);
+  }
   for (ParticleEmitter* pe : world.findObjectsOfType<ParticleEmitter>())
     for (const Particle& p : pe->particles()) billboard(p);
   glUseProgram(m.spriteProg);

@@ -1,7 +1,8 @@
 // Draws a World with OpenGL 3.3 core from its rendering camera: a sky gradient, every enabled
 // MeshRenderer of an active object (opaque ones instanced per primitive, translucent ones and
 // water sorted back to front), a shadow map from the main light, the scene's ambient light
-// and fog, particle billboards and lens-flare sprites. The program calls it once per frame
+// and fog, the point and spot lights nearest the eye, particle billboards (stretched along
+// their motion when the effect asks) and lens-flare sprites. The program calls it once per frame
 // with a current GL context; 2D (UI and overlay) is drawn afterwards by the Painter.
 #pragma once
 
@@ -23,6 +24,7 @@ struct RenderStats {
   int meshes = 0;     ///< mesh renderers drawn
   int drawCalls = 0;  ///< GL draw calls issued
   int particles = 0;  ///< billboards drawn
+  int lights = 0;     ///< point and spot lights lighting the view
 };
 
 /// The 3D renderer. Create after the GL context; destroy before it.

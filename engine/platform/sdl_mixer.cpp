@@ -121,6 +121,7 @@ int SdlMixer::play(const AudioClip& clip, const MixerVoice& voice) {
   volume_[c] = voice.volume;
   pausedAlone_.erase(c);
   applyVolume(c);
+  applyPan(c, voice.left, voice.right);
   if (allPaused_) Mix_Pause(c);
   return c + 1;
 }
@@ -133,6 +134,17 @@ void SdlMixer::setVolume(int channel, float volume) {
   if (!open_ || channel <= 0) return;
   volume_[channel - 1] = volume;
   applyVolume(channel - 1);
+}
+
+void SdlMixer::applyPan(int c, float left, float right) {
+  // 255 and 255 removes the panning effect from the channel, so centred sounds cost nothing.
+  auto byte = [](float g) { return Uint8(std::lround(std::clamp(g, 0.f, 1.f) * 255)); };
+  Mix_SetPanning(c, byte(left), byte(right));
+}
+
+void SdlMixer::setPan(int channel, float left, float right) {
+  if (!open_ || channel <= 0) return;
+  applyPan(channel - 1, left, right);
 }
 
 // SDL_mixer cannot change the rate of a playing chunk; a new pitch applies from the next play.

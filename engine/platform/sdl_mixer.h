@@ -28,6 +28,7 @@ class SdlMixer : public Mixer {
   void stop(int channel) override;
   void setVolume(int channel, float volume) override;
   void setPitch(int channel, float pitch) override;
+  void setPan(int channel, float left, float right) override;
   void pause(int channel) override;
   void resume(int channel) override;
   void pauseAll() override;
@@ -43,6 +44,7 @@ class SdlMixer : public Mixer {
   };
   Pcm& pcmFor(const AudioClip& clip, float pitch);
   void applyVolume(int sdlChannel);
+  void applyPan(int sdlChannel, float left, float right);
   bool open_ = false;
   bool allPaused_ = false;
   float master_ = 1;

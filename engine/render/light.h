@@ -1,7 +1,10 @@
 // A light in the scene. The renderer lights everything with the main light (the brightest
-// enabled directional light) plus the scene's ambient light, and adds up to a few point and
-// spot lights near the camera. Game code flickers lights by changing intensity or enabled.
+// enabled directional light) plus the scene's ambient light, and adds the point and spot
+// lights nearest the camera (Light::nearest, up to kMaxLocal). Game code flickers lights by
+// changing intensity or enabled.
 #pragma once
+
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -25,6 +28,15 @@ class Light : public Component {
 
   /// The enabled directional light of highest intensity on an active object, or null.
   static Light* mainLight(const World& world);
+
+  /// Point and spot lights the renderer draws per view.
+  static constexpr int kMaxLocal = 8;
+  /// The enabled point and spot lights with intensity and range above 0 on active objects,
+  /// nearest to `point` first, at most `max` of them. Nearness is the distance from `point`
+  /// to the edge of the light's range (0 inside it), then the distance to the light itself,
+  /// so a storm's wide flash far away comes before a small glow a little nearer; equally
+  /// near ones come in creation order.
+  static std::vector<Light*> nearest(const World& world, Vec3 point, int max = kMaxLocal);
 
   static void describe(Describe<Light>& d);
 };

@@ -20,10 +20,10 @@ void ParticleEmitter::spawn(Random& random, SpawnPose& pose) {
   if (!pose.ready) {
     // The object does not move while the emitter steps: its pose is read once per step.
     const Transform& t = transform();
-    pose = {true, t.position(), t.transformDirection(localVelocity)};
+    pose = {true, t.position(), t.transformDirection(localVelocity), t.localToWorldMatrix()};
   }
   Particle p;
-  p.position = pose.position;
+  p.position = shape.kind == EmissionShapeKind::Point ? pose.position : Vec3(pose.toWorld * Vec4(shape.sample(random), 1));
   Vec3 rnd{random.range(-rndVelocity.x, rndVelocity.x), random.range(-rndVelocity.y, rndVelocity.y),
            random.range(-rndVelocity.z, rndVelocity.z)};
   p.velocity = worldVelocity + pose.localVelocity + rnd;
@@ -55,6 +55,7 @@ void ParticleEmitter::describe(Describe<ParticleEmitter>& d) {
       .field("rndVelocity", &ParticleEmitter::rndVelocity)
       .field("color", &ParticleEmitter::color)
       .field("maxParticles", &ParticleEmitter::maxParticles)
+      .field("shape", &ParticleEmitter::shape)
       .property<bool>(
           "enabled", [](const ParticleEmitter& p) { return p.enabled(); },
           [](ParticleEmitter& p, const bool& on) { p.setEnabled(on); })

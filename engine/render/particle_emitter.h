@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
+#include "engine/render/emission_shape.h"
 #include "engine/render/particle.h"
 #include "engine/render/particle_buffer.h"
 
@@ -26,6 +27,7 @@ class ParticleEmitter : public Component {
   Vec3 rndVelocity{0};           ///< random extra velocity per axis, +- metres per second
   Color color = Color::white();  ///< colour of the particles
   int maxParticles = 500;        ///< alive particles are capped here
+  EmissionShape shape;           ///< where particles are born (the object's origin by default)
 
   /// Emits `count` particles now.
   void emitNow(int count);
@@ -46,6 +48,7 @@ class ParticleEmitter : public Component {
   struct SpawnPose {
     bool ready = false;
     Vec3 position{0}, localVelocity{0};  // localVelocity turned into world space
+    Mat4 toWorld{1};
   };
   void spawn(Random& random, SpawnPose& pose);
   ParticleBuffer particles_;

@@ -32,10 +32,10 @@ void ParticleSystem::spawn(Random& random, SpawnPose& pose) {
   if (!pose.ready) {
     // The object does not move while the effect steps: its pose is read once per step.
     const Transform& t = transform();
-    pose = {true, t.position(), t.forward()};
+    pose = {true, t.position(), t.forward(), t.localToWorldMatrix()};
   }
   Particle p;
-  p.position = pose.position;
+  p.position = shape.kind == EmissionShapeKind::Point ? pose.position : Vec3(pose.toWorld * Vec4(shape.sample(random), 1));
   Vec3 dir = pose.forward + random.insideUnitSphere() * clamp01(spread) * 2.f;
   if (glm::length(dir) < 1e-4f) dir = pose.forward;
   p.velocity = glm::normalize(dir) * speed;
@@ -78,6 +78,8 @@ void ParticleSystem::describe(Describe<ParticleSystem>& d) {
       .field("playOnAwake", &ParticleSystem::playOnAwake)
       .field("loop", &ParticleSystem::loop)
       .field("duration", &ParticleSystem::duration)
+      .field("shape", &ParticleSystem::shape)
+      .field("stretch", &ParticleSystem::stretch)
       .property<bool>(
           "enabled", [](const ParticleSystem& p) { return p.enabled(); },
           [](ParticleSystem& p, const bool& on) { p.setEnabled(on); })

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
+#include "engine/render/emission_shape.h"
 #include "engine/render/particle.h"
 #include "engine/render/particle_buffer.h"
 
@@ -26,6 +27,8 @@ class ParticleSystem : public Component {
   bool playOnAwake = true;       ///< starts playing when it first becomes active
   bool loop = true;              ///< false: emits for `duration` seconds, then stops
   float duration = 1;            ///< seconds of emission when not looping
+  EmissionShape shape;           ///< where particles are born (the object's origin by default)
+  float stretch = 0;             ///< seconds of motion each billboard is drawn long (rain streaks); 0: square
 
   void play();
   /// Stops emitting; particles already alive finish their life.
@@ -53,6 +56,7 @@ class ParticleSystem : public Component {
   struct SpawnPose {
     bool ready = false;
     Vec3 position{0}, forward{0};
+    Mat4 toWorld{1};
   };
   void spawn(Random& random, SpawnPose& pose);
   ParticleBuffer particles_;
