@@ -13,6 +13,7 @@ PlayerSettingsLink::PlayerSettingsLink(eng::MachineSettings& settings, std::stri
   v.effectsVolume = settings.effectsVolume;
   v.fullscreen = window ? window->fullscreen() : settings.fullscreen;
   v.uiScale = settings.uiScale;
+  v.highQuality = settings.quality != "low";
   v.bindings = settings.bindings;
   eng::PlayerSettings::load(v);
   eng::Audio::setMusicVolume(eng::PlayerSettings::values().musicVolume);
@@ -25,6 +26,7 @@ PlayerSettingsLink::PlayerSettingsLink(eng::MachineSettings& settings, std::stri
     settings.effectsVolume = nv.effectsVolume;
     settings.fullscreen = nv.fullscreen;
     settings.uiScale = nv.uiScale;
+    settings.quality = nv.highQuality ? "high" : "low";
     settings.bindings = nv.bindings;
     if (!persist) return;
     if (eng::Status s = settings.save(path); !s) eng::logError(s.error());

@@ -79,6 +79,13 @@ MachineSettings MachineSettings::load(const std::string& path) {
   get("effectsVolume", s.effectsVolume, -1e9, 1e9);
   get("uiScale", s.uiScale, -1e9, 1e9);
   get("frameCap", s.frameCap, -kInt, kInt);
+  if (auto q = j.find("quality"); q != j.end()) {
+    if (q->is_string() && (*q == "high" || *q == "low"))
+      s.quality = q->get<std::string>();
+    else
+      logError("settings: " + path + ": \"quality\" is " + q->dump() + ", not \"high\" or \"low\"; keeping \"" +
+               s.quality + "\"");
+  }
   if (auto b = j.find("bindings"); b != j.end()) {
     if (b->is_object())
       s.bindings = *b;
@@ -108,6 +115,7 @@ Status MachineSettings::save(const std::string& path) const {
                       {"musicVolume", musicVolume},
                       {"effectsVolume", effectsVolume},
                       {"uiScale", uiScale},
+                      {"quality", quality},
                       {"frameCap", frameCap}};
   if (bindings.is_object()) j["bindings"] = bindings;
   std::string text = j.dump(2) + "\n";
