@@ -36,7 +36,7 @@ SURFACES = {
     2: ("concrete", 6, "#f2f2eeff"),
     3: ("sand", 7, "#ffffffff"),
     4: ("dirt", 5, "#e8e4dcff"),
-    5: ("asphalt", 9, "#ffffffff"),
+    5: ("asphalt", 16, "#ffffffff"),
     6: ("concrete", 5, "#e6e8eaff"),
 }
 SKIES = {
