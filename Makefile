@@ -26,7 +26,9 @@ test: build
 	@$(BUILD)/robodig --headless --validate
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-play: build
+# Builds the game alone (tests and benchmarks build with `make test` and `make bench`).
+play: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target robodig -- --no-print-directory
 	@$(BUILD)/robodig
 
 # The render benchmark needs a display; without one it runs under a virtual one.

@@ -9,8 +9,9 @@
 
 namespace app {
 
-/// Applies assets/input.json and then `playerBindings` (null for none) to `in`. A bad game
-/// file is an error naming the file and entry; bad player bindings are logged and skipped.
+/// Applies assets/input.json and then `playerBindings` (null for none) to `in`. A missing or
+/// bad game file is an error naming the file and entry; bad player bindings are logged and
+/// skipped.
 eng::Status applyControls(eng::Input& in, const nlohmann::json& playerBindings);
 
 }  // namespace app

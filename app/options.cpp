@@ -85,8 +85,10 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
   auto* full = app.add_flag("--fullscreen", o.fullscreen, "open borderless fullscreen (the default)");
   win->excludes(full);
   app.add_flag("--no-sound", o.noSound, "play without an audio device");
+  app.add_flag("--show-routes", o.showRoutes, "draw the patrol routes, their point order and colours (F3 in play)");
   app.add_flag("--watch", o.watch, "apply scene, prefab, controller, texture and sound files changed on disk while playing");
   app.add_flag("--fresh", o.fresh, "start from empty saves and fresh process state");
+  app.add_flag("--verbose", o.verbose, "show every log line on the terminal (the log file always has them)");
   app.add_option("--scene", o.scene, "scene to start: build index, name, or scene file under the assets folder");
   app.add_option("--level", o.level, "level the gameplay scene starts (1 and up)")->check(kWholeAboveZero);
   app.add_option("--frames", o.frames, "stop after N frames")->check(kWholeAboveZero);

@@ -25,9 +25,11 @@ struct Options {
   bool windowed = false;
   bool fullscreen = false;
   bool noSound = false;
+  bool showRoutes = false;  ///< draw the patrol routes over the game (the F3 view)
   bool fresh = false;
   bool version = false;
-  bool watch = false;  ///< --watch: apply asset files changed on disk while the game runs
+  bool verbose = false;           ///< every log line on the terminal, not only errors
+  bool watch = false;             ///< --watch: apply asset files changed on disk while the game runs
   std::string scene;              ///< build index or name (or a scene file path); empty: scene 0
   std::optional<int> level;       ///< --level: the level the gameplay scene starts
   std::optional<int> frames;      ///< stop after this many frames

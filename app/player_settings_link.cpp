@@ -14,6 +14,7 @@ PlayerSettingsLink::PlayerSettingsLink(eng::MachineSettings& settings, std::stri
   v.fullscreen = window ? window->fullscreen() : settings.fullscreen;
   v.uiScale = settings.uiScale;
   v.highQuality = settings.quality != "low";
+  v.keyHints = settings.keyHints;
   v.bindings = settings.bindings;
   eng::PlayerSettings::load(v);
   eng::Audio::setMusicVolume(eng::PlayerSettings::values().musicVolume);
@@ -27,6 +28,7 @@ PlayerSettingsLink::PlayerSettingsLink(eng::MachineSettings& settings, std::stri
     settings.fullscreen = nv.fullscreen;
     settings.uiScale = nv.uiScale;
     settings.quality = nv.highQuality ? "high" : "low";
+    settings.keyHints = nv.keyHints;
     settings.bindings = nv.bindings;
     if (!persist) return;
     if (eng::Status s = settings.save(path); !s) eng::logError(s.error());

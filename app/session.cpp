@@ -16,6 +16,8 @@
 #include "app/save_folder.h"
 #include "app/trace.h"
 #include "app/windowed_view.h"
+#include "enemies/patrol_route.h"
+#include "enemies/patrol_route_check.h"
 #include "engine/audio/audio.h"
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
@@ -91,7 +93,7 @@ Status loadStartScene(World& world, const std::string& scene) {
   return {};
 }
 
-Json inspectJson(World& world, const InspectRequest& r, std::string& error) {
+Result<Json> inspectJson(World& world, const InspectRequest& r) {
   Json out = {{"frame", world.time().frameCount}};
   if (r.object.empty()) {
     Json objects = Json::array();
@@ -105,18 +107,14 @@ Json inspectJson(World& world, const InspectRequest& r, std::string& error) {
           go = o;  // inactive objects are inspected too, the first of a name as for active ones
           break;
         }
-    if (!go) {
-      error = "--inspect: no object '" + r.object + "' at frame " + std::to_string(r.frame);
-      return {};
-    }
+    if (!go) return Error{"--inspect: no object '" + r.object + "' at frame " + std::to_string(r.frame)};
     if (r.component.empty()) {
       out["object"] = dumpObject(*go);
     } else {
       Component* c = go->getByTypeName(r.component);
-      if (!c) {
-        error = "--inspect: object '" + r.object + "' has no " + r.component + " at frame " + std::to_string(r.frame);
-        return {};
-      }
+      if (!c)
+        return Error{"--inspect: object '" + r.object + "' has no " + r.component + " at frame " +
+                     std::to_string(r.frame)};
       out["component"] = dumpComponent(*c);
     }
   }
@@ -132,6 +130,7 @@ bool setUpProcess(const Options& o, std::optional<SaveFolder>& saves, int& code)
   std::string assets = AssetDatabase::root();
   if (o.validate) {
     auto errors = validateAssets();
+    for (std::string& e : game::checkPatrolRoutes()) errors.push_back(std::move(e));
     Input scratch;
     if (Status c = ::app::applyControls(scratch, nullptr); !c) errors.push_back(c.error());
     for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
@@ -177,13 +176,13 @@ bool setUpProcess(const Options& o, std::optional<SaveFolder>& saves, int& code)
 }
 
 // When to stop: --frames, --seconds, else the last frame anything asked about (replay,
-// inspect, screenshot); a headless run with none of these steps one frame, a window runs
-// until closed (0).
+// inspect, screenshot); a screenshot ends the run at its frame, with what the replay did by
+// then. A headless run with none of these steps one frame, a window runs until closed (0).
 int lastFrameOf(const Options& o, const std::optional<ReplayPlayer>& player) {
   if (o.frames) return *o.frames;
   if (o.seconds) return 0;
   int last = 0;
-  if (player) last = std::max(last, player->lastFrame());
+  if (player && o.screenshot.empty()) last = std::max(last, player->lastFrame());
   for (auto& r : o.inspect) last = std::max(last, std::max(r.frame, 1));
   if (!o.screenshot.empty()) last = std::max(last, o.atFrame.value_or(1));
   if (last == 0 && o.headless) last = 1;
@@ -196,13 +195,12 @@ bool inspect(World& world, const Options& o, int& done) {
   int frame = world.time().frameCount;
   for (auto& r : o.inspect)
     if (r.frame > done && r.frame <= frame) {
-      std::string err;
-      Json j = inspectJson(world, r, err);
-      if (!err.empty()) {
-        std::fprintf(stderr, "robodig: %s\n", err.c_str());
+      Result<Json> j = inspectJson(world, r);
+      if (!j) {
+        std::fprintf(stderr, "robodig: %s\n", j.error().c_str());
         return false;
       }
-      std::printf("%s\n", j.dump(2).c_str());
+      std::printf("%s\n", j.value().dump(2).c_str());
     }
   done = frame;
   return true;
@@ -210,9 +208,24 @@ bool inspect(World& world, const Options& o, int& done) {
 
 }  // namespace
 
+// The log's folder: beside the saves of --save-dir (a run of its own), else the state folder.
+static std::string logFolder(const Options& o) {
+  if (!o.saveDir.empty()) return o.saveDir;
+  if (const char* x = std::getenv("XDG_STATE_HOME"); x && x[0] == '/') return std::string(x) + "/robodig";
+  if (const char* h = std::getenv("HOME"); h && h[0] == '/') return std::string(h) + "/.local/state/robodig";
+  return "";
+}
+
 int run(const Options& o) {
   auto started = Clock::now();
   Log::setEcho(true);
+  Log::setVerbose(o.verbose);
+  struct LogFileGuard {
+    ~LogFileGuard() { Log::closeFile(); }
+  } logFile;
+  if (std::string dir = logFolder(o); !dir.empty() && !o.validate)
+    if (Status s = Log::openFile(dir); !s)
+      std::fprintf(stderr, "robodig: %s; the log goes to --trace only\n", s.error().c_str());
   AssetDatabase::setRoot(findAssets(o));
   std::optional<SaveFolder> saves;
   if (int code = 0; !setUpProcess(o, saves, code)) return code;
@@ -252,9 +265,10 @@ int run(const Options& o) {
     // Without a device Audio::setMixer writes the one line that says so and keeps the null mixer.
     if (Audio::setMixer(std::make_unique<SdlMixer>())) Audio::setVolume(view->settings().volume);
   } else {
-    std::printf("sound: off (%s)\n", o.headless ? "--headless" : "--no-sound");
+    log(std::string("sound: off (") + (o.headless ? "--headless" : "--no-sound") + ")");
   }
 
+  if (o.showRoutes) game::PatrolRoute::showRoutes() = true;
   World world(o.seed.value_or(12345));
   // The player's own controls live in the machine settings, which only a windowed run reads.
   const Json noBindings;
@@ -340,7 +354,7 @@ int run(const Options& o) {
     else
       world.step();
     realTime += view ? dt : world.frameTime();
-    if (view && world.input().getKeyDown(Key::F9)) {
+    if (view && world.input().getKeyDown(Key::F4)) {
       // Designers switch watching on and off while they play.
       if (watch) {
         watch.reset();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/core/reflect_json.h"
 
 namespace eng::app {
 

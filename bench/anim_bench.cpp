@@ -7,6 +7,7 @@
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
+#include "engine/core/reflect_json.h"
 #include "engine/core/world.h"
 
 namespace {

@@ -19,8 +19,10 @@ class enemyHealthBar : public eng::Behaviour {
   /// Sets health to `hVal`, not below 0.
   void RecvHealthVal(float hVal);
 
-  float health = 100;     ///< value shown
-  float maxHealth = 100;  ///< value that fills the bar
+  float health = 100;            ///< value shown
+  float maxHealth = 100;         ///< value that fills the bar
+  eng::Asset<eng::Texture> bg;   ///< frame of the bar, 30 x 3 px (optional)
+  eng::Asset<eng::Texture> hat;  ///< fill of the bar, health / maxHealth of the frame (optional)
   bool shown() const { return flag; }
   eng::Vec3 screen() const { return screenPosition; }
 
@@ -37,8 +39,6 @@ class enemyHealthBar : public eng::Behaviour {
   eng::Ref<eng::Camera> myCamera;
   int healthBarLeft = 30;
   int barTop = 1;
-  eng::Asset<eng::Texture> bg;
-  eng::Asset<eng::Texture> hat;
   int width = 0, height = 0;
   eng::Ref<eng::GameObject> myCam;
   int interval = 0;

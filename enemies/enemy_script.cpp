@@ -1,10 +1,13 @@
 #include "enemies/enemy_script.h"
 
+#include "enemies/walker_contract.h"
+#include "engine/anim/animator_contract.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/kit/minimap_marker.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "state/damage_messages.h"
 #include "state/level_manager.h"
 #include "state/player_form.h"
 #include "weapons/damage_control.h"
@@ -12,6 +15,13 @@
 namespace game {
 
 ENG_REGISTER(EnemyScript);
+static const bool kWalkerNamesRegistered = eng::registerAnimatorContract<EnemyScript>(
+    "newRobot",
+    [](EnemyScript& e) -> const eng::AnimatorController* {
+      eng::Animator* a = e.newRobot ? e.newRobot->get<eng::Animator>() : nullptr;
+      return a ? a->controller.get() : nullptr;
+    },
+    {{walker::param::walk, walker::param::fire, walker::param::die}, {}, {}});
 
 void EnemyScript::ClassFields::describe(eng::Describe<ClassFields>& d) { d.field("attack", &ClassFields::attack); }
 
@@ -30,7 +40,7 @@ void EnemyScript::awake() {
   if (newRobot) robotAnimator = newRobot->get<eng::Animator>();
   attack = false;
   nav = gameObject().get<eng::NavMeshAgent>();
-  if (nav) nav->speed = 6;
+  if (nav) nav->speed = walker::kAgentSpeed;
 }
 
 void EnemyScript::chooseTarget() {
@@ -44,7 +54,7 @@ void EnemyScript::chooseTarget() {
 }
 
 void EnemyScript::setAnim(Anim which, bool v) {
-  static constexpr const char* kNames[] = {"walk", "fire", "die"};
+  static constexpr std::string_view kNames[] = {walker::param::walk, walker::param::fire, walker::param::die};
   if (eng::Animator* a = robotAnimator.get()) a->setBool(kNames[which], animSlots_[which], v);
 }
 
@@ -145,9 +155,11 @@ void EnemyScript::OnDeath() {
     lm->Objectives -= 1;
     lm->OnLevelCheck();
     if (lm->Objectives == 1) {
-      if (eng::GameObject* canvas = world().findWithTag("Maincanvas"); canvas && canvas->transform().childCount() > 16)
-        canvas->transform().child(16)->gameObject().setActive(true);
-      if (eng::GameObject* rescue = world().findWithTag("Rescue"); rescue && rescue->transform().childCount() > 0)
+      if (eng::GameObject* canvas = world().findWithTag(walker::kCanvasTag);
+          canvas && canvas->transform().childCount() > walker::kRescueHintChild)
+        canvas->transform().child(walker::kRescueHintChild)->gameObject().setActive(true);
+      if (eng::GameObject* rescue = world().findWithTag(walker::kRescueTag);
+          rescue && rescue->transform().childCount() > 0)
         rescue->transform().child(0)->gameObject().setActive(true);
     }
   }
@@ -199,7 +211,7 @@ void EnemyScript::describe(eng::Describe<EnemyScript>& d) {
       .field("playerPos", &EnemyScript::playerPos)
       .field("playerPoint", &EnemyScript::playerPoint)
       .field("isInRange", &EnemyScript::isInRange)
-      .method("ApplyDamage", &EnemyScript::ApplyDamage);
+      .method(std::string(damage_message::ApplyDamage), &EnemyScript::ApplyDamage);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "enemies/terrorist_attack.h"
 
+#include "enemies/terrorist_animator_names.h"
+#include "engine/anim/animator_contract.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
@@ -11,6 +13,13 @@
 namespace game {
 
 ENG_REGISTER(TerroristAttack);
+static const bool kTerroristNamesRegistered = eng::registerAnimatorContract<TerroristAttack>(
+    "animator",
+    [](TerroristAttack& t) -> const eng::AnimatorController* {
+      eng::Animator* a = t.gameObject().getInChildren<eng::Animator>(true);
+      return a ? a->controller.get() : nullptr;
+    },
+    {{terrorist_anim::shootStart, terrorist_anim::isDie}, {}, {}});
 
 namespace {
 bool isActive(const eng::Transform* t) { return t && t->gameObject().activeInHierarchy(); }
@@ -48,7 +57,7 @@ void TerroristAttack::formsNow(eng::Transform*& robo, eng::Transform*& car) {
 eng::Sequence TerroristAttack::checkDistance() {
   eng::AudioSource* sound = nullptr;
   auto setShoot = [this](bool v) {
-    if (terroristAnim) terroristAnim->setBool("shootStart", v);
+    if (terroristAnim) terroristAnim->setBool(terrorist_anim::shootStart, v);
   };
   for (;;) {
     if (GameManager::Instance().isLost() || isdead) co_return;
@@ -97,7 +106,7 @@ void TerroristAttack::onCollisionEnter(const eng::Collision& c) {
   const std::string& tag = c.gameObject->tag;
   if (tag != "Bullet" && tag != "bullet" && tag != "missile") return;
   flash(false);
-  if (terroristAnim) terroristAnim->setBool("isDie", true);
+  if (terroristAnim) terroristAnim->setBool(terrorist_anim::isDie, true);
   if (shootParticle) world().destroy(*shootParticle, 1);
   isdead = true;
   if (eng::BoxCollider* box = gameObject().get<eng::BoxCollider>()) box->setEnabled(false);

@@ -1,5 +1,6 @@
 #include "hero/hero_ctrl.h"
 
+#include "engine/anim/animator_contract.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -7,8 +8,27 @@
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "hero/hero_animator_names.h"
 
 namespace game {
+
+using namespace robot_anim;
+
+namespace {
+// What each controller set must define: every set the parameters; the on-foot set the
+// ground and combat states and tags, the climbing set the climb tags.
+using Set = eng::Asset<eng::AnimatorController> HeroCtrl::AnimControllers::*;
+bool registerSet(const char* role, Set set, std::vector<Name> states, std::vector<Name> tags) {
+  return eng::registerAnimatorContract<HeroCtrl>(
+      role, [set](HeroCtrl& c) -> const eng::AnimatorController* { return (c.animCtrl.*set).get(); },
+      {allParameters(), std::move(states), std::move(tags)});
+}
+const bool kContractsRegistered =
+    registerSet("baseC", &HeroCtrl::AnimControllers::baseC, groundStates(), groundTags()) &&
+    registerSet("climb", &HeroCtrl::AnimControllers::climb, {}, climbTags()) &&
+    registerSet("swim", &HeroCtrl::AnimControllers::swim, {}, {}) &&
+    registerSet("fly", &HeroCtrl::AnimControllers::fly, {}, {});
+}  // namespace
 
 ENG_REGISTER(HeroCtrl);
 
@@ -108,6 +128,7 @@ void HeroCtrl::describe(eng::Describe<HeroCtrl>& d) {
       .field("liftVector", &HeroCtrl::liftVector)
       .field("distY", &HeroCtrl::distY)
       .field("curAngle", &HeroCtrl::curAngle)
+      .field("carrying", &HeroCtrl::carrying)
       .field("canFly", &HeroCtrl::canFly)
       .field("flySpeed", &HeroCtrl::flySpeed)
       .field("flyRotSpeed", &HeroCtrl::flyRotSpeed)
@@ -216,10 +237,10 @@ void HeroCtrl::fixedUpdate() {
   if (!a) return;
   CheckGrounded();
   const float dt = world().time().deltaTime;
-  a->setFloat("AxisY", v, setFloatDampTime, dt);
-  a->setFloat("MouseX", mX, 4 * setFloatDampTime, dt);
-  a->setFloat("AxisX", h, setFloatDampTime, dt);
-  a->setBool("Grounded", grounded);
+  a->setFloat(param::AxisY, v, setFloatDampTime, dt);
+  a->setFloat(param::MouseX, mX, 4 * setFloatDampTime, dt);
+  a->setFloat(param::AxisX, h, setFloatDampTime, dt);
+  a->setBool(param::Grounded, grounded);
   switch (baseState) {
     case BaseState::Base:
       _Base();
@@ -293,18 +314,33 @@ void HeroCtrl::KillHorizontalVelocity() {
 }
 
 void HeroCtrl::GroundedLandingTimer() {
-  if (a->getBool("CanLand")) {
+  if (a->getBool(param::CanLand)) {
     groundTime = 0;
   } else {
     groundTime += world().time().deltaTime;
-    if (groundTime >= 0.4f) a->setBool("CanLand", true);
+    if (groundTime >= 0.4f) a->setBool(param::CanLand, true);
   }
 }
 
 void HeroCtrl::AirborneLandingTimer() {
   if (groundTime <= 0.3f) {
     groundTime += world().time().deltaTime;
-    a->setBool("CanLand", groundTime >= 0.2f);
+    a->setBool(param::CanLand, groundTime >= 0.2f);
+  }
+}
+
+void HeroCtrl::ClearMoveRequests() {
+  if (st.isTag(tag::Jump) || st.isTag(tag::LedgeJump)) a->setBool(param::Jump, false);
+  if (st.isTag(tag::Evade)) {
+    a->setBool(param::Evade_F, false);
+    a->setBool(param::Evade_B, false);
+    a->setBool(param::Evade_L, false);
+    a->setBool(param::Evade_R, false);
+  }
+  if (st.isTag(tag::WallRun) && grounded) {
+    a->setBool(param::WallRunL, false);
+    a->setBool(param::WallRunR, false);
+    a->setBool(param::WallRunUp, false);
   }
 }
 

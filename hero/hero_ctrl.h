@@ -15,6 +15,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
+#include "hero/water_volumes.h"
 
 namespace game {
 
@@ -128,6 +129,9 @@ class HeroCtrl : public eng::Behaviour {
   float distY = 0;                              ///< height of the water surface
   float curAngle = 0;                           ///< dive tilt angle, degrees
   std::vector<eng::Ref<eng::Transform>> bones;  ///< every node of the robot's hierarchy
+  WaterVolumes water;                           ///< the water volumes the robot is in
+  bool carrying = false;                        ///< a rescued person is carried (picked up, not yet dropped off)
+  std::vector<eng::ObjectId> rescueTaken;       ///< pickups already collected (removal waits for the frame end)
 
   // ---- flying ----
   bool canFly = true;     ///< flying allowed
@@ -188,6 +192,9 @@ class HeroCtrl : public eng::Behaviour {
   void SwitchController(const eng::Asset<eng::AnimatorController>& set);
   /// Refreshes `st` from layer 0 of the animator.
   void RefreshState();
+  /// Clears the jump, dodge and wall-run requests once the state they asked for plays (the
+  /// last step of the ground and combat routines, outside a transition).
+  void ClearMoveRequests();
 
   // Climbing (hero_ctrl_climb.cpp).
   void CheckClimb();

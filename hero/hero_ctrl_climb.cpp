@@ -12,9 +12,13 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "hero/climbable_names.h"
+#include "hero/hero_animator_names.h"
 #include "hero/hero_ctrl.h"
 
 namespace game {
+
+using namespace robot_anim;
 
 namespace {
 
@@ -63,25 +67,25 @@ void HeroCtrl::CheckClimb() {
   } else {
     t.setRotation(eng::euler(0, e.y, 0));
     isTop = false;
-    if (a) a->setBool("Top", false);
+    if (a) a->setBool(param::Top, false);
   }
-  if (a) a->setInt("RandomM", world().random().range(0, 3));
+  if (a) a->setInt(param::RandomM, world().random().range(0, 3));
 
   const std::string& name = obj->gameObject().name;
   bool known = true;
-  if (name == "climbObject") {
+  if (name == climbable::Ledge) {
     climbState = ClimbState::Climb;
-  } else if (name == "climbObjectOh") {
+  } else if (name == climbable::LedgeOverhang) {
     isOverhang = true;
     climbState = ClimbState::Climb;
-  } else if (name == "climbObjectTop") {
+  } else if (name == climbable::LedgeTop) {
     isTop = true;
     climbState = ClimbState::Climb;
-  } else if (name == "climbObjectTopOh") {
+  } else if (name == climbable::LedgeTopOverhang) {
     isTop = true;
     isOverhang = true;
     climbState = ClimbState::Climb;
-  } else if (name == "climbWall") {
+  } else if (name == climbable::Wall) {
     if (upward) {
       isTop = true;
       climbState = grounded ? ClimbState::Wall : ClimbState::Area;
@@ -89,7 +93,7 @@ void HeroCtrl::CheckClimb() {
       climbState = ClimbState::None;
       known = false;
     }
-  } else if (name == "climbArea") {
+  } else if (name == climbable::Area) {
     climbState = ClimbState::Area;
   } else {
     climbState = ClimbState::None;
@@ -136,33 +140,34 @@ void HeroCtrl::_Climb() {
     climbState = ClimbState::None;
   }
   if (!a || a->isInTransition(0)) return;
-  if (st.isTag("Jump")) a->setBool("Jump", false);
-  if (st.isTag("Oh")) {
-    a->setBool("Overhang", false);
+  if (st.isTag(tag::Jump)) a->setBool(param::Jump, false);
+  if (st.isTag(tag::Oh)) {
+    a->setBool(param::Overhang, false);
     isOverhang = false;
   }
 }
 
 void HeroCtrl::ClimbTo() {
   if (isClimb) {
-    const char* start = climbUp ? (climbLong ? "Climb" : "ClimbShort") : (climbLong ? "ClimbDown" : "ClimbDownShort");
+    const Name start = climbUp ? (climbLong ? param::Climb : param::ClimbShort)
+                               : (climbLong ? param::ClimbDown : param::ClimbDownShort);
     a->setBool(start, true);
     isClimb = false;
   }
   if (grounded && v < 0) climbState = ClimbState::None;
-  if (st.isTag("Pre")) return;
+  if (st.isTag(tag::Pre)) return;
   eng::Transform& t = transform();
   const eng::Vec3 target = nextPoint - t.up() * heightOffsetToEdge - t.forward() * climbOffsetToWall;
   const float dt = world().time().deltaTime;
   t.setPosition(lerpTo(t.position(), target, dt * climbSpeed * 11));
   if (glm::length(t.position() - target) > 0.1f) return;
-  a->setBool("Climb", false);
-  a->setBool("ClimbShort", false);
-  a->setBool("ClimbDown", false);
-  a->setBool("ClimbDownShort", false);
-  if (isOverhang) a->setBool("Overhang", true);
+  a->setBool(param::Climb, false);
+  a->setBool(param::ClimbShort, false);
+  a->setBool(param::ClimbDown, false);
+  a->setBool(param::ClimbDownShort, false);
+  if (isOverhang) a->setBool(param::Overhang, true);
   const std::string& name = curT ? curT->gameObject().name : std::string();
-  climbState = (name == "climbArea" || name == "climbWall") ? ClimbState::Wall : ClimbState::Edge;
+  climbState = (name == climbable::Area || name == climbable::Wall) ? ClimbState::Wall : ClimbState::Edge;
 }
 
 void HeroCtrl::WallClimb() {
@@ -170,9 +175,9 @@ void HeroCtrl::WallClimb() {
   if (!curT) return;
   eng::Transform& t = transform();
   const eng::Vec3 local = curT->inverseTransformPoint(t.position());
-  a->setBool("WallClimb", true);
+  a->setBool(param::WallClimb, true);
   if (std::fabs(local.y) < heightOffsetToEdge * 1.1f) {
-    a->setBool("WallClimb", false);
+    a->setBool(param::WallClimb, false);
     climbState = ClimbState::Edge;
     return;
   }
@@ -196,9 +201,9 @@ void HeroCtrl::EdgeClimb() {
   const eng::Vec3 local = curT->inverseTransformPoint(t.position());
   MatchP(std::fabs(local.z), climbOffsetToWall, {0, 0, 1}, {0, 0, -1});
   MatchP(std::fabs(local.y), heightOffsetToEdge, {0, 1, 0}, {0, -1, 0});
-  if (isOverhang) a->setBool("Overhang", true);
+  if (isOverhang) a->setBool(param::Overhang, true);
   const float dt = world().time().deltaTime;
-  if (!st.isTag("Oh") && !a->isInTransition(0)) {
+  if (!st.isTag(tag::Oh) && !a->isInTransition(0)) {
     if (h != 0) {
       const eng::Vec3 o = t.position() + t.forward() * climbOffsetToWall + t.up() * heightOffsetToEdge;
       const float phase = st.normalizedTime - std::floor(st.normalizedTime);
@@ -207,7 +212,7 @@ void HeroCtrl::EdgeClimb() {
         if (eng::Physics::of(world()).sphereCast(o, 0.2f, t.right(), hit, 0.4f, uint32_t(climbLayers))) {
           nextPoint = hit.point;
           if (eng::Transform* obj = hit.collider ? &hit.collider->transform() : hit.transform) curT = obj;
-          a->setBool("CornerR", true);
+          a->setBool(param::CornerR, true);
           cornerReach = 0.4f;
           climbState = ClimbState::Corner;
         }
@@ -217,7 +222,7 @@ void HeroCtrl::EdgeClimb() {
         if (eng::Physics::of(world()).sphereCast(o, 0.2f, -t.right(), hit, 0.4f, uint32_t(climbLayers))) {
           nextPoint = hit.point;
           if (eng::Transform* obj = hit.collider ? &hit.collider->transform() : hit.transform) curT = obj;
-          a->setBool("CornerL", true);
+          a->setBool(param::CornerL, true);
           cornerReach = -0.4f;
           climbState = ClimbState::Corner;
         }
@@ -226,19 +231,19 @@ void HeroCtrl::EdgeClimb() {
       }
     }
     if (isTop && doClimb) {
-      a->setBool("Top", true);
+      a->setBool(param::Top, true);
       climbState = ClimbState::Top;
     }
   }
   if (local.x >= 0.44f) {
-    a->setBool("HangR", true);
+    a->setBool(param::HangR, true);
     if (local.x >= 0.5f) climbState = ClimbState::None;
   } else if (local.x <= -0.44f) {
-    a->setBool("HangL", true);
+    a->setBool(param::HangL, true);
     if (local.x <= -0.5f) climbState = ClimbState::None;
   } else {
-    a->setBool("HangL", false);
-    a->setBool("HangR", false);
+    a->setBool(param::HangL, false);
+    a->setBool(param::HangR, false);
     if (!a->isInTransition(0)) CheckClimb();
   }
 }
@@ -262,8 +267,8 @@ void HeroCtrl::CornerLerp(float speed) {
   const eng::Vec3 target =
       nextPoint + t.right() * cornerReach - t.forward() * climbOffsetToWall - t.up() * heightOffsetToEdge;
   const float ang = eng::angle(t.right(), curT->right());
-  a->setBool("HangL", false);
-  a->setBool("HangR", false);
+  a->setBool(param::HangL, false);
+  a->setBool(param::HangR, false);
   const float k = ang <= 15.f ? 15.f : 4.f;
   const float f = k * speed * world().time().deltaTime;
   t.setPosition(lerpTo(t.position(), target, f));
@@ -271,14 +276,14 @@ void HeroCtrl::CornerLerp(float speed) {
   if (ang <= 0.01f) {
     const eng::Vec3 local = curT->inverseTransformPoint(t.position());
     MatchP(std::fabs(local.z), climbOffsetToWall, {0, 0, 1}, {0, 0, -1});
-    a->setBool("CornerL", false);
-    a->setBool("CornerR", false);
+    a->setBool(param::CornerL, false);
+    a->setBool(param::CornerR, false);
     climbState = ClimbState::Edge;
   }
 }
 
 void HeroCtrl::PullUp() {
-  if (!st.isTag("Top") || a->isInTransition(0)) return;
+  if (!st.isTag(tag::Top) || a->isInTransition(0)) return;
   const float nt = st.normalizedTime;
   if (nt > 1) {
     climbState = ClimbState::None;
@@ -300,7 +305,12 @@ void HeroCtrl::PullUp() {
 
 void HeroCtrl::ExitClimb() {
   if (!animCtrl.climb) return;
-  if (rb) rb->setIsKinematic(false);
+  if (rb && rb->isKinematic()) {
+    // While held the body was moved by hand; the speed the physics read from those moves
+    // (10 m/s up in the first steps of a grab) must not launch the robot when it lets go.
+    rb->setIsKinematic(false);
+    rb->setVelocity(eng::Vec3(0));
+  }
   isTop = false;
   isOverhang = false;
   if (curT) transform().setRotation(eng::euler(0, curT->eulerAngles().y, 0));

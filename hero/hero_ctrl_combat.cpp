@@ -7,31 +7,34 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/mesh_renderer.h"
+#include "hero/hero_animator_names.h"
 #include "hero/hero_ctrl.h"
 
 namespace game {
 
+using namespace robot_anim;
+
 namespace {
 
 struct WeaponInfo {
-  const char* boolName;
+  Name boolName;
   float drawDelay, holsterDelay;
 };
 
 WeaponInfo info(WeaponState w) {
   switch (w) {
     case WeaponState::Sword:
-      return {"Sword", 0.3f, 0.3f};
+      return {param::Sword, 0.3f, 0.3f};
     case WeaponState::Bow:
-      return {"Bow", 0.3f, 0.6f};
+      return {param::Bow, 0.3f, 0.6f};
     case WeaponState::Rifle:
-      return {"Rifle", 0.3f, 0.9f};
+      return {param::Rifle, 0.3f, 0.9f};
     case WeaponState::Pistol:
-      return {"Pistol", 0.2f, 0.6f};
+      return {param::Pistol, 0.2f, 0.6f};
     case WeaponState::None:
       break;
   }
-  return {"", 0, 0};
+  return {{}, 0, 0};
 }
 
 // Models are shown and hidden by their rendering only; the objects stay active.
@@ -142,25 +145,25 @@ void HeroCtrl::_Combat() {
   // 3. This step's snapshot.
   RefreshState();
   if (grounded) {
-    if (doJumpDown && !st.isTag("Jump") && !st.isTag("Land")) {
-      a->setBool("Jump", true);
+    if (doJumpDown && !st.isTag(tag::Jump) && !st.isTag(tag::Land)) {
+      a->setBool(param::Jump, true);
       if (rb) rb->setVelocity(transform().up() * jumpHeight);
     }
     KillHorizontalVelocity();
     if (canRotate && !world().input().getKey(eng::Key::LeftShift)) Turn();
     auto calm = [&] {
-      a->setBool("Walking", false);
-      a->setBool("Sprinting", false);
-      a->setBool("Sneaking", false);
+      a->setBool(param::Walking, false);
+      a->setBool(param::Sprinting, false);
+      a->setBool(param::Sneaking, false);
     };
-    if (doAtk1Down && !st.isTag("Attack1")) {
-      a->setBool("Attack1", true);
+    if (doAtk1Down && !st.isTag(tag::Attack1)) {
+      a->setBool(param::Attack1, true);
       calm();
-    } else if (doAtk2Down && !st.isTag("Attack2")) {
-      a->setBool("Attack2", true);
+    } else if (doAtk2Down && !st.isTag(tag::Attack2)) {
+      a->setBool(param::Attack2, true);
       calm();
     }
-    GaitToggles(st.isTag("WalkTree"), st.isTag("SprintTree"), st.isTag("SneakTree"));
+    GaitToggles(st.isTag(tag::WalkTree), st.isTag(tag::SprintTree), st.isTag(tag::SneakTree));
     WallGround();
     GroundedLandingTimer();
   } else {
@@ -169,25 +172,14 @@ void HeroCtrl::_Combat() {
     WallRun();
   }
   if (a->isInTransition(0)) return;
-  if (st.isTag("Jump") || st.isTag("LedgeJump")) a->setBool("Jump", false);
-  if (st.isTag("Shoot") && !doAtk1) a->setBool("Attack1", false);
-  if (((st.isName("SwordCombo_L.slash1") || st.isName("SwordCombo_L.slash2")) && st.normalizedTime > 0.4f && !doAtk1) ||
-      st.isName("SwordCombo_L.slash2.5"))
-    a->setBool("Attack1", false);
-  if (((st.isName("SwordCombo_R.slash3") || st.isName("SwordCombo_R.slash4")) && st.normalizedTime > 0.4f && !doAtk2) ||
-      st.isName("SwordCombo_R.slash5"))
-    a->setBool("Attack2", false);
-  if (st.isTag("Evade")) {
-    a->setBool("Evade_F", false);
-    a->setBool("Evade_B", false);
-    a->setBool("Evade_L", false);
-    a->setBool("Evade_R", false);
-  }
-  if (st.isTag("WallRun") && grounded) {
-    a->setBool("WallRunL", false);
-    a->setBool("WallRunR", false);
-    a->setBool("WallRunUp", false);
-  }
+  if (st.isTag(tag::Shoot) && !doAtk1) a->setBool(param::Attack1, false);
+  if (((st.isName(state::Slash1) || st.isName(state::Slash2)) && st.normalizedTime > 0.4f && !doAtk1) ||
+      st.isName(state::Slash2_5))
+    a->setBool(param::Attack1, false);
+  if (((st.isName(state::Slash3) || st.isName(state::Slash4)) && st.normalizedTime > 0.4f && !doAtk2) ||
+      st.isName(state::Slash5))
+    a->setBool(param::Attack2, false);
+  ClearMoveRequests();
 }
 
 }  // namespace game

@@ -11,11 +11,15 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "hero/hero_animator_names.h"
 #include "hero/hero_ctrl.h"
 
 namespace game {
 
 namespace {
+
+namespace param = robot_anim::param;
+namespace tag = robot_anim::tag;
 
 // The robot's own colliders sit on layer 8; its limbs never hit one another while they tumble.
 constexpr int kLimbLayer = 8;
@@ -73,12 +77,12 @@ void HeroCtrl::_PhysX() {
   if (speed <= endRagForce && grounded) {
     const float tilt = eng::angle(root->forward() - transform().up(), root->forward());
     if (tilt >= 40) {
-      if (a) a->setInt("RandomM", 0);
+      if (a) a->setInt(param::RandomM, 0);
       MainRotationRagDoll(2);
       EndRagdoll(0);
     } else {
       if (rootBody) rootBody->setVelocity(eng::Vec3(0));
-      if (a) a->setInt("RandomM", 1);
+      if (a) a->setInt(param::RandomM, 1);
       MainRotationRagDoll(-2);
       EndRagdoll(1);
     }
@@ -108,8 +112,8 @@ void HeroCtrl::EndRagdoll(int s) {
   if (a) {
     a->setEnabled(true);
     a->cullingMode = eng::AnimatorCullingMode::CullUpdateTransforms;
-    a->setBool("StandUp", true);
-    a->setInt("RandomM", s);
+    a->setBool(param::StandUp, true);
+    a->setInt(param::RandomM, s);
   }
   endRagdoll = false;
   baseState = BaseState::Base;
@@ -125,7 +129,7 @@ void HeroCtrl::FeetPlacementIK() {
   // would have it): on level ground, in the air or on the move they hang as animated.
   a->setIKPositionWeight(eng::AvatarIKGoal::LeftFoot, 0);
   a->setIKPositionWeight(eng::AvatarIKGoal::RightFoot, 0);
-  if (!grounded || !st.isTag("MoveTree")) return;
+  if (!grounded || !st.isTag(tag::MoveTree)) return;
   const float w = a->getLayerWeight(1);
   const float dt = world().time().deltaTime;
   // The blend is kept within [0, 1]: a step of dt + 0.1 from 0.95 would leave it at 1.07.
@@ -151,7 +155,7 @@ void HeroCtrl::FeetPlacementIK() {
 }
 
 void HeroCtrl::AimLookIK() {
-  if (!a || baseState != BaseState::Combat || st.isTag("Evade_F")) return;
+  if (!a || baseState != BaseState::Combat || st.isTag(tag::Evade_F)) return;
   eng::GameObject* camera = cam.get();
   if (!camera) return;
   const eng::Transform& c = camera->transform();

@@ -5,14 +5,17 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
+#include "hero/hero_animator_names.h"
 #include "hero/hero_ctrl.h"
 
 namespace game {
 
+using namespace robot_anim;
+
 void HeroCtrl::WallGround() {
   if (v < 0.5f) {
-    a->setBool("WallLow", false);
-    a->setBool("WallHigh", false);
+    a->setBool(param::WallLow, false);
+    a->setBool(param::WallHigh, false);
     return;
   }
   const eng::Transform& t = transform();
@@ -20,9 +23,9 @@ void HeroCtrl::WallGround() {
   eng::Physics& ph = eng::Physics::of(world());
   const bool high = ph.raycast(t.position() + t.up() * 1.4f, t.forward(), r * 1.6f, uint32_t(wallRunLayers));
   const bool low = ph.raycast(t.position() + t.up() * 1.f, t.forward(), r * 1.5f, uint32_t(wallRunLayers));
-  if (doJumpDown) a->setInt("RandomM", world().random().range(0, 3));
-  a->setBool("WallLow", low && !high);
-  a->setBool("WallHigh", high);
+  if (doJumpDown) a->setInt(param::RandomM, world().random().range(0, 3));
+  a->setBool(param::WallLow, low && !high);
+  a->setBool(param::WallHigh, high);
 }
 
 void HeroCtrl::WallRun() {
@@ -38,23 +41,22 @@ void HeroCtrl::WallRun() {
   const eng::AnimatorStateInfo cur = a->currentState(0);
   if (left || right) {
     if (rb) rb->setVelocity(t.forward() * std::abs(v) + t.up() * 3.f);
-    const char* state = left ? "WallRun.RunL" : "WallRun.RunR";
-    if (!cur.isName(state)) {
-      a->setBool(left ? "WallRunL" : "WallRunR", true);
+    if (!cur.isName(left ? state::RunL : state::RunR)) {
+      a->setBool(left ? param::WallRunL : param::WallRunR, true);
       startSequence(WallRunCoolDown(3));
     }
-    if (doJumpDown) a->setBool("Jump", true);
+    if (doJumpDown) a->setBool(param::Jump, true);
   } else if (front) {
     if (rb) rb->setVelocity(t.forward() * 0.5f);
-    if (!cur.isName("WallRun.RunUp")) {
-      a->setBool("WallRunUp", true);
+    if (!cur.isName(state::RunUp)) {
+      a->setBool(param::WallRunUp, true);
       startSequence(WallRunCoolDown(3));
     }
-    if (doJumpDown) a->setBool("Jump", true);
+    if (doJumpDown) a->setBool(param::Jump, true);
   }
-  a->setBool("WallRunL", left);
-  a->setBool("WallRunR", right);
-  a->setBool("WallRunUp", front);
+  a->setBool(param::WallRunL, left);
+  a->setBool(param::WallRunR, right);
+  a->setBool(param::WallRunUp, front);
 }
 
 eng::Sequence HeroCtrl::WallRunCoolDown(float sec) {
@@ -62,9 +64,9 @@ eng::Sequence HeroCtrl::WallRunCoolDown(float sec) {
   co_await eng::wait(sec * 0.25f);
   canWallRun = false;
   if (a) {
-    a->setBool("WallRunL", false);
-    a->setBool("WallRunR", false);
-    a->setBool("WallRunUp", false);
+    a->setBool(param::WallRunL, false);
+    a->setBool(param::WallRunR, false);
+    a->setBool(param::WallRunUp, false);
   }
   co_await eng::wait(sec);
   canWallRun = true;
@@ -93,7 +95,7 @@ namespace {
 
 // One direction watcher: after the first press, a second press of the same key while the
 // counter runs requests the dodge; the flag of the watcher stays set through the cool-down.
-eng::Sequence watchDirection(HeroCtrl& c, bool HeroCtrl::*busy, bool HeroCtrl::*key, const char* evade, float dTapSpeed,
+eng::Sequence watchDirection(HeroCtrl& c, bool HeroCtrl::*busy, bool HeroCtrl::*key, Name evade, float dTapSpeed,
                              float coolDown) {
   c.*busy = true;
   float t = 0;
@@ -114,16 +116,16 @@ eng::Sequence watchDirection(HeroCtrl& c, bool HeroCtrl::*busy, bool HeroCtrl::*
 }  // namespace
 
 eng::Sequence HeroCtrl::DoubleForward(float dTapSpeed, float coolDown) {
-  return watchDirection(*this, &HeroCtrl::is2Fwd, &HeroCtrl::doFwd, "Evade_F", dTapSpeed, coolDown);
+  return watchDirection(*this, &HeroCtrl::is2Fwd, &HeroCtrl::doFwd, param::Evade_F, dTapSpeed, coolDown);
 }
 eng::Sequence HeroCtrl::DoubleBack(float dTapSpeed, float coolDown) {
-  return watchDirection(*this, &HeroCtrl::is2Back, &HeroCtrl::doBack, "Evade_B", dTapSpeed, coolDown);
+  return watchDirection(*this, &HeroCtrl::is2Back, &HeroCtrl::doBack, param::Evade_B, dTapSpeed, coolDown);
 }
 eng::Sequence HeroCtrl::DoubleLeft(float dTapSpeed, float coolDown) {
-  return watchDirection(*this, &HeroCtrl::is2Left, &HeroCtrl::doLeft, "Evade_L", dTapSpeed, coolDown);
+  return watchDirection(*this, &HeroCtrl::is2Left, &HeroCtrl::doLeft, param::Evade_L, dTapSpeed, coolDown);
 }
 eng::Sequence HeroCtrl::DoubleRight(float dTapSpeed, float coolDown) {
-  return watchDirection(*this, &HeroCtrl::is2Right, &HeroCtrl::doRight, "Evade_R", dTapSpeed, coolDown);
+  return watchDirection(*this, &HeroCtrl::is2Right, &HeroCtrl::doRight, param::Evade_R, dTapSpeed, coolDown);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "shell/menu_navigator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -42,7 +43,7 @@ void collect(eng::GameObject& go, std::vector<eng::GameObject*>& out) {
 }  // namespace
 
 void NavPanel::describe(eng::Describe<NavPanel>& d) {
-  d.field("Panel", &NavPanel::Panel).field("Back", &NavPanel::Back);
+  d.field("Panel", &NavPanel::Panel).field("Back", &NavPanel::Back).field("Start", &NavPanel::Start);
 }
 
 const NavPanel* MenuNavigator::openPanel() const {
@@ -120,6 +121,49 @@ void MenuNavigator::keepCursorUsable(bool menuUp) {
   }
 }
 
+eng::Vec2 MenuNavigator::pressedDirection() const {
+  // A key pressed and let go between two frames is gone from the axis; its press still counts.
+  const eng::Input& in = world().input();
+  const auto& axes = in.axisBindings();
+  auto pressed = [&](const char* axis, bool positive) {
+    auto it = axes.find(axis);
+    if (it == axes.end()) return false;
+    for (eng::Key k : positive ? it->second.positive : it->second.negative)
+      if (in.getKeyDown(k)) return true;
+    return false;
+  };
+  if (pressed("Horizontal", true)) return {1, 0};
+  if (pressed("Horizontal", false)) return {-1, 0};
+  if (pressed("Vertical", true)) return {0, 1};
+  if (pressed("Vertical", false)) return {0, -1};
+  return {0, 0};
+}
+
+void MenuNavigator::followScope(const NavPanel* panel, const std::vector<eng::GameObject*>& cands) {
+  auto has = [&](eng::GameObject* go) { return go && std::find(cands.begin(), cands.end(), go) != cands.end(); };
+  // Panels that closed give the focus back to what opened them.
+  while (!opened_.empty() && !(opened_.back().panel && opened_.back().panel->activeInHierarchy())) {
+    eng::GameObject* opener = opened_.back().opener.get();
+    opened_.pop_back();
+    if (has(opener)) focus_ = opener;
+  }
+  eng::GameObject* now = panel ? panel->Panel.get() : nullptr;
+  if (now && (opened_.empty() || opened_.back().panel.get() != now)) {
+    opened_.push_back({now, focus_});
+    eng::GameObject* start = panel->Start ? &panel->Start->gameObject() : nullptr;
+    focus_ = has(start) ? start : cands.front();
+  }
+}
+
+void MenuNavigator::followPointer(const std::vector<eng::GameObject*>& cands) {
+  const eng::Input& in = world().input();
+  if (in.mouseDelta() == eng::Vec2{0}) return;
+  const eng::Vec2 p = in.mousePosition();
+  eng::Ui& ui = eng::Ui::of(world());
+  eng::GameObject* under = ui.hitTest({p.x, float(eng::Screen::height()) - p.y}).handler;
+  if (under && std::find(cands.begin(), cands.end(), under) != cands.end()) focus_ = under;
+}
+
 void MenuNavigator::update() {
   const eng::Input& in = world().input();
   const bool submit = in.getButtonDown("Submit"), back = in.getButtonDown("Cancel");
@@ -149,6 +193,8 @@ void MenuNavigator::update() {
     placeFrame();
     return;
   }
+  followScope(panel, cands);
+  followPointer(cands);
   if (std::find(cands.begin(), cands.end(), focus_.get()) == cands.end()) focus_ = cands.front();
 
   eng::Vec2 dir{0};
@@ -158,7 +204,11 @@ void MenuNavigator::update() {
   else if (std::abs(v) > 0.5f)
     dir = {0, v > 0 ? 1.f : -1.f};
   const float now = world().time().unscaledTime;
-  if (dir != heldDir_) {
+  if (const eng::Vec2 tapped = pressedDirection(); tapped != eng::Vec2{0}) {
+    move(tapped);
+    heldDir_ = dir;
+    nextRepeat_ = now + kFirstRepeat;
+  } else if (dir != heldDir_) {
     heldDir_ = dir;
     if (dir != eng::Vec2{0}) move(dir);
     nextRepeat_ = now + kFirstRepeat;

@@ -4,6 +4,9 @@
 // open (a dialog, the pause menu, a result panel) only that panel's buttons take part and
 // "back" presses the panel's own back button. A full-screen ad card is closed by either key.
 // While a menu is up the mouse cursor is shown and free, whatever the play screen did with it.
+// Every press of a direction key moves the focus once, even one let go within the frame; the
+// pointer moving over a button focuses it; a panel opens on its safe choice (`Start`) and,
+// once closed, gives the focus back to the button that opened it.
 #pragma once
 
 #include <vector>
@@ -19,7 +22,8 @@ namespace game {
 /// A panel that takes the focus while it is open.
 struct NavPanel {
   eng::Ref<eng::GameObject> Panel;  ///< the panel; its buttons alone take part while it is open
-  eng::Ref<eng::Button> Back;  ///< pressed by the back key while it is open; none: its reachable button named "Back"
+  eng::Ref<eng::Button> Back;   ///< pressed by the back key while it is open; none: its reachable button named "Back"
+  eng::Ref<eng::Button> Start;  ///< focused when the panel opens (its safe choice); none: its first button
 
   static void describe(eng::Describe<NavPanel>& d);
 };
@@ -49,7 +53,15 @@ class MenuNavigator : public eng::Behaviour {
   void move(eng::Vec2 dir);
   void placeFrame();
   void keepCursorUsable(bool menuUp);
+  eng::Vec2 pressedDirection() const;
+  void followScope(const NavPanel* panel, const std::vector<eng::GameObject*>& cands);
+  void followPointer(const std::vector<eng::GameObject*>& cands);
   eng::Ref<eng::GameObject> focus_;
+  /// Open panels, oldest first, with the element that had the focus when each opened.
+  struct Opened {
+    eng::Ref<eng::GameObject> panel, opener;
+  };
+  std::vector<Opened> opened_;
   bool cursorFreed_ = false;
   bool keptVisible_ = true;
   eng::CursorLockMode keptLock_ = eng::CursorLockMode::None;

@@ -4,17 +4,17 @@
 #include <cctype>
 #include <cmath>
 #include <map>
-#include <nlohmann/json.hpp>
 
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/scene/asset_database.h"
 #include "engine/services/player_settings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "shell/game_controls.h"
+#include "shell/key_label.h"
 
 namespace game {
 
@@ -25,29 +25,6 @@ namespace {
 // The menu keys stay fixed, so that a player can always find the way back.
 bool listed(const std::string& id) { return id != "button Submit" && id != "button Cancel"; }
 
-std::string keyLabel(eng::Key k) {
-  static const std::map<eng::Key, std::string> names = {
-      {eng::Key::Mouse0, "Left mouse"},       {eng::Key::Mouse1, "Right mouse"},
-      {eng::Key::Mouse2, "Middle mouse"},     {eng::Key::LeftArrow, "Left arrow"},
-      {eng::Key::RightArrow, "Right arrow"},  {eng::Key::UpArrow, "Up arrow"},
-      {eng::Key::DownArrow, "Down arrow"},    {eng::Key::LeftShift, "Left Shift"},
-      {eng::Key::RightShift, "Right Shift"},  {eng::Key::LeftControl, "Left Ctrl"},
-      {eng::Key::RightControl, "Right Ctrl"}, {eng::Key::LeftAlt, "Left Alt"},
-      {eng::Key::RightAlt, "Right Alt"},      {eng::Key::JoystickButton0, "Pad A"},
-      {eng::Key::JoystickButton1, "Pad B"},   {eng::Key::JoystickButton2, "Pad X"},
-      {eng::Key::JoystickButton3, "Pad Y"},   {eng::Key::Return, "Enter"}};
-  if (auto it = names.find(k); it != names.end()) return it->second;
-  std::string n(eng::keyName(k));
-  if (n.rfind("Alpha", 0) == 0) return n.substr(5);
-  return n;
-}
-
-std::string keysText(const std::vector<eng::Key>& keys) {
-  std::string s;
-  for (eng::Key k : keys) s += (s.empty() ? "" : " / ") + keyLabel(k);
-  return s.empty() ? "(none)" : s;
-}
-
 template <class T>
 T* child(eng::GameObject& go, const char* path) {
   eng::Transform* t = go.transform().find(path);
@@ -56,22 +33,54 @@ T* child(eng::GameObject& go, const char* path) {
 
 }  // namespace
 
+namespace {
+// Every control in the player's words, in the order the controls list shows them: the
+// robot on foot, its weapons, the excavator's levers, the jet, then the rest.
+const std::vector<std::pair<std::string, std::string>>& controlNames() {
+  static const std::vector<std::pair<std::string, std::string>> names = {
+      {"axis Vertical+", "Move forward"},
+      {"axis Vertical-", "Move back"},
+      {"axis Horizontal-", "Move left"},
+      {"axis Horizontal+", "Move right"},
+      {"button Jump", "Jump"},
+      {"button Fire", "Attack"},
+      {"button Swap", "Robot / excavator"},
+      {"button WeaponFire", "Fire"},
+      {"button WeaponMissile", "Fire missiles"},
+      {"button WeaponReload", "Reload"},
+      {"button WeaponNext", "Next weapon"},
+      {"button Gun1", "Weapon 1"},
+      {"button Gun2", "Weapon 2"},
+      {"button Gun3", "Weapon 3"},
+      {"button Gun4", "Weapon 4"},
+      {"button Gun5", "Weapon 5"},
+      {"axis ExcBody-", "Turn left"},
+      {"axis ExcBody+", "Turn right"},
+      {"axis ExcElbow-", "Boom up"},
+      {"axis ExcElbow+", "Boom down"},
+      {"axis ExcArm-", "Stick out"},
+      {"axis ExcArm+", "Stick in"},
+      {"axis ExcHand+", "Bucket curl"},
+      {"axis ExcHand-", "Bucket tip"},
+      {"axis Thrust+", "Jet thrust up"},
+      {"axis Thrust-", "Jet thrust down"},
+      {"axis Jet Side-", "Jet roll left"},
+      {"axis Jet Side+", "Jet roll right"},
+      {"button Jet Gun", "Jet guns"},
+      {"button Jet Missile", "Jet missiles"},
+      {"button Diagnostics", "Diagnostics overlay"},
+      {"button KeyHints", "Key hints"},
+  };
+  return names;
+}
+}  // namespace
+
 std::string OptionsMenu::labelOf(const std::string& id) {
-  static const std::map<std::string, std::string> names = {{"axis Horizontal-", "Move left"},
-                                                           {"axis Horizontal+", "Move right"},
-                                                           {"axis Vertical-", "Move back"},
-                                                           {"axis Vertical+", "Move forward"},
-                                                           {"button Jump", "Jump"},
-                                                           {"button Fire", "Fire"},
-                                                           {"button Fire1", "Fire (launcher)"},
-                                                           {"button Diagnostics", "Diagnostics overlay"}};
-  if (auto it = names.find(id); it != names.end()) return it->second;
-  // The excavator's levers: "axis ExcElbow+" reads "Excavator elbow +".
-  if (id.rfind("axis Exc", 0) == 0 && id.size() > 9) {
-    std::string part = id.substr(8, id.size() - 9);
-    for (char& c : part) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return "Excavator " + part + " " + id.back();
-  }
+  for (const auto& [known, name] : controlNames())
+    if (known == id) return name;
+  // A control the list does not know yet keeps its own name, with the side of an axis in words.
+  if (id.rfind("axis ", 0) == 0 && id.size() > 6)
+    return id.substr(5, id.size() - 6) + (id.back() == '-' ? " (down)" : " (up)");
   const size_t sp = id.find(' ');
   return sp == std::string::npos ? id : id.substr(sp + 1);
 }
@@ -108,13 +117,11 @@ void OptionsMenu::buildRows() {
   for (const auto& [name, keys] : b.buttons)
     if (listed("button " + name)) entries_.push_back({"button " + name, ""});
   for (Entry& e : entries_) e.label = labelOf(e.id);
-  // Movement first, as players read a controls list; other works' controls follow.
-  static const std::vector<std::string> order = {"axis Vertical+",   "axis Vertical-",    "axis Horizontal-",
-                                                 "axis Horizontal+", "button Jump",       "button Fire",
-                                                 "button Fire1",     "button Diagnostics"};
+  // Movement first, as players read a controls list; each form's controls follow.
   auto rank = [](const Entry& e) {
-    auto it = std::find(order.begin(), order.end(), e.id);
-    return it == order.end() ? order.size() : size_t(it - order.begin());
+    const auto& order = controlNames();
+    auto it = std::find_if(order.begin(), order.end(), [&](const auto& n) { return n.first == e.id; });
+    return size_t(it - order.begin());
   };
   std::stable_sort(entries_.begin(), entries_.end(), [&](const Entry& a, const Entry& b) { return rank(a) < rank(b); });
   if (!BindingRowTemplate || !BindingList) return;
@@ -169,7 +176,7 @@ void OptionsMenu::refresh() {
     if (!rows_[i]) continue;
     std::vector<eng::Key>* keys = keysOf(b, entries_[i].id);
     if (auto* t = child<eng::Text>(*rows_[i], "Key/Label"))
-      t->text = int(i) == capture_ ? "Press a key..." : keys ? keysText(*keys) : "(none)";
+      t->text = int(i) == capture_ ? "Press a key..." : keys ? keysLabel(*keys) : "(none)";
   }
 }
 
@@ -222,16 +229,13 @@ void OptionsMenu::commitBindings() {
 }
 
 void OptionsMenu::ResetBindings() {
-  const std::string file = "input.json";
-  eng::Result<std::string> text = eng::AssetDatabase::readText(file);
-  nlohmann::json j = text ? nlohmann::json::parse(text.value(), nullptr, false) : nlohmann::json();
-  eng::InputBindings b;
-  std::string error;
-  if (j.is_discarded() || !eng::InputBindings::fromJson(j, file, b, error)) {
-    eng::logError("OptionsMenu: cannot read the game's controls: " + (error.empty() ? file : error));
+  eng::Result<eng::InputBindings> b = GameControls::load();
+  if (!b) {
+    eng::logError("OptionsMenu: cannot read the game's controls: " + b.error());
+    if (Message) Message->text = "The game's controls cannot be read; yours are kept.";
     return;
   }
-  b.applyTo(world().input());
+  b.value().applyTo(world().input());
   eng::PlayerSettingsValues s = eng::PlayerSettings::values();
   s.bindings = nullptr;
   eng::PlayerSettings::change(s);

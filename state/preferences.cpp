@@ -1,6 +1,7 @@
 #include "state/preferences.h"
 
 #include "engine/core/process.h"
+#include "engine/core/reflect_json.h"
 #include "engine/services/player_prefs.h"
 
 namespace game {

@@ -3,6 +3,7 @@
 #include "enemies/ai_controller.h"
 #include "enemies/flight_system.h"
 #include "engine/core/world.h"
+#include "vehicles/fly_messages.h"
 
 namespace game {
 
@@ -14,7 +15,7 @@ void SetFlyF16_Carrier::describe(eng::Describe<SetFlyF16_Carrier>& d) {
       .field("point", &SetFlyF16_Carrier::point)
       .field("rndRotVec", &SetFlyF16_Carrier::rndRotVec)
       .field("rotFlag", &SetFlyF16_Carrier::rotFlag)
-      .method("SetStart", &SetFlyF16_Carrier::SetStart);
+      .method(std::string(fly_message::SetStart), &SetFlyF16_Carrier::SetStart);
 }
 
 void SetFlyF16_Carrier::awake() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "state/player_form.h"
+#include "vehicles/fly_messages.h"
 
 namespace game {
 
@@ -31,7 +32,7 @@ void SetFlyFlag::update() {
       eng::Ref<eng::GameObject> jet = f16_carrier[i];
       auto launch = [](eng::Ref<eng::GameObject> j, float delay) -> eng::Sequence {
         co_await eng::wait(delay);
-        if (eng::GameObject* g = j.get()) eng::sendMessage(*g, "SetStart");
+        if (eng::GameObject* g = j.get()) eng::sendMessage(*g, fly_message::SetStart);
       };
       startSequence(launch(jet, 4.f * float(i)));
     }

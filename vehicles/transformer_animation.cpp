@@ -1,8 +1,17 @@
 #include "vehicles/transformer_animation.h"
 
+#include "engine/anim/animator_contract.h"
+#include "vehicles/transformer_animator_names.h"
+
 namespace game {
 
 ENG_REGISTER(TransformerAnimation);
+static const bool kTransformerNamesRegistered = eng::registerAnimatorContract<TransformerAnimation>(
+    "Transformer",
+    [](TransformerAnimation& t) -> const eng::AnimatorController* {
+      return t.Transformer ? t.Transformer->controller.get() : nullptr;
+    },
+    {{}, {transformer_anim::CarOn, transformer_anim::RobotOn}, {}});
 
 void TransformerAnimation::describe(eng::Describe<TransformerAnimation>& d) {
   d.field("Transformer", &TransformerAnimation::Transformer);
@@ -18,13 +27,13 @@ eng::Sequence TransformerAnimation::firstwait() {
 
 eng::Sequence TransformerAnimation::waitforchangeincar() {
   co_await eng::wait(10);
-  if (Transformer) Transformer->play("CarOn");
+  if (Transformer) Transformer->play(transformer_anim::CarOn);
   startSequence(waitforchangeinrebot());
 }
 
 eng::Sequence TransformerAnimation::waitforchangeinrebot() {
   co_await eng::wait(10);
-  if (Transformer) Transformer->play("RobotOn");
+  if (Transformer) Transformer->play(transformer_anim::RobotOn);
   startSequence(waitforchangeincar());
 }
 

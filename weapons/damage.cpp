@@ -9,6 +9,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
+#include "state/damageable.h"
 #include "state/player_health_manager.h"
 #include "weapons/damage_control.h"
 #include "weapons/damage_manager.h"
@@ -21,6 +22,12 @@ namespace {
 
 bool isAircraftName(std::string_view n) {
   return n == "f16a" || n == "HelicopterEnemy" || n == "Drone" || n == "f16a_off" || n == "f16a_carrier";
+}
+
+// The receiver of a unit that has neither a DamageControl nor a DamageManager (a patrol
+// vehicle, an emplacement); the player's forms are hurt only by the rules above.
+Damageable* unitDamageable(const eng::GameObject& go) {
+  return go.get<PlayerHealthManager>() ? nullptr : damageableOf(go);
 }
 
 void push(eng::Rigidbody* rb, float force, eng::Vec3 centre, float radius) {
@@ -107,6 +114,8 @@ void Damage::NormalDamage(const eng::Collision& c) {
     if (DamageManager* dm = body.get<DamageManager>()) hurt(*dm, DamageBase::Damage);
   } else if (DamageControl* dc = body.get<DamageControl>()) {
     dc->ApplyDamage(DamageBase::Damage, &gameObject());
+  } else if (Damageable* d = unitDamageable(body)) {
+    hurt(*d, DamageBase::Damage);
   }
 }
 
@@ -124,12 +133,15 @@ void Damage::ExplosionDamage() {
       if (eng::Transform* p = go.transform().parent()) {
         if (DamageControl* dc = p->gameObject().get<DamageControl>())
           dc->ApplyDamage(DamageBase::Damage, &gameObject());
+        else if (Damageable* d = unitDamageable(p->gameObject()))
+          hurt(*d, DamageBase::Damage);
         if (ref) push(p->gameObject().get<eng::Rigidbody>(), ExplosionForce, at, ExplosionRadius);
       }
     } else if (isAircraftName(go.name)) {
       if (DamageManager* dm = go.get<DamageManager>()) hurt(*dm, DamageBase::Damage);
     } else {
       if (DamageControl* dc = go.get<DamageControl>()) dc->ApplyDamage(DamageBase::Damage, &gameObject());
+      else if (Damageable* d = unitDamageable(go)) hurt(*d, DamageBase::Damage);
       if (ref && ref->enabled()) push(ref->attachedRigidbody(), ExplosionForce, at, ExplosionRadius);
     }
   }

@@ -1,8 +1,10 @@
 #include "weapons/damage_control.h"
 
 #include "engine/core/log.h"
+#include "engine/core/reflect_json.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "state/damage_messages.h"
 
 namespace game {
 
@@ -38,7 +40,7 @@ void DamageControl::ApplyDamage(int amount) { ApplyDamage(amount, nullptr); }
 
 void DamageControl::ApplyDamage(int amount, eng::GameObject* source) {
   damageAll(gameObject(), amount, source);
-  eng::sendMessage(gameObject(), "SetDamage", amount);
+  eng::sendMessage(gameObject(), damage_message::SetDamage, amount);
 }
 
 void DamageControl::bulletContact(eng::GameObject& other) {
@@ -60,7 +62,7 @@ void DamageControl::onTriggerEnter(eng::Collider& other) {
 void DamageControl::describe(eng::Describe<DamageControl>& d) {
   d.field("Tank", &DamageControl::Tank)
       .field("damage", &DamageControl::damage)
-      .method("ApplyDamage", static_cast<void (DamageControl::*)(int)>(&DamageControl::ApplyDamage));
+      .method(std::string(damage_message::ApplyDamage), static_cast<void (DamageControl::*)(int)>(&DamageControl::ApplyDamage));
 }
 
 }  // namespace game

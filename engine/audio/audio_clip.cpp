@@ -2,32 +2,18 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/clip_generator.h"
 #include "engine/audio/wav_decoder.h"
+#include "engine/core/file_io.h"
 #include "engine/core/json_tree.h"
 
 namespace eng {
 
 namespace {
 // Sound files beyond this are surely a mistake (a 10-minute stereo WAV is about 100 MB).
-constexpr std::streamoff kMaxFileBytes = 256ll << 20;
-
-Result<std::vector<uint8_t>> readFile(const std::string& full, const std::string& path) {
-  std::ifstream in(full, std::ios::binary | std::ios::ate);
-  if (!in) return Error{path + ": cannot open the sound file"};
-  std::streamoff size = in.tellg();
-  if (size < 0) return Error{path + ": cannot read the sound file"};
-  if (size > kMaxFileBytes) return Error{path + ": the sound file is larger than 256 MB"};
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  in.seekg(0);
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
-    return Error{path + ": cannot read the sound file"};
-  return bytes;
-}
+constexpr uint64_t kMaxFileBytes = 256ull << 20;
 
 std::string extension(const std::string& path) {
   auto dot = path.rfind('.');
@@ -51,7 +37,7 @@ Result<std::shared_ptr<AudioClip>> AudioClip::load(const std::string& path) {
   const std::string ext = extension(path);
   if (ext != "wav" && ext != "ogg" && ext != "json")
     return Error{path + ": unknown sound format (a .wav, .ogg or .json file is expected)"};
-  auto bytes = readFile(full.value(), path);
+  auto bytes = readBinaryFile(full.value(), kMaxFileBytes, path, "sound file");
   if (!bytes) return Error{bytes.error()};
   const std::vector<uint8_t>& b = bytes.value();
   if (ext == "json") {

@@ -6,6 +6,7 @@
 
 #include "engine/audio/wav_decoder.h"
 #include "engine/core/fmt.h"
+#include "engine/core/reflect_json.h"
 
 namespace eng {
 

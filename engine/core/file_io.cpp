@@ -25,6 +25,21 @@ Result<std::string> readTextFile(const std::string& path) {
   return text.str();
 }
 
+Result<std::vector<uint8_t>> readBinaryFile(const std::string& path, uint64_t maxBytes, const std::string& name,
+                                            std::string_view what) {
+  const std::string the = std::string(" the ") + std::string(what);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return Error{name + ": cannot open" + the};
+  const std::streamoff size = in.tellg();
+  if (size < 0) return Error{name + ": cannot read" + the};
+  if (uint64_t(size) > maxBytes)
+    return Error{name + ":" + the + " is larger than " + std::to_string(maxBytes >> 20) + " MB"};
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.seekg(0);
+  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return Error{name + ": cannot read" + the};
+  return bytes;
+}
+
 Status writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode) {
   std::string tmp = path + ".tmp";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/reflect.h"
+#include "engine/core/reflect_json.h"
 #include "engine/core/result.h"
 
 namespace eng {

@@ -48,19 +48,19 @@ struct ProcessAccess {
 
 namespace detail {
 void addProcessReset(std::function<void()> fn);
-void addInspected(const char* name, Json (*dump)());
+void addInspected(const char* name, void (*dump)(Json& out));
 
 template <class T>
 T& processObjectInstance();
 
 template <class T>
-Json dumpProcessObject() {
+void dumpProcessObject(Json& out) {
   const T& obj = processObjectInstance<T>();
   if constexpr (requires { obj.processDump(); }) {
-    return obj.processDump();
+    out = obj.processDump();
   } else {
     WriteContext ctx;
-    return writeFields(recordType<T>(), &obj, ctx);
+    writeFieldsTo(recordType<T>(), &obj, ctx, out);
   }
 }
 

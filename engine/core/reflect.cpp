@@ -10,6 +10,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/process.h"
+#include "engine/core/reflect_json.h"
 #include "engine/core/transform.h"
 
 namespace eng {
@@ -148,65 +149,6 @@ const TypeInfo& recordInfo(std::type_index t, std::string_view name, const std::
   return *raw;
 }
 
-std::string kindOf(const Json& v) {
-  switch (v.type()) {
-    case Json::value_t::null:
-      return "null";
-    case Json::value_t::boolean:
-      return "a boolean";
-    case Json::value_t::string:
-      return "a string";
-    case Json::value_t::array:
-      return "a list";
-    case Json::value_t::object:
-      return "an object";
-    case Json::value_t::number_float:
-      return "a number";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-      return "a whole number";
-    default:
-      return "something else";
-  }
-}
-
-Status typeError(const std::string& ptr, std::string_view expected, const Json& v) {
-  return Error{(ptr.empty() ? std::string("/") : ptr) + ": expected " + std::string(expected) + ", got " + kindOf(v)};
-}
-
-Status readFloats(const Json& v, float* out, int n, const std::string& ptr, std::string_view what) {
-  if (!v.is_array() || int(v.size()) != n ||
-      !std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); }))
-    return typeError(ptr, std::string(what) + " (a list of " + std::to_string(n) + " numbers)", v);
-  for (int i = 0; i < n; ++i) out[i] = v[size_t(i)].get<float>();
-  return {};
-}
-
-Json floats(const float* v, int n) {
-  Json a = Json::array();
-  for (int i = 0; i < n; ++i) {
-    // Keep files tidy: values that are whole numbers (to float precision) are written whole.
-    float r = std::round(v[i]);
-    if (std::abs(v[i] - r) < 1e-5f && std::abs(r) < 1e7f)
-      a.push_back(double(r));
-    else
-      a.push_back(double(v[i]));
-  }
-  return a;
-}
-
-Status readRefText(const Json& v, ReadContext& ctx, const std::string& ptr, Object*& out) {
-  if (v.is_null()) {
-    out = nullptr;
-    return {};
-  }
-  if (!v.is_string()) return typeError(ptr, "a reference (\"#id\", \"#id/Type\" or a prefab path)", v);
-  auto r = ctx.resolveRef(v.get<std::string>());
-  if (!r) return Error{(ptr.empty() ? std::string("/") : ptr) + ": " + r.error()};
-  out = r.value();
-  return {};
-}
-
 GameObject* asGameObject(Object* o) {
   if (auto* g = fastCast<GameObject>(o)) return g;
   if (auto* c = fastCast<Component>(o)) return &c->gameObject();
@@ -227,107 +169,7 @@ Component* componentOn(Object* o, const std::function<bool(const Component*)>& i
   return nullptr;
 }
 
-Json writeRef(const Object* o, WriteContext& ctx) { return ctx.refText(o); }
-
-Status readEnum(const Json& v, int& out, std::type_index t, const std::string& ptr) {
-  const auto* names = EnumNames::get(t);
-  if (v.is_number_integer()) {
-    out = v.get<int>();
-    return {};
-  }
-  if (v.is_string() && names) {
-    for (auto& [i, n] : *names)
-      if (n == v.get<std::string>()) {
-        out = i;
-        return {};
-      }
-    std::string list;
-    for (auto& [i, n] : *names) list += (list.empty() ? "" : ", ") + n;
-    return Error{ptr + ": unknown value \"" + v.get<std::string>() + "\" (expected one of " + list + ")"};
-  }
-  return typeError(ptr, names ? "a value name or number" : "a number", v);
-}
-
-Json writeEnum(int v, std::type_index t) {
-  if (const auto* names = EnumNames::get(t))
-    for (auto& [i, n] : *names)
-      if (i == v) return n;
-  return v;
-}
-
 }  // namespace detail
-
-Status Codec<Quat>::read(const Json& v, Quat& out, ReadContext&, const std::string& ptr) {
-  float e[3];
-  Status s = detail::readFloats(v, e, 3, ptr, "a rotation in Euler degrees");
-  if (s) out = euler(Vec3{e[0], e[1], e[2]});
-  return s;
-}
-
-Json Codec<Quat>::write(const Quat& v, WriteContext&) {
-  Vec3 e = eulerAngles(v);
-  for (int i = 0; i < 3; ++i)
-    if (e[i] > 359.9995f) e[i] = 0;
-  return detail::floats(&e.x, 3);
-}
-
-Status Codec<Color>::read(const Json& v, Color& out, ReadContext&, const std::string& ptr) {
-  if (v.is_string()) {
-    std::string s = v.get<std::string>();
-    if (!s.empty() && s[0] == '#' && (s.size() == 7 || s.size() == 9)) {
-      unsigned int px[4] = {0, 0, 0, 255};
-      bool ok = true;
-      ok = std::all_of(s.begin() + 1, s.end(), [](unsigned char ch) { return std::isxdigit(ch) != 0; });
-      for (size_t i = 0; i + 1 < s.size() && ok; i += 2)
-        px[i / 2] = unsigned(std::strtoul(s.substr(1 + i, 2).c_str(), nullptr, 16));
-      if (ok) {
-        out = {px[0] / 255.f, px[1] / 255.f, px[2] / 255.f, px[3] / 255.f};
-        return {};
-      }
-    }
-    return Error{ptr + ": expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\""};
-  }
-  if (v.is_array() && v.size() == 3) {
-    float c[3];
-    Status s = detail::readFloats(v, c, 3, ptr, "a colour [r, g, b]");
-    if (s) out = {c[0], c[1], c[2], 1};
-    return s;
-  }
-  return detail::readFloats(v, &out.r, 4, ptr, "a colour [r, g, b, a] or \"#rrggbbaa\"");
-}
-
-Json Codec<Color>::write(const Color& v, WriteContext&) { return detail::floats(&v.r, 4); }
-
-// ---- records ---------------------------------------------------------------------------------
-
-Status readFields(const TypeInfo& t, void* obj, const Json& v, ReadContext& ctx, const std::string& ptr,
-                  const std::vector<std::string>& ignore) {
-  if (!v.is_object()) return detail::typeError(ptr, "an object of fields", v);
-  for (auto& [key, value] : v.items()) {
-    if (std::find(ignore.begin(), ignore.end(), key) != ignore.end()) continue;
-    const FieldInfo* f = t.field(key);
-    std::string fp = ptr + "/" + key;
-    if (!f) {
-      std::string known;
-      for (auto& e : t.fields) known += (known.empty() ? "" : ", ") + e.name;
-      return Error{fp + ": unknown field \"" + key + "\"" + (t.name.empty() ? "" : " of " + t.name) +
-                   (known.empty() ? "" : " (fields: " + known + ")")};
-    }
-    Status s = f->read(obj, value, ctx, fp);
-    if (!s) return s;
-  }
-  return {};
-}
-
-Json writeFields(const TypeInfo& t, const void* obj, WriteContext& ctx) {
-  Json o = Json::object();
-  for (auto& f : t.fields) o[f.name] = f.write(obj, ctx);
-  return o;
-}
-
-void copyFields(const TypeInfo& t, void* dst, const void* src, const CopyContext& ctx) {
-  for (auto& f : t.fields) f.copy(dst, src, ctx);
-}
 
 // ---- messages --------------------------------------------------------------------------------
 

@@ -1,6 +1,11 @@
 // Reflection: every component and plain record a scene file can fill declares its fields and
 // methods once in a static `describe`. One description serves loading and saving scene files,
 // copying on instantiate (with reference remapping), UI bindings, named messages and dumps.
+//
+// This header is what a type needs to describe and register itself, and it names JSON only
+// as a declared type: the value codecs below reach JSON through functions compiled once in
+// reflect_json.cpp, so a component's files do not compile the JSON library. Code that reads,
+// writes or builds JSON values includes engine/core/reflect_json.h.
 #pragma once
 
 #include <cmath>
@@ -8,7 +13,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -106,8 +111,11 @@ struct FieldInfo {
   std::string name;
   std::string kind;  ///< "bool", "int", "float", "string", "vec3", "ref", "asset", "record", "list", ...
   std::function<Status(void* obj, const Json& v, ReadContext& ctx, const std::string& ptr)> read;
-  std::function<Json(const void* obj, WriteContext& ctx)> write;
+  /// Sets `out` to the field's value.
+  std::function<void(const void* obj, WriteContext& ctx, Json& out)> writeTo;
   std::function<void(void* dst, const void* src, const CopyContext& ctx)> copy;
+  /// The field's value as JSON (defined with the codecs).
+  Json write(const void* obj, WriteContext& ctx) const;
 };
 
 /// One described method, callable by name with at most one argument.
@@ -148,20 +156,64 @@ class Registry {
 };
 
 // ---- value codecs -------------------------------------------------------------------------
+// Codec<V> reads a field's value from JSON, writes it into a JSON value and copies it. The
+// JSON work of every codec is done by the functions of detail below (reflect_json.cpp).
 
 template <class T, class = void>
 struct Codec;
 
 namespace detail {
-std::string kindOf(const Json& v);
-Status typeError(const std::string& ptr, std::string_view expected, const Json& v);
-Status readFloats(const Json& v, float* out, int n, const std::string& ptr, std::string_view what);
-Json floats(const float* v, int n);
+Status readValue(const Json& v, bool& out, const std::string& ptr);
+Status readValue(const Json& v, signed char& out, const std::string& ptr);
+Status readValue(const Json& v, short& out, const std::string& ptr);
+Status readValue(const Json& v, int& out, const std::string& ptr);
+Status readValue(const Json& v, long& out, const std::string& ptr);
+Status readValue(const Json& v, long long& out, const std::string& ptr);
+Status readValue(const Json& v, unsigned char& out, const std::string& ptr);
+Status readValue(const Json& v, unsigned short& out, const std::string& ptr);
+Status readValue(const Json& v, unsigned& out, const std::string& ptr);
+Status readValue(const Json& v, unsigned long& out, const std::string& ptr);
+Status readValue(const Json& v, unsigned long long& out, const std::string& ptr);
+Status readValue(const Json& v, float& out, const std::string& ptr);
+Status readValue(const Json& v, double& out, const std::string& ptr);
+Status readValue(const Json& v, std::string& out, const std::string& ptr);
+Status readValue(const Json& v, Vec2& out, const std::string& ptr);
+Status readValue(const Json& v, Vec3& out, const std::string& ptr);
+Status readValue(const Json& v, Vec4& out, const std::string& ptr);
+Status readValue(const Json& v, Quat& out, const std::string& ptr);
+Status readValue(const Json& v, Color& out, const std::string& ptr);
+Status readValue(const Json& v, Rect& out, const std::string& ptr);
+void writeValue(bool v, Json& out);
+void writeValue(long long v, Json& out);
+void writeValue(unsigned long long v, Json& out);
+void writeValue(double v, Json& out);
+void writeValue(const std::string& v, Json& out);
+void writeValue(const Vec2& v, Json& out);
+void writeValue(const Vec3& v, Json& out);
+void writeValue(const Vec4& v, Json& out);
+void writeValue(const Quat& v, Json& out);
+void writeValue(const Color& v, Json& out);
+void writeValue(const Rect& v, Json& out);
+
+Status readEnum(const Json& v, int& out, std::type_index t, const std::string& ptr);
+void writeEnum(int v, std::type_index t, Json& out);
 Status readRefText(const Json& v, ReadContext& ctx, const std::string& ptr, Object*& out);
+Status refKindError(const std::string& ptr, const Json& v, const std::string& wanted);
+void writeRef(const Object* o, WriteContext& ctx, Json& out);
+/// An asset path (or null, which gives an empty path and no asset) loaded as `type`.
+Status readAsset(const Json& v, ReadContext& ctx, const std::string& ptr, std::type_index type, std::string& path,
+                 std::shared_ptr<void>& asset);
+void writeAssetPath(const std::string& path, Json& out);
+/// The length of a list, or an error when `v` is not one.
+Status listSize(const Json& v, const std::string& ptr, size_t& n);
+const Json& listItem(const Json& list, size_t i);
+/// Makes `out` an empty list; appendItem adds a null item to it and returns it.
+void startList(Json& out);
+Json& appendItem(Json& list);
+
 GameObject* asGameObject(Object* o);
 Transform* asTransform(Object* o);
 Component* componentOn(Object* o, const std::function<bool(const Component*)>& isT);
-Json writeRef(const Object* o, WriteContext& ctx);
 const TypeInfo& recordInfo(std::type_index t, std::string_view name, const std::function<void(TypeInfo&)>& build);
 }  // namespace detail
 
@@ -170,123 +222,52 @@ concept Described = requires {
   &T::describe;
 };
 
-template <>
-struct Codec<bool> {
-  static constexpr const char* kind = "bool";
-  static Status read(const Json& v, bool& out, ReadContext&, const std::string& ptr) {
-    if (!v.is_boolean()) return detail::typeError(ptr, "true or false", v);
-    out = v.get<bool>();
-    return {};
-  }
-  static Json write(const bool& v, WriteContext&) { return v; }
-  static void copy(bool& d, const bool& s, const CopyContext&) { d = s; }
-};
-
-template <class T>
-struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-  static constexpr const char* kind = "int";
-  static Status read(const Json& v, T& out, ReadContext&, const std::string& ptr) {
-    // Whole numbers only, and only those the field can hold: a wrapped value is worse than an error.
-    if (!v.is_number()) return detail::typeError(ptr, "a whole number", v);
-    bool inRange;
-    if (v.is_number_unsigned()) {
-      inRange = std::in_range<T>(v.get<uint64_t>());
-    } else if (v.is_number_integer()) {
-      inRange = std::in_range<T>(v.get<int64_t>());
-    } else {
-      double d = v.get<double>();
-      if (std::floor(d) != d) return detail::typeError(ptr, "a whole number", v);
-      inRange = d >= double(std::numeric_limits<T>::lowest()) && d <= double(std::numeric_limits<T>::max());
-    }
-    if (!inRange)
-      return Error{(ptr.empty() ? std::string("/") : ptr) + ": expected a whole number from " +
-                   std::to_string(std::numeric_limits<T>::lowest()) + " to " +
-                   std::to_string(std::numeric_limits<T>::max()) + ", got " + v.dump()};
-    if (v.is_number_float())
-      out = T(v.get<double>());
-    else if (v.is_number_unsigned())
-      out = T(v.get<uint64_t>());
-    else
-      out = T(v.get<int64_t>());
-    return {};
-  }
-  static Json write(const T& v, WriteContext&) { return v; }
-  static void copy(T& d, const T& s, const CopyContext&) { d = s; }
-};
-
-template <class T>
-struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-  static constexpr const char* kind = "float";
-  static Status read(const Json& v, T& out, ReadContext&, const std::string& ptr) {
-    if (!v.is_number()) return detail::typeError(ptr, "a number", v);
-    out = v.get<T>();
-    return {};
-  }
-  static Json write(const T& v, WriteContext&) { return v; }
-  static void copy(T& d, const T& s, const CopyContext&) { d = s; }
-};
-
-template <>
-struct Codec<std::string> {
-  static constexpr const char* kind = "string";
-  static Status read(const Json& v, std::string& out, ReadContext&, const std::string& ptr) {
-    if (!v.is_string()) return detail::typeError(ptr, "a string", v);
-    out = v.get<std::string>();
-    return {};
-  }
-  static Json write(const std::string& v, WriteContext&) { return v; }
-  static void copy(std::string& d, const std::string& s, const CopyContext&) { d = s; }
-};
-
-template <class V, int N, const char* K>
-struct VecCodec {
+/// Values a plain JSON value holds: numbers, texts, vectors, rotations, colours, rects.
+template <class V, const char* K, class Stored = V>
+struct PlainCodec {
   static constexpr const char* kind = K;
   static Status read(const Json& v, V& out, ReadContext&, const std::string& ptr) {
-    return detail::readFloats(v, &out[0], N, ptr, K);
+    return detail::readValue(v, out, ptr);
   }
-  static Json write(const V& v, WriteContext&) { return detail::floats(&v[0], N); }
+  static void write(const V& v, WriteContext&, Json& out) { detail::writeValue(Stored(v), out); }
   static void copy(V& d, const V& s, const CopyContext&) { d = s; }
 };
+inline constexpr char kBoolKind[] = "bool";
+inline constexpr char kIntKind[] = "int";
+inline constexpr char kFloatKind[] = "float";
+inline constexpr char kStringKind[] = "string";
 inline constexpr char kVec2Kind[] = "vec2";
 inline constexpr char kVec3Kind[] = "vec3";
 inline constexpr char kVec4Kind[] = "vec4";
-template <>
-struct Codec<Vec2> : VecCodec<Vec2, 2, kVec2Kind> {};
-template <>
-struct Codec<Vec3> : VecCodec<Vec3, 3, kVec3Kind> {};
-template <>
-struct Codec<Vec4> : VecCodec<Vec4, 4, kVec4Kind> {};
+inline constexpr char kRotationKind[] = "rotation";
+inline constexpr char kColorKind[] = "color";
+inline constexpr char kRectKind[] = "rect";
 
 template <>
-struct Codec<Quat> {
-  static constexpr const char* kind = "rotation";
-  static Status read(const Json& v, Quat& out, ReadContext&, const std::string& ptr);
-  static Json write(const Quat& v, WriteContext&);
-  static void copy(Quat& d, const Quat& s, const CopyContext&) { d = s; }
-};
-
+struct Codec<bool> : PlainCodec<bool, kBoolKind> {};
+/// Whole numbers only, and only those the field can hold: a wrapped value is worse than an error.
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>>
+    : PlainCodec<T, kIntKind, std::conditional_t<std::is_signed_v<T>, long long, unsigned long long>> {};
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCodec<T, kFloatKind, double> {};
 template <>
-struct Codec<Color> {
-  static constexpr const char* kind = "color";
-  static Status read(const Json& v, Color& out, ReadContext&, const std::string& ptr);
-  static Json write(const Color& v, WriteContext&);
-  static void copy(Color& d, const Color& s, const CopyContext&) { d = s; }
-};
-
+struct Codec<std::string> : PlainCodec<std::string, kStringKind, const std::string&> {};
 template <>
-struct Codec<Rect> {
-  static constexpr const char* kind = "rect";
-  static Status read(const Json& v, Rect& out, ReadContext&, const std::string& ptr) {
-    return detail::readFloats(v, &out.x, 4, ptr, "rect [x, y, width, height]");
-  }
-  static Json write(const Rect& v, WriteContext&) { return detail::floats(&v.x, 4); }
-  static void copy(Rect& d, const Rect& s, const CopyContext&) { d = s; }
-};
-
-namespace detail {
-Status readEnum(const Json& v, int& out, std::type_index t, const std::string& ptr);
-Json writeEnum(int v, std::type_index t);
-}  // namespace detail
+struct Codec<Vec2> : PlainCodec<Vec2, kVec2Kind, const Vec2&> {};
+template <>
+struct Codec<Vec3> : PlainCodec<Vec3, kVec3Kind, const Vec3&> {};
+template <>
+struct Codec<Vec4> : PlainCodec<Vec4, kVec4Kind, const Vec4&> {};
+/// Euler degrees [x, y, z].
+template <>
+struct Codec<Quat> : PlainCodec<Quat, kRotationKind, const Quat&> {};
+/// [r, g, b], [r, g, b, a] or "#rrggbb(aa)".
+template <>
+struct Codec<Color> : PlainCodec<Color, kColorKind, const Color&> {};
+/// [x, y, width, height].
+template <>
+struct Codec<Rect> : PlainCodec<Rect, kRectKind, const Rect&> {};
 
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
@@ -297,7 +278,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     if (s) out = E(i);
     return s;
   }
-  static Json write(const E& v, WriteContext&) { return detail::writeEnum(int(v), typeid(E)); }
+  static void write(const E& v, WriteContext&, Json& out) { detail::writeEnum(int(v), typeid(E), out); }
   static void copy(E& d, const E& s, const CopyContext&) { d = s; }
 };
 
@@ -314,11 +295,11 @@ struct Codec<Ref<T>> {
       return {};
     }
     T* t = convert(o);
-    if (!t) return Error{ptr + ": the reference " + v.dump() + " does not name a " + wanted()};
+    if (!t) return detail::refKindError(ptr, v, wanted());
     out = t;
     return {};
   }
-  static Json write(const Ref<T>& v, WriteContext& ctx) { return detail::writeRef(v.get(), ctx); }
+  static void write(const Ref<T>& v, WriteContext& ctx, Json& out) { detail::writeRef(v.get(), ctx, out); }
   static void copy(Ref<T>& d, const Ref<T>& s, const CopyContext& ctx) {
     Object* o = ctx.map(s.get());
     d = o ? convert(o) : nullptr;
@@ -346,18 +327,15 @@ template <class T>
 struct Codec<Asset<T>> {
   static constexpr const char* kind = "asset";
   static Status read(const Json& v, Asset<T>& out, ReadContext& ctx, const std::string& ptr) {
-    if (v.is_null()) {
-      out = {};
-      return {};
-    }
-    if (!v.is_string()) return detail::typeError(ptr, "an asset path", v);
-    auto r = ctx.loadAsset(v.get<std::string>(), typeid(T));
-    if (!r) return Error{ptr + ": " + r.error()};
-    out.path = v.get<std::string>();
-    out.ptr = std::static_pointer_cast<T>(r.value());
+    std::string path;
+    std::shared_ptr<void> asset;
+    Status s = detail::readAsset(v, ctx, ptr, typeid(T), path, asset);
+    if (!s) return s;
+    out.path = std::move(path);
+    out.ptr = std::static_pointer_cast<T>(std::move(asset));
     return {};
   }
-  static Json write(const Asset<T>& v, WriteContext&) { return v.path.empty() ? Json() : Json(v.path); }
+  static void write(const Asset<T>& v, WriteContext&, Json& out) { detail::writeAssetPath(v.path, out); }
   static void copy(Asset<T>& d, const Asset<T>& s, const CopyContext&) { d = s; }
 };
 
@@ -365,31 +343,32 @@ template <class E>
 struct Codec<std::vector<E>> {
   static constexpr const char* kind = "list";
   static Status read(const Json& v, std::vector<E>& out, ReadContext& ctx, const std::string& ptr) {
-    if (!v.is_array()) return detail::typeError(ptr, "a list", v);
-    std::vector<E> tmp(v.size());
-    for (size_t i = 0; i < v.size(); ++i) {
+    size_t n = 0;
+    if (Status s = detail::listSize(v, ptr, n); !s) return s;
+    std::vector<E> tmp(n);
+    for (size_t i = 0; i < n; ++i) {
+      const std::string at = ptr + "/" + std::to_string(i);
       if constexpr (std::is_same_v<E, bool>) {
         bool b = false;
-        Status s = Codec<bool>::read(v[i], b, ctx, ptr + "/" + std::to_string(i));
+        Status s = Codec<bool>::read(detail::listItem(v, i), b, ctx, at);
         if (!s) return s;
         tmp[i] = b;
       } else {
-        Status s = Codec<E>::read(v[i], tmp[i], ctx, ptr + "/" + std::to_string(i));
+        Status s = Codec<E>::read(detail::listItem(v, i), tmp[i], ctx, at);
         if (!s) return s;
       }
     }
     out = std::move(tmp);
     return {};
   }
-  static Json write(const std::vector<E>& v, WriteContext& ctx) {
-    Json a = Json::array();
+  static void write(const std::vector<E>& v, WriteContext& ctx, Json& out) {
+    detail::startList(out);
     for (size_t i = 0; i < v.size(); ++i) {
       if constexpr (std::is_same_v<E, bool>)
-        a.push_back(bool(v[i]));
+        Codec<bool>::write(bool(v[i]), ctx, detail::appendItem(out));
       else
-        a.push_back(Codec<E>::write(v[i], ctx));
+        Codec<E>::write(v[i], ctx, detail::appendItem(out));
     }
-    return a;
   }
   static void copy(std::vector<E>& d, const std::vector<E>& s, const CopyContext& ctx) {
     d.resize(s.size());
@@ -410,6 +389,8 @@ class Describe;
 Status readFields(const TypeInfo& t, void* obj, const Json& v, ReadContext& ctx, const std::string& ptr,
                   const std::vector<std::string>& ignore = {});
 Json writeFields(const TypeInfo& t, const void* obj, WriteContext& ctx);
+/// writeFields into `out`.
+void writeFieldsTo(const TypeInfo& t, const void* obj, WriteContext& ctx, Json& out);
 void copyFields(const TypeInfo& t, void* dst, const void* src, const CopyContext& ctx);
 
 /// Description of a plain record type (no component), built on first use.
@@ -421,10 +402,9 @@ template <class T>
 struct Codec<T, std::enable_if_t<Described<T> && !std::is_base_of_v<Object, T>>> {
   static constexpr const char* kind = "record";
   static Status read(const Json& v, T& out, ReadContext& ctx, const std::string& ptr) {
-    if (!v.is_object()) return detail::typeError(ptr, "an object of fields", v);
     return readFields(recordType<T>(), &out, v, ctx, ptr);
   }
-  static Json write(const T& v, WriteContext& ctx) { return writeFields(recordType<T>(), &v, ctx); }
+  static void write(const T& v, WriteContext& ctx, Json& out) { writeFieldsTo(recordType<T>(), &v, ctx, out); }
   static void copy(T& d, const T& s, const CopyContext& ctx) { copyFields(recordType<T>(), &d, &s, ctx); }
 };
 
@@ -477,8 +457,8 @@ class Describe {
     f.read = [member](void* o, const Json& v, ReadContext& ctx, const std::string& ptr) {
       return Codec<V>::read(v, static_cast<T*>(o)->*member, ctx, ptr);
     };
-    f.write = [member](const void* o, WriteContext& ctx) {
-      return Codec<V>::write(static_cast<const T*>(o)->*member, ctx);
+    f.writeTo = [member](const void* o, WriteContext& ctx, Json& out) {
+      Codec<V>::write(static_cast<const T*>(o)->*member, ctx, out);
     };
     f.copy = [member](void* d, const void* s, const CopyContext& ctx) {
       Codec<V>::copy(static_cast<T*>(d)->*member, static_cast<const T*>(s)->*member, ctx);
@@ -499,7 +479,9 @@ class Describe {
       if (s) set(*static_cast<T*>(o), tmp);
       return s;
     };
-    f.write = [get](const void* o, WriteContext& ctx) { return Codec<V>::write(get(*static_cast<const T*>(o)), ctx); };
+    f.writeTo = [get](const void* o, WriteContext& ctx, Json& out) {
+      Codec<V>::write(get(*static_cast<const T*>(o)), ctx, out);
+    };
     f.copy = [get, set](void* d, const void* s, const CopyContext& ctx) {
       V tmp = get(*static_cast<const T*>(d));
       Codec<V>::copy(tmp, get(*static_cast<const T*>(s)), ctx);
@@ -542,13 +524,13 @@ class Describe {
     for (auto& bf : tmp.fields) {
       FieldInfo f = bf;
       auto r = bf.read;
-      auto w = bf.write;
+      auto w = bf.writeTo;
       auto c = bf.copy;
       f.read = [r](void* o, const Json& v, ReadContext& ctx, const std::string& ptr) {
         return r(static_cast<B*>(static_cast<T*>(o)), v, ctx, ptr);
       };
-      f.write = [w](const void* o, WriteContext& ctx) {
-        return w(static_cast<const B*>(static_cast<const T*>(o)), ctx);
+      f.writeTo = [w](const void* o, WriteContext& ctx, Json& out) {
+        w(static_cast<const B*>(static_cast<const T*>(o)), ctx, out);
       };
       f.copy = [c](void* d, const void* s, const CopyContext& ctx) {
         c(static_cast<B*>(static_cast<T*>(d)), static_cast<const B*>(static_cast<const T*>(s)), ctx);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <vector>
 
+#include "engine/core/reflect_json.h"
 #include "engine/core/world.h"
 
 namespace eng {
@@ -114,12 +115,10 @@ Result<Json*> walk(Json& whole, const std::vector<std::string>& parts, const std
   return cur;
 }
 
-const FieldInfo* fieldOf(const Target& t, std::string& err) {
-  const FieldInfo* f = t.type->field(t.rest[0]);
-  if (!f)
-    err = t.type->name + " has no field '" + t.rest[0] +
-          "' (fields: " + names(t.type->fields, [](const FieldInfo& e) { return e.name; }) + ")";
-  return f;
+Result<const FieldInfo*> fieldOf(const Target& t) {
+  if (const FieldInfo* f = t.type->field(t.rest[0])) return f;
+  return Error{t.type->name + " has no field '" + t.rest[0] +
+               "' (fields: " + names(t.type->fields, [](const FieldInfo& e) { return e.name; }) + ")"};
 }
 
 }  // namespace
@@ -149,9 +148,9 @@ Status setByPath(World& world, const std::string& path, const Json& value) {
   auto t = locate(world, path);
   if (!t) return Error{"set " + path + ": " + t.error()};
   if (t->object) return Error{"set " + path + ": names no component field (expected Object:Type.field)"};
-  std::string err;
-  const FieldInfo* f = fieldOf(*t, err);
-  if (!f) return Error{"set " + path + ": " + err};
+  auto found = fieldOf(*t);
+  if (!found) return Error{"set " + path + ": " + found.error()};
+  const FieldInfo* f = found.value();
   void* obj = t->type->fromComponent(t->component);
   WriteContext wc;
   Json whole = f->write(obj, wc);
@@ -168,9 +167,9 @@ Result<Json> getByPath(World& world, const std::string& path) {
   auto t = locate(world, path);
   if (!t) return Error{"get " + path + ": " + t.error()};
   if (t->object) return Error{"get " + path + ": names no component field (expected Object:Type.field)"};
-  std::string err;
-  const FieldInfo* f = fieldOf(*t, err);
-  if (!f) return Error{"get " + path + ": " + err};
+  auto found = fieldOf(*t);
+  if (!found) return Error{"get " + path + ": " + found.error()};
+  const FieldInfo* f = found.value();
   WriteContext wc;
   Json whole = f->write(t->type->fromComponent(t->component), wc);
   auto at = walk(whole, t->rest, t->type->name + "." + f->name);

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/core/reflect.h"
+#include "engine/core/reflect_json.h"
 #include "engine/core/result.h"
 
 namespace eng {

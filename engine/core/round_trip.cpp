@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/reflect_json.h"
 #include "engine/core/reflection_path.h"
 #include "engine/core/world.h"
 

@@ -15,7 +15,8 @@ struct Time {
   float maximumDeltaTime = 0.333f;  ///< cap on one frame's time, seconds
   float fixedTime = 0;              ///< seconds of game time at the last fixed step
   float realtimeSinceStartup = 0;
-  int frameCount = 0;  ///< frames stepped so far (1 during the first frame)
+  int frameCount = 0;      ///< frames stepped so far (1 during the first frame)
+  int fixedStepCount = 0;  ///< fixed steps begun so far (1 during the first fixed step)
   bool inFixedStep = false;
 };
 

@@ -1,6 +1,10 @@
 // Position, rotation and scale of a GameObject and its place in the hierarchy. Every object
 // has exactly one, as its first component. World values are derived from the parent chain,
 // scale included (non-uniform scale is honoured by the point transforms).
+//
+// A transform with a parent keeps its world position and rotation between reads (see the
+// cached fields): they are worked out again when some transform has changed parent since,
+// or when the versions along its chain add up differently (versions only grow).
 #pragma once
 
 #include <memory>

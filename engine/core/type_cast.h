@@ -2,7 +2,8 @@
 // class tree and compares type names as strings on every call; the game asks the same few
 // questions ("is this component a Collider?") thousands of times a frame. Whether one class
 // derives from another never changes, so each answer is kept in a table per target class,
-// keyed by the object's exact type.
+// keyed by the object's exact type. get<T>, the World's type index and walks over objects
+// all ask through fastCast.
 #pragma once
 
 #include <atomic>

@@ -597,6 +597,7 @@ void World::step(float realDt) {
     while (accumulator_ >= fixed - 1e-9) {
       accumulator_ -= fixed;
       fixedTime_ += fixed;
+      time_.fixedStepCount++;
       time_.inFixedStep = true;
       time_.time = float(fixedTime_);
       time_.fixedTime = float(fixedTime_);

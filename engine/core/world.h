@@ -9,6 +9,22 @@
 // gets its first lateUpdate in that frame and its first update in the next one. Destroys
 // wait for the end of the frame; destroyImmediate ends the object at once (its Refs read
 // null) and frees the memory at the end of the frame.
+//
+// What a frame costs is what the live components cost: each callback walks only components
+// that override it (known from the class when it is made) and are enabled on an active
+// object (activeInHierarchy() is a kept flag); a switched-off one leaves the walk and comes
+// back in its place. Tag lookups (findWithTag, findAllWithTag) read an index the tag keeps up
+// to date; findObject(s)OfType read a per-type index. Per-frame game code keeps what it finds
+// (handles) rather than searching every frame. "Is this component a T" goes through
+// eng::fastCast (type_cast.h). A World finds its modules (Physics::of, input()) by a small
+// number per module class, not by a hash of the type. Its Random draws from
+// eng::MersenneTwister (mersenne_twister.h).
+//
+// Memory per object stays small because scenes hold thousands: objects and components come
+// from eng::SmallPool (small_pool.h; off under the address sanitizer), an object's first
+// three components sit inside it (SmallList), tags are stored once per text, leaf transforms
+// have no child list, and the id table is one word per object (a free slot holds its next
+// generation).
 #pragma once
 
 #include <functional>

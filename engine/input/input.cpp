@@ -79,6 +79,8 @@ constexpr std::array<std::string_view, size_t(Key::Count)> kKeyNames = {
     "JoystickButton1",
     "JoystickButton2",
     "JoystickButton3",
+    "JoystickButton4",
+    "JoystickButton5",
 };
 // Keyboard axes move toward their target at this rate per second, as players expect of a
 // digital stick; analogue sources are taken as they are.
@@ -110,12 +112,16 @@ std::optional<Key> keyFromName(std::string_view name) {
   return std::nullopt;
 }
 
-Input::Input() : held_(size_t(Key::Count)), down_(size_t(Key::Count)), up_(size_t(Key::Count)) {
+Input::Input()
+    : held_(size_t(Key::Count)),
+      down_(size_t(Key::Count)),
+      up_(size_t(Key::Count)),
+      downStep_(size_t(Key::Count)),
+      upStep_(size_t(Key::Count)) {
   axisKeys_["Horizontal"] = {{Key::A, Key::LeftArrow}, {Key::D, Key::RightArrow}};
   axisKeys_["Vertical"] = {{Key::S, Key::DownArrow}, {Key::W, Key::UpArrow}};
   buttonKeys_["Jump"] = {Key::Space, Key::JoystickButton0};
   buttonKeys_["Fire"] = {Key::Mouse0, Key::LeftControl, Key::JoystickButton2};
-  buttonKeys_["Fire1"] = buttonKeys_["Fire"];
   buttonKeys_["Submit"] = {Key::Return};
   buttonKeys_["Cancel"] = {Key::Escape};
 }
@@ -164,37 +170,49 @@ float Input::getAxis(std::string_view name) const {
   return std::abs(keys) >= std::abs(analogue) ? keys : analogue;
 }
 
-bool Input::getButton(std::string_view name) const {
-  if (buttonsHeld_.count(name)) return true;
+template <class Named, class KeyTest>
+bool Input::button(std::string_view name, const Named& named, KeyTest test) const {
+  if (named(name)) return true;
   auto it = buttonKeys_.find(name);
   if (it != buttonKeys_.end())
     for (Key k : it->second)
-      if (getKey(k)) return true;
+      if (!(pointerCaptured_ && k == Key::Mouse0) && test(k)) return true;
   return false;
+}
+
+bool Input::getButton(std::string_view name) const {
+  return button(
+      name, [&](std::string_view n) { return buttonsHeld_.count(n) > 0; }, [&](Key k) { return getKey(k); });
 }
 
 bool Input::getButtonDown(std::string_view name) const {
-  if (buttonsDown_.count(name)) return true;
-  auto it = buttonKeys_.find(name);
-  if (it != buttonKeys_.end())
-    for (Key k : it->second)
-      if (getKeyDown(k)) return true;
-  return false;
+  auto named = [&](std::string_view n) {
+    if (!inFixedStep()) return buttonsDown_.count(n) > 0;
+    auto it = buttonDownStep_.find(n);
+    return it != buttonDownStep_.end() && it->second == fixedStep();
+  };
+  return button(name, named, [&](Key k) { return getKeyDown(k); });
 }
 
 bool Input::getButtonUp(std::string_view name) const {
-  if (buttonsUp_.count(name)) return true;
-  auto it = buttonKeys_.find(name);
-  if (it != buttonKeys_.end())
-    for (Key k : it->second)
-      if (getKeyUp(k)) return true;
-  return false;
+  auto named = [&](std::string_view n) {
+    if (!inFixedStep()) return buttonsUp_.count(n) > 0;
+    auto it = buttonUpStep_.find(n);
+    return it != buttonUpStep_.end() && it->second == fixedStep();
+  };
+  return button(name, named, [&](Key k) { return getKeyUp(k); });
 }
 
 bool Input::anyKey() const {
   return std::find(held_.begin(), held_.end(), true) != held_.end() || !buttonsHeld_.empty();
 }
 bool Input::anyKeyDown() const {
+  if (inFixedStep()) {
+    const int now = fixedStep();
+    auto seen = [now](const auto& kv) { return kv.second == now; };
+    return std::find(downStep_.begin(), downStep_.end(), now) != downStep_.end() ||
+           std::any_of(buttonDownStep_.begin(), buttonDownStep_.end(), seen);
+  }
   return std::find(down_.begin(), down_.end(), true) != down_.end() || !buttonsDown_.empty();
 }
 
@@ -220,25 +238,28 @@ void Input::buttonUp(const std::string& name) {
   e.name = name;
   queue(e);
 }
-void Input::pointerDown(Vec2 p, int f) {
+void Input::pointerDown(Vec2 p, int f, bool touch) {
   InputEvent e;
   e.type = InputEvent::Type::PointerDown;
   e.vec = {p, 0};
   e.pointer = f;
+  e.touch = touch;
   queue(e);
 }
-void Input::pointerMove(Vec2 p, int f) {
+void Input::pointerMove(Vec2 p, int f, bool touch) {
   InputEvent e;
   e.type = InputEvent::Type::PointerMove;
   e.vec = {p, 0};
   e.pointer = f;
+  e.touch = touch;
   queue(e);
 }
-void Input::pointerUp(Vec2 p, int f) {
+void Input::pointerUp(Vec2 p, int f, bool touch) {
   InputEvent e;
   e.type = InputEvent::Type::PointerUp;
   e.vec = {p, 0};
   e.pointer = f;
+  e.touch = touch;
   queue(e);
 }
 void Input::scroll(Vec2 d) {
@@ -267,6 +288,7 @@ void Input::releaseAll() {
 void Input::apply(const InputEvent& e) {
   using T = InputEvent::Type;
   size_t k = size_t(e.key);
+  noteDevice(e);
   switch (e.type) {
     case T::KeyDown:
       if (k > 0 && k < held_.size() && !held_[k]) held_[k] = down_[k] = true;
@@ -318,6 +340,8 @@ void Input::apply(const InputEvent& e) {
 }
 
 void Input::sample(float dt) {
+  // A press the UI took ends with its release, which the frame before has hidden too.
+  if (pointerCaptured_ && !held_[size_t(Key::Mouse0)]) pointerCaptured_ = false;
   std::fill(down_.begin(), down_.end(), false);
   std::fill(up_.begin(), up_.end(), false);
   buttonsDown_.clear();
@@ -341,6 +365,7 @@ void Input::sample(float dt) {
   }
   mouseDelta_ = mouseDeltaAcc_;
   scroll_ = scrollAcc_;
+  latchForFixedStep();
   for (auto& [name, keys] : axisKeys_) {
     float target = keyAxis(name);
     float& s = smoothed_[name];
@@ -348,6 +373,55 @@ void Input::sample(float dt) {
     if (target != 0 && s != 0 && (target > 0) != (s > 0)) s = 0;
     s = stepTowards(s, target, (target == 0 ? kAxisGravity : kAxisSensitivity) * dt);
   }
+}
+
+void Input::noteDevice(const InputEvent& e) {
+  using T = InputEvent::Type;
+  switch (e.type) {
+    case T::KeyDown:
+      if (e.key >= Key::JoystickButton0 && e.key <= Key::JoystickButton5)
+        lastDevice_ = InputDevice::Gamepad;
+      else if (e.key >= Key::Mouse0 && e.key <= Key::Mouse2)
+        lastDevice_ = e.touch ? InputDevice::Touch : InputDevice::Mouse;
+      else if (e.key != Key::None)
+        lastDevice_ = InputDevice::Keyboard;
+      break;
+    case T::PointerDown:
+    case T::PointerMove:
+      lastDevice_ = e.touch ? InputDevice::Touch : InputDevice::Mouse;
+      break;
+    case T::Axis:
+      // The pad's sticks are named apart from the axes an on-screen joystick feeds.
+      if (e.name.rfind("Pad ", 0) == 0 && std::abs(e.value) > 0.5f) lastDevice_ = InputDevice::Gamepad;
+      break;
+    case T::Scroll:
+      lastDevice_ = InputDevice::Mouse;
+      break;
+    default:
+      break;
+  }
+}
+
+void Input::latchForFixedStep() {
+  if (!world_) return;
+  // An edge waits for the next fixed step that runs; one already seen by a fixed step is
+  // over. While game time is frozen no fixed step runs, and what is pressed then (a pause
+  // menu's resume, a panel's close) belongs to the menus: it is not kept for the game.
+  const int next = world_->time().fixedStepCount + 1;
+  const bool frozen = world_->time().timeScale <= 0;
+  for (size_t k = 0; k < downStep_.size(); ++k) {
+    if (frozen || downStep_[k] < next) downStep_[k] = 0;
+    if (frozen || upStep_[k] < next) upStep_[k] = 0;
+    if (!frozen && down_[k]) downStep_[k] = next;
+    if (!frozen && up_[k]) upStep_[k] = next;
+  }
+  auto latch = [&](std::map<std::string, int, std::less<>>& steps, const std::set<std::string, std::less<>>& edges) {
+    std::erase_if(steps, [&](const auto& kv) { return frozen || kv.second < next; });
+    if (!frozen)
+      for (const std::string& n : edges) steps[n] = next;
+  };
+  latch(buttonDownStep_, buttonsDown_);
+  latch(buttonUpStep_, buttonsUp_);
 }
 
 }  // namespace eng

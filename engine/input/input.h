@@ -1,6 +1,9 @@
 // What the player does this frame: keys, virtual axes and buttons, pointer, scroll and tilt.
 // Devices (the platform layer, scripted tests, replays) queue events; the World samples them
 // at the start of every frame, so key-down and key-up edges hold for that whole frame.
+// Readers in a fixed step see each edge once, in the first fixed step that runs after the
+// frame it came in: frames (60 Hz) outnumber fixed steps (50 Hz), and a press in a frame that
+// runs none would otherwise never reach the robot's or the jet's fixed-step logic.
 #pragma once
 
 #include <functional>
@@ -91,6 +94,8 @@ enum class Key : int {
   JoystickButton1,
   JoystickButton2,
   JoystickButton3,
+  JoystickButton4,  ///< a gamepad's left shoulder button
+  JoystickButton5,  ///< a gamepad's right shoulder button
   Count
 };
 
@@ -114,11 +119,15 @@ struct InputEvent {
   enum class Type { KeyDown, KeyUp, Axis, ButtonDown, ButtonUp, PointerDown, PointerMove, PointerUp, Scroll, Accel };
   Type type = Type::KeyDown;
   Key key = Key::None;
-  std::string name;  ///< axis or button name
-  float value = 0;   ///< axis value
-  Vec3 vec{0};       ///< pointer position (x, y), scroll (x, y) or acceleration
-  int pointer = 0;   ///< finger id
+  std::string name;    ///< axis or button name
+  float value = 0;     ///< axis value
+  Vec3 vec{0};         ///< pointer position (x, y), scroll (x, y) or acceleration
+  int pointer = 0;     ///< finger id
+  bool touch = false;  ///< a pointer event from a finger on a touch screen (false: the mouse)
 };
+
+/// The kind of device the player used last.
+enum class InputDevice { None, Keyboard, Mouse, Gamepad, Touch };
 
 /// Per-World input state: a WorldModule (world.input()) that samples before every other module.
 class Input : public WorldModule {
@@ -139,13 +148,14 @@ class Input : public WorldModule {
   float getAxis(std::string_view name) const;
   /// The same axis without smoothing: -1, 0 or 1 for keys.
   float getAxisRaw(std::string_view name) const;
-  /// Virtual buttons "Jump" and "Fire" (held, pressed this frame, released this frame).
+  /// Virtual buttons "Jump" and "Fire" (held, pressed this frame, released this frame). Inside
+  /// a fixed step, "pressed" and "released" mean since the last fixed step (see the top).
   bool getButton(std::string_view name) const;
   bool getButtonDown(std::string_view name) const;
   bool getButtonUp(std::string_view name) const;
   bool getKey(Key k) const { return held_[size_t(k)]; }
-  bool getKeyDown(Key k) const { return down_[size_t(k)]; }
-  bool getKeyUp(Key k) const { return up_[size_t(k)]; }
+  bool getKeyDown(Key k) const { return inFixedStep() ? downStep_[size_t(k)] == fixedStep() : down_[size_t(k)]; }
+  bool getKeyUp(Key k) const { return inFixedStep() ? upStep_[size_t(k)] == fixedStep() : up_[size_t(k)]; }
   bool getMouseButton(int b) const { return getKey(mouseKey(b)); }
   bool getMouseButtonDown(int b) const { return getKeyDown(mouseKey(b)); }
   bool getMouseButtonUp(int b) const { return getKeyUp(mouseKey(b)); }
@@ -170,9 +180,10 @@ class Input : public WorldModule {
   void setAxis(const std::string& name, float value);
   void buttonDown(const std::string& name);
   void buttonUp(const std::string& name);
-  void pointerDown(Vec2 pos, int finger = 0);
-  void pointerMove(Vec2 pos, int finger = 0);
-  void pointerUp(Vec2 pos, int finger = 0);
+  /// Pointer events; `touch` marks a finger on a touch screen (the mouse otherwise).
+  void pointerDown(Vec2 pos, int finger = 0, bool touch = false);
+  void pointerMove(Vec2 pos, int finger = 0, bool touch = false);
+  void pointerUp(Vec2 pos, int finger = 0, bool touch = false);
   void scroll(Vec2 delta);
   void setAcceleration(Vec3 g);
   /// False stops pointer motion from feeding "Mouse X" / "Mouse Y" (a touch screen, where the
@@ -180,6 +191,17 @@ class Input : public WorldModule {
   /// then comes from a drag zone through setAxis). True by default.
   void setPointerLook(bool on) { pointerLook_ = on; }
   bool pointerLook() const { return pointerLook_; }
+  /// The device of the last key, button, pointer or stick event (a stick counts once pushed
+  /// past half way; virtual buttons set by on-screen controls do not count).
+  InputDevice lastDevice() const { return lastDevice_; }
+  /// A finger touched the screen outside the event queue (a scripted tap on a UI element).
+  void noteTouch() { lastDevice_ = InputDevice::Touch; }
+  /// The left mouse button's press of this frame landed on a UI element (the UI says so):
+  /// until it is let go, virtual buttons bound to it ("Fire") neither see it pressed, held
+  /// nor released, so a click on a menu or HUD button never fires a weapon. getKey(Mouse0)
+  /// still reads it.
+  void capturePointerPress() { pointerCaptured_ = true; }
+  bool pointerPressCaptured() const { return pointerCaptured_; }
   /// Releases every key, button, axis source and finger held, as events of the next frame
   /// (focus lost).
   void releaseAll();
@@ -202,6 +224,13 @@ class Input : public WorldModule {
 
  private:
   static Key mouseKey(int b) { return b == 0 ? Key::Mouse0 : b == 1 ? Key::Mouse1 : Key::Mouse2; }
+  bool inFixedStep() const { return world_ && world_->time().inFixedStep; }
+  int fixedStep() const { return world_->time().fixedStepCount; }
+  /// True when `named` (a button set by a touch control) or a key bound to `name` passes `test`.
+  template <class Named, class KeyTest>
+  bool button(std::string_view name, const Named& named, KeyTest test) const;
+  void latchForFixedStep();
+  void noteDevice(const InputEvent& e);
   void apply(const InputEvent& e);
   float keyAxis(std::string_view name) const;
   float source(std::string_view name) const;
@@ -211,11 +240,16 @@ class Input : public WorldModule {
   std::map<std::string, float, std::less<>> axisSource_;
   std::map<std::string, float, std::less<>> smoothed_;
   std::set<std::string, std::less<>> buttonsHeld_, buttonsDown_, buttonsUp_;
+  // The fixed step (World time's fixedStepCount) that sees each pending edge; 0: none.
+  std::vector<int> downStep_, upStep_;
+  std::map<std::string, int, std::less<>> buttonDownStep_, buttonUpStep_;
   std::map<std::string, AxisKeys, std::less<>> axisKeys_;
   std::map<std::string, std::vector<Key>, std::less<>> buttonKeys_;
   Vec2 mouse_{0}, mouseDelta_{0}, mouseDeltaAcc_{0}, scroll_{0}, scrollAcc_{0};
   Vec3 accel_{0, 0, -1};
   bool pointerLook_ = true;
+  InputDevice lastDevice_ = InputDevice::None;
+  bool pointerCaptured_ = false;
   std::vector<Touch> touches_;
   std::function<void(const InputEvent&)> listener_;
   World* world_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/json_tree.h"
+
 namespace eng {
 namespace {
 
@@ -75,6 +77,15 @@ bool InputBindings::fromJson(const nlohmann::json& j, const std::string& where, 
   }
   out = std::move(b);
   return true;
+}
+
+Result<InputBindings> InputBindings::parse(std::string text, const std::string& file) {
+  Result<Json> j = parseJson(std::move(text), file);
+  if (!j) return Error{j.error()};
+  InputBindings b;
+  std::string error;
+  if (!fromJson(j.value(), file, b, error)) return Error{error};
+  return b;
 }
 
 nlohmann::json InputBindings::toJson() const {

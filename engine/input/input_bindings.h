@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
 #include "engine/input/input.h"
 
 namespace eng {
@@ -26,6 +27,9 @@ struct InputBindings {
   /// Reads the form above. On bad data returns false with `error` naming `where`, the entry
   /// and what was expected; `out` is then left unchanged.
   static bool fromJson(const nlohmann::json& j, const std::string& where, InputBindings& out, std::string& error);
+  /// Reads the text of a bindings file; a syntax error names `file`, line and column, bad
+  /// data the entry.
+  static Result<InputBindings> parse(std::string text, const std::string& file);
   /// Writes the form above.
   nlohmann::json toJson() const;
   /// The bindings an Input uses now.

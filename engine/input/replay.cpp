@@ -117,7 +117,7 @@ std::string parseLine(std::string_view text, ReplayEvent& e) {
     e.input.name = v.get<std::string>();
     e.input.value = value->get<float>();
   } else if (kind == "pointer") {
-    if ((err = unexpectedField(j, {"pointer", "x", "y", "finger"})).size()) return err;
+    if ((err = unexpectedField(j, {"pointer", "x", "y", "finger", "touch"})).size()) return err;
     std::string phase = v.is_string() ? v.get<std::string>() : "";
     if (phase == "down")
       e.input.type = T::PointerDown;
@@ -135,6 +135,10 @@ std::string parseLine(std::string_view text, ReplayEvent& e) {
       if (!f->is_number_integer() || f->get<int64_t>() < 0 || f->get<int64_t>() > 31)
         return "\"finger\" must be a whole number from 0 to 31";
       e.input.pointer = int(f->get<int64_t>());
+    }
+    if (auto t = j.find("touch"); t != j.end()) {
+      if (!t->is_boolean()) return "\"touch\" must be true or false";
+      e.input.touch = t->get<bool>();
     }
   } else if (kind == "scroll") {
     if ((err = unexpectedField(j, {"scroll"})).size()) return err;
@@ -212,6 +216,7 @@ OrderedJson toJson(const ReplayEvent& e) {
       j["x"] = tidy(in.vec.x);
       j["y"] = tidy(in.vec.y);
       if (in.pointer != 0) j["finger"] = in.pointer;
+      if (in.touch) j["touch"] = true;
       break;
     case T::Scroll:
       j["scroll"] = {tidy(in.vec.x), tidy(in.vec.y)};

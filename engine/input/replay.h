@@ -38,7 +38,9 @@ struct ReplayEvent {
 ///   {"frame": 7, "pointer": "down", "x": 10, "y": 20}   "down" | "move" | "up" at a screen
 ///                                                        point in pixels, origin bottom-left
 ///                                                        (as Input::mousePosition); optional
-///                                                        "finger" (default 0, the mouse)
+///                                                        "finger" (default 0, the mouse) and
+///                                                        "touch": true for a finger on a
+///                                                        touch screen (default: the mouse)
 ///   {"frame": 7, "scroll": [0, 1]}                      wheel motion (x, y) in notches
 ///   {"frame": 9, "accel": [0, 0, -1]}                   device acceleration in g
 ///   {"frame": 8, "click": "Canvas/Panel/Button"}        a click on a UI element by its path

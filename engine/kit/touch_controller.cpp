@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/kit/touch_controls_switch.h"
 #include "engine/services/screen.h"
 #include "engine/ui/gui.h"
 
@@ -118,6 +119,7 @@ bool TouchController::zoneDown(int i) const { return i >= 0 && size_t(i) < state
 bool TouchController::zoneUp(int i) const { return i >= 0 && size_t(i) < state_.size() && state_[size_t(i)].up; }
 
 void TouchController::draw() {
+  if (auto* sw = world().findObjectOfType<TouchControlsSwitch>(); sw && !sw->shown()) return;
   Gui& gui = Gui::of(world());
   float w = float(Screen::width()), h = float(Screen::height());
   for (size_t i = 0; i < zones.size(); ++i) {

@@ -50,7 +50,8 @@ class TouchController : public Behaviour {
   bool zoneDown(int i) const;  ///< pressed this frame
   bool zoneUp(int i) const;    ///< released this frame
 
-  /// Draws the stick and the zones on the overlay.
+  /// Draws the stick and the zones on the overlay, unless the scene's TouchControlsSwitch has
+  /// the touch controls hidden (fingers still work them, and a touch shows them again).
   void draw();
 
   void update() override;

@@ -2,6 +2,20 @@
 // layers and their collision matrix, scene queries (rays, sweeps, overlaps) and the contact
 // and trigger callbacks delivered after each step. Colliders and Rigidbodies create it on
 // demand (Physics::of(world)); game code calls its queries and layer switches.
+//
+// Cost: a body's and a collider's records sit inside the component (physics_internal.h), the
+// Bullet bodies come from one pool (body_pool.h) and Bullet's small allocations (broadphase
+// proxies, tree nodes) from detail::BulletMemory. Aim code that must look past its own parts
+// uses raycastPast (the nearest of raycastAll's hits outside a branch) rather than gathering
+// every hit. The scene rays, and the vehicles' wheel rays, walk the broadphase trees
+// themselves with exact box and sphere tests (physics_queries.cpp); other shapes go through
+// Bullet's per-object ray test. A body whose colliders are all triggers (a bullet) keeps an
+// empty shape that makes no pairs and whose bounds the step leaves alone; its triggers ride on
+// it as collision objects of their own, placed by syncPoses. A fast body (a jet or missile,
+// more than 0.5 m a step) gets a broadphase box reaching two steps ahead of it
+// (StepWorld::updateLeadingAabb, step_world.h), so its leaf moves through the tree only when
+// it flies out. Ignoring a shot's pairs with its shooter is one ignoreCollisions call, and
+// ignored pairs leave with their colliders.
 #pragma once
 
 #include <cstdint>

@@ -78,6 +78,7 @@ MachineSettings MachineSettings::load(const std::string& path) {
   get("musicVolume", s.musicVolume, -1e9, 1e9);
   get("effectsVolume", s.effectsVolume, -1e9, 1e9);
   get("uiScale", s.uiScale, -1e9, 1e9);
+  get("keyHints", s.keyHints, 0, 1);
   get("frameCap", s.frameCap, -kInt, kInt);
   if (auto q = j.find("quality"); q != j.end()) {
     if (q->is_string() && (*q == "high" || *q == "low"))
@@ -116,6 +117,7 @@ Status MachineSettings::save(const std::string& path) const {
                       {"effectsVolume", effectsVolume},
                       {"uiScale", uiScale},
                       {"quality", quality},
+                      {"keyHints", keyHints},
                       {"frameCap", frameCap}};
   if (bindings.is_object()) j["bindings"] = bindings;
   std::string text = j.dump(2) + "\n";

@@ -128,6 +128,10 @@ std::optional<Key> padKey(Uint8 b) {
       return Key::Alpha3;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
       return Key::R;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:  // the robot's flight switch
+      return Key::T;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:  // the robot's landing
+      return Key::Z;
     case SDL_CONTROLLER_BUTTON_BACK:
       return Key::Escape;
     case SDL_CONTROLLER_BUTTON_START:
@@ -202,14 +206,14 @@ bool SdlInput::feed(const SDL_Event& e, Input& in) {
       int finger = primary ? 0 : int(e.tfinger.fingerId & 0xff) + 1;
       if (e.type == SDL_FINGERDOWN) {
         if (primary) {
-          in.pointerMove(p);
+          in.pointerMove(p, 0, true);
           in.keyDown(Key::Mouse0);
         }
-        in.pointerDown(p, finger);
+        in.pointerDown(p, finger, true);
       } else if (e.type == SDL_FINGERMOTION) {
-        in.pointerMove(p, finger);
+        in.pointerMove(p, finger, true);
       } else {
-        in.pointerUp(p, finger);
+        in.pointerUp(p, finger, true);
         if (primary) {
           in.keyUp(Key::Mouse0);
           hasPrimary_ = false;
@@ -263,6 +267,10 @@ bool SdlInput::feed(const SDL_Event& e, Input& in) {
       if (b <= SDL_CONTROLLER_BUTTON_Y) {
         Key face = Key(int(Key::JoystickButton0) + int(b));
         down ? in.keyDown(face) : in.keyUp(face);
+      }
+      if (b == SDL_CONTROLLER_BUTTON_LEFTSHOULDER || b == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) {
+        Key shoulder = b == SDL_CONTROLLER_BUTTON_LEFTSHOULDER ? Key::JoystickButton4 : Key::JoystickButton5;
+        down ? in.keyDown(shoulder) : in.keyUp(shoulder);
       }
       // The south button presses the focused menu button and the east one goes back, beside
       // what they do in play.

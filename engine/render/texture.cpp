@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/file_io.h"
 #include "engine/core/reflect.h"
 
 #define STB_IMAGE_STATIC
@@ -15,9 +16,6 @@
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
-
-#include <fstream>
-#include <iterator>
 
 namespace eng {
 
@@ -83,17 +81,9 @@ Result<std::shared_ptr<Texture>> Texture::loadMemory(const uint8_t* data, size_t
 }
 
 Result<std::shared_ptr<Texture>> Texture::loadFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) return Error{file + ": cannot open the image file"};
-  const std::streamoff size = in.tellg();
-  if (size < 0) return Error{file + ": cannot read the image file"};
-  if (uint64_t(size) > kMaxFileBytes)
-    return Error{file + ": the image file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB"};
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  in.seekg(0);
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
-    return Error{file + ": cannot read the image file"};
-  return loadMemory(bytes.data(), bytes.size(), file);
+  auto bytes = readBinaryFile(file, kMaxFileBytes, file, "image file");
+  if (!bytes) return Error{bytes.error()};
+  return loadMemory(bytes.value().data(), bytes.value().size(), file);
 }
 
 std::shared_ptr<Texture> Texture::solid(int width, int height, uint32_t rgba) {

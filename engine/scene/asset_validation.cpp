@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
+#include "engine/anim/animator_contract.h"
+#include "engine/anim/animator_controller.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/build_list.h"
 #include "engine/scene/scene_loader.h"
-
-#if __has_include("engine/anim/animator_controller.h")
-#include "engine/anim/animator_controller.h"
-#define ENG_SCENE_HAS_CONTROLLERS 1
-#endif
 
 namespace eng {
 namespace {
@@ -38,10 +38,28 @@ std::vector<std::string> jsonFiles(const std::string& folder, bool recursive) {
   return out;
 }
 
+// The names the code uses on each animator the components of `objects` drive, against the
+// controllers they were given; each missing name is reported once however many objects share it.
+void checkContracts(const std::vector<GameObject*>& objects, const std::string& file, std::set<std::string>& seen,
+                    std::vector<std::string>& errors) {
+  for (GameObject* go : objects) {
+    for (Component* c : go->getAllInChildren<Component>(true)) {
+      for (const AnimatorContract& k : animatorContracts(*c)) {
+        const AnimatorController* controller = k.controller(*c);
+        if (!controller) continue;
+        const TypeInfo* t = Registry::of(*c);
+        for (std::string& e : checkAnimatorContract(*controller, k, t ? t->name : "component"))
+          if (seen.insert(e).second) errors.push_back(e + " (used in " + file + ")");
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> validateAssets() {
   std::vector<std::string> errors;
+  std::set<std::string> seen;
   auto list = BuildList::load();
   if (!list) {
     errors.push_back(list.error());
@@ -54,18 +72,22 @@ std::vector<std::string> validateAssets() {
   for (auto& path : jsonFiles("scenes", false)) {
     World staging(1, true);
     auto r = SceneLoader::loadFile(staging, path);
-    if (!r) errors.push_back(r.error());
+    if (!r)
+      errors.push_back(r.error());
+    else
+      checkContracts(r.value().roots, path, seen, errors);
   }
   for (auto& path : jsonFiles("prefabs", true)) {
     auto r = AssetDatabase::prefab(path);
-    if (!r) errors.push_back(r.error());
+    if (!r)
+      errors.push_back(r.error());
+    else
+      checkContracts({r.value()}, path, seen, errors);
   }
-#ifdef ENG_SCENE_HAS_CONTROLLERS
   for (auto& path : jsonFiles("anim", true)) {
     auto r = AssetDatabase::load<AnimatorController>(path);
     if (!r) errors.push_back(r.error());
   }
-#endif
   return errors;
 }
 

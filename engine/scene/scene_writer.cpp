@@ -6,6 +6,7 @@
 
 #include "engine/core/file_io.h"
 #include "engine/core/game_object.h"
+#include "engine/core/reflect_json.h"
 #include "engine/core/transform.h"
 #include "engine/scene/asset_database.h"
 
@@ -80,9 +81,9 @@ class WriteSession : public WriteContext {
     if (go.layer != 0) o["layer"] = go.layer;
     if (!go.activeSelf()) o["active"] = false;
     const Transform& t = go.transform();
-    if (t.localPosition() != Vec3(0)) o["position"] = Codec<Vec3>::write(t.localPosition(), *this);
-    if (!(t.localRotation() == Quat(1, 0, 0, 0))) o["rotation"] = Codec<Quat>::write(t.localRotation(), *this);
-    if (t.localScale() != Vec3(1)) o["scale"] = Codec<Vec3>::write(t.localScale(), *this);
+    if (t.localPosition() != Vec3(0)) o["position"] = toJson(t.localPosition(), *this);
+    if (!(t.localRotation() == Quat(1, 0, 0, 0))) o["rotation"] = toJson(t.localRotation(), *this);
+    if (t.localScale() != Vec3(1)) o["scale"] = toJson(t.localScale(), *this);
     Json comps = Json::array();
     for (auto& c : go.components()) {
       if (c.get() == &t || c->isDestroyed()) continue;

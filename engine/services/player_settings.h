@@ -20,6 +20,7 @@ struct PlayerSettingsValues {
   /// Graphics quality: true draws the costly parts (multisampled edges, wide soft shadow
   /// edges, detail textures, clouds); false keeps the frame as cheap as the plain look.
   bool highQuality = true;
+  bool keyHints = true;     ///< the desktop's key-hint strip is shown
   nlohmann::json bindings;  ///< the player's controls over assets/input.json (InputBindings form); null: none
 };
 

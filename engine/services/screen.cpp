@@ -1,6 +1,7 @@
 #include "engine/services/screen.h"
 
 #include "engine/core/process.h"
+#include "engine/core/reflect_json.h"
 #include "engine/services/call_log.h"
 
 namespace eng {

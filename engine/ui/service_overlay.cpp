@@ -80,7 +80,10 @@ void ServiceOverlay::draw(Gui& gui) {
   if (AdKind kind = Ads::showing(); kind != AdKind::None) {
     gui.drawRect({0, 0, w, h}, {0, 0, 0, 0.7f});
     Rect card{w * 0.2f, h * 0.2f, w * 0.6f, h * 0.6f};
-    gui.drawRect(card, {0.95f, 0.95f, 0.97f, 1});
+    // A dark card with white text, like every other panel, edged in the accent colour.
+    const float edge = 3 * k;
+    gui.drawRect({card.x - edge, card.y - edge, card.width + 2 * edge, card.height + 2 * edge}, {1, 0.55f, 0.1f, 1});
+    gui.drawRect(card, {0.07f, 0.09f, 0.13f, 1});
     int left = int(std::ceil(Ads::showingRemaining()));
     std::string title = kind == AdKind::RewardedVideo ? "Rewarded video" : "Advertisement";
     gui.label({card.x, card.y + 20 * k, card.width, 40 * k}, title, px(28), TextAnchor::MiddleCenter);
@@ -89,8 +92,18 @@ void ServiceOverlay::draw(Gui& gui) {
                                             : "Closes in " + std::to_string(left) + " s",
               px(20), TextAnchor::MiddleCenter);
     gui.fontSize = px(16);
-    if (gui.button({card.x + card.width - 130 * k, card.y + card.height - 60 * k, 110 * k, 40 * k}, "Close"))
-      Ads::closeShowing();
+    // The keys close it too (the menus' Enter and Escape, the pad's A and B): the button
+    // wears the focus ring they act on.
+    const Rect close{card.x + card.width - 150 * k, card.y + card.height - 64 * k, 130 * k, 44 * k};
+    const float ring = 3 * k;
+    const Color white{1, 1, 1, 1};
+    gui.drawRect({close.x - 2 * ring, close.y - 2 * ring, close.width + 4 * ring, ring}, white);
+    gui.drawRect({close.x - 2 * ring, close.y + close.height + ring, close.width + 4 * ring, ring}, white);
+    gui.drawRect({close.x - 2 * ring, close.y - 2 * ring, ring, close.height + 4 * ring}, white);
+    gui.drawRect({close.x + close.width + ring, close.y - 2 * ring, ring, close.height + 4 * ring}, white);
+    if (gui.button(close, "Close")) Ads::closeShowing();
+    gui.label({card.x + 20 * k, close.y, card.width - close.width - 60 * k, close.height}, "Enter or Escape closes",
+              px(16), TextAnchor::MiddleLeft);
   }
 
   const auto& toasts = Notifications::toasts();

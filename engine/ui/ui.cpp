@@ -155,6 +155,8 @@ void Ui::onFrameStart() {
     switch (e.type) {
       case PointerEvent::Type::Down:
         if (!covered) pointerDownAt(e.position, e.finger);
+        // The press is the UI's (a button, a slider, a card over the game): not a shot.
+        if (e.finger == 0 && (covered || presses_.count(0))) world_.input().capturePointerPress();
         break;
       case PointerEvent::Type::Move:
         pointerMoveAt(e.position, e.finger);
@@ -204,6 +206,7 @@ bool Ui::centreOf(std::string_view path, const char* what, GameObject*& go, Vec2
 }
 
 bool Ui::click(std::string_view path) {
+  if (fingerListener_) fingerListener_();
   GameObject* go = nullptr;
   Vec2 c;
   if (!centreOf(path, "click", go, c) || !go->activeInHierarchy()) return false;
@@ -215,6 +218,7 @@ bool Ui::click(std::string_view path) {
 }
 
 bool Ui::pointerDown(std::string_view path) {
+  if (fingerListener_) fingerListener_();
   GameObject* go = nullptr;
   Vec2 c;
   if (!centreOf(path, "pointerDown", go, c) || !go->activeInHierarchy()) return false;

@@ -4,6 +4,7 @@
 // list the platform draws. Tests and replays drive it by element path ("Canvas/Pause/Resume").
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -93,6 +94,18 @@ class Ui : public WorldModule {
   /// True while a pointer holds this element down.
   bool isPressed(const GameObject& element) const;
 
+  /// Called before a scripted finger (click, pointerDown by path) lands, so on-screen touch
+  /// controls that a touch reveals are up before it is hit-tested. One at a time: the last
+  /// owner's; removing it is a no-op for any other owner (a scene's switch going while the
+  /// next scene's is already in).
+  void setFingerListener(ObjectId owner, std::function<void()> fn) {
+    fingerOwner_ = owner;
+    fingerListener_ = std::move(fn);
+  }
+  void removeFingerListener(ObjectId owner) {
+    if (owner == fingerOwner_) fingerListener_ = {}, fingerOwner_ = 0;
+  }
+
  private:
   struct Press {
     Ref<GameObject> handler;
@@ -104,6 +117,8 @@ class Ui : public WorldModule {
   World& world_;
   PointerTracker tracker_;
   std::map<int, Press> presses_;
+  std::function<void()> fingerListener_;
+  ObjectId fingerOwner_ = 0;
 };
 
 }  // namespace eng

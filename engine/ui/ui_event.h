@@ -65,8 +65,8 @@ struct Codec<UiEvent> {
   static Status read(const Json& v, UiEvent& out, ReadContext& ctx, const std::string& ptr) {
     return Codec<std::vector<UiBinding>>::read(v, out.bindings, ctx, ptr);
   }
-  static Json write(const UiEvent& v, WriteContext& ctx) {
-    return Codec<std::vector<UiBinding>>::write(v.bindings, ctx);
+  static void write(const UiEvent& v, WriteContext& ctx, Json& out) {
+    Codec<std::vector<UiBinding>>::write(v.bindings, ctx, out);
   }
   static void copy(UiEvent& d, const UiEvent& s, const CopyContext& ctx) {
     Codec<std::vector<UiBinding>>::copy(d.bindings, s.bindings, ctx);

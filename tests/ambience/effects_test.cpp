@@ -20,6 +20,7 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/scene/asset_database.h"
 #include "tests/support/world_fixture.h"
+#include "weapons/damage.h"
 
 namespace game {
 namespace {
@@ -139,6 +140,22 @@ TEST(PositionalSound, EnginesGunsAndBlastsOfShippedPrefabsAreHeardFromWhereTheyA
       }
     }
   EXPECT_GE(sources, 10);
+}
+
+TEST(Splashes, EveryRoundSplashesWhereItHitsTheSeaAndTheSplashClearsAway) {
+  eng::AssetDatabase::setRoot(ROBODIG_SOURCE_ASSETS);
+  int rounds = 0;
+  for (const auto& e : std::filesystem::directory_iterator(std::string(ROBODIG_SOURCE_ASSETS) + "/prefabs/weapons")) {
+    const std::string path = "prefabs/weapons/" + e.path().filename().string();
+    auto prefab = eng::AssetDatabase::prefab(path);
+    ASSERT_TRUE(prefab.ok()) << path;
+    Damage* d = prefab.value()->get<Damage>();
+    if (!d) continue;
+    ++rounds;
+    ASSERT_TRUE(d->waterEffecet) << path;
+    EXPECT_TRUE(d->waterEffecet->get<waterparticletime>()) << path;
+  }
+  EXPECT_GE(rounds, 8);
 }
 
 TEST(DemoDriver, OnlyTheDemoSceneCarriesIt) {

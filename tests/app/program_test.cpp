@@ -31,9 +31,11 @@ class Program : public ::testing::Test {
   void write(const std::string& name, const std::string& text) const { tmp_.write(name, text); }
   std::string read(const std::string& name) const { return tmp_.read(name); }
   // Saves and settings go to this test's folder, never to the real ones.
-  Outcome run(const std::string& args, const std::string& prefix = "") const {
-    std::string cmd = "cd " + dir_ + " && XDG_DATA_HOME=" + dir_ + "/data XDG_CONFIG_HOME=" + dir_ + "/config " +
-                      prefix + " " ROBODIG_BINARY " " + args + " 2>&1";
+  // `streams` says what is read: both (the default) or standard output alone ("2>/dev/null").
+  Outcome run(const std::string& args, const std::string& prefix = "", const std::string& streams = "2>&1") const {
+    std::string cmd = "cd " + dir_ + " && XDG_DATA_HOME=" + dir_ + "/data XDG_CONFIG_HOME=" + dir_ +
+                      "/config XDG_STATE_HOME=" + dir_ + "/state " + prefix + " " ROBODIG_BINARY " " + args + " " +
+                      streams;
     Outcome r;
     FILE* p = ::popen(cmd.c_str(), "r");
     char buf[4096];
@@ -50,7 +52,6 @@ class Program : public ::testing::Test {
 TEST_F(Program, HeadlessRunOfFramesAndValidate) {
   Outcome r = run("--headless --frames 120 --trace " + path("t.jsonl"));
   EXPECT_EQ(r.code, 0) << r.out;
-  EXPECT_NE(r.out.find("sound: off"), std::string::npos) << r.out;
   std::istringstream lines(read("t.jsonl"));
   std::string line;
   int lastFrame = 0;
@@ -84,6 +85,7 @@ TEST_F(Program, BadArgumentsAndFilesExitWithTwoAndSayWhat) {
       {"--headless --scene nowhere", "nowhere"},
       {"--headless --inspect x:Player", "--inspect"},
       {"--headless --inspect 2:NoSuchObject", "NoSuchObject"},
+      {"--headless --scene demo --inspect 2:Sun/Rigidbody", "'Sun' has no Rigidbody at frame 2"},
       {"--headless --pref justakey", "KEY=VALUE"},
       {"--headless --platform ios", "--platform"},
       {"--headless --assets " + dir_, "--assets"},
@@ -104,6 +106,52 @@ TEST_F(Program, WithoutADisplayItSaysSoAndNamesHeadless) {
   EXPECT_EQ(r.code, 1) << r.out;
   EXPECT_NE(r.out.find("display"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
+}
+
+// The terminal shows errors only (everything with --verbose); the log file in the state
+// folder and the trace keep every line, and the log of the run before is kept beside it.
+TEST_F(Program, TheTerminalStaysQuietAndTheLogFileKeepsEveryLine) {
+  Outcome quiet = run("--headless --scene 3 --level 1 --frames 200 --trace " + path("t.jsonl"));
+  ASSERT_EQ(quiet.code, 0) << quiet.out;
+  EXPECT_EQ(quiet.out, "");
+  const std::string log = read("state/robodig/robodig.log");
+  EXPECT_NE(log.find("sound: off (--headless)\n"), std::string::npos) << log;
+  EXPECT_NE(read("t.jsonl").find("\"text\":\"sound: off (--headless)\""), std::string::npos);
+
+  Outcome verbose = run("--headless --frames 2 --verbose");
+  EXPECT_NE(verbose.out.find("sound: off (--headless)"), std::string::npos) << verbose.out;
+  EXPECT_EQ(read("state/robodig/robodig.log.1"), log);
+  EXPECT_NE(read("state/robodig/robodig.log").find("sound: off"), std::string::npos);
+
+  Outcome bad = run("--headless --replay " + path("t.jsonl"));
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_NE(bad.out.find("t.jsonl"), std::string::npos) << "errors still reach the terminal: " << bad.out;
+}
+
+// Standard output holds only what --inspect asked for: the whole of it is one JSON document.
+TEST_F(Program, InspectAloneIsValidJsonOnStandardOutput) {
+  Outcome r = run("--headless --scene 3 --level 1 --inspect 120:Player/Transform", "", "2>/dev/null");
+  ASSERT_EQ(r.code, 0) << r.out;
+  auto j = nlohmann::json::parse(r.out, nullptr, false);
+  ASSERT_FALSE(j.is_discarded()) << r.out.substr(0, 400);
+  EXPECT_EQ(j["frame"], 120);
+  EXPECT_EQ(j["component"]["type"], "Transform");
+}
+
+// The game's controls file is part of the game: without it (or with a broken one) the program
+// and --validate say so and stop, instead of playing with other keys than its replays expect.
+TEST_F(Program, AMissingOrBrokenControlsFileIsAnError) {
+  write("assets/build.json", R"({"scenes": [{"index": 0, "name": "empty", "file": "scenes/empty.json"}]})");
+  write("assets/scenes/empty.json", R"({"objects": []})");
+  for (const char* args : {"--headless --frames 2 --assets assets", "--headless --validate --assets assets"}) {
+    Outcome r = run(args);
+    EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
+    EXPECT_NE(r.out.find("input.json"), std::string::npos) << r.out;
+  }
+  write("assets/input.json", "{\"buttons\": {\"Jump\": [\"Space\",]}}");
+  Outcome broken = run("--headless --frames 2 --assets assets");
+  EXPECT_EQ(broken.code, 2);
+  EXPECT_NE(broken.out.find("input.json: line 1"), std::string::npos) << broken.out;
 }
 
 TEST_F(Program, InspectPrintsObjectsComponentsAndProcessState) {
@@ -154,6 +202,7 @@ TEST_F(Program, RecordedReplayPlaysBackToTheSameTrace) {
 TEST_F(Program, ASceneWithPrefabsExitsCleanly) {
   write("assets/build.json", R"({"scenes": [{"index": 0, "name": "crates", "file": "scenes/crates.json"}]})");
   write("assets/prefabs/crate.json", R"({"name":"Crate"})");
+  fs::copy_file(ROBODIG_SOURCE_ASSETS "/input.json", path("assets/input.json"));
   write("assets/scenes/crates.json",
         R"({"objects": [{"prefab": "prefabs/crate.json"}, {"prefab": "prefabs/crate.json", "name": "Second"}]})");
   Outcome r = run("--headless --frames 5 --assets assets --inspect 2:Second");
@@ -201,6 +250,21 @@ TEST_F(Program, ScreenshotOfTheDemoSceneUnderXvfb) {
     }
   EXPECT_GT(label, 100);
   EXPECT_GT(blue, 5000);
+}
+
+// A screenshot of a replay's frame ends the run there, however long the replay goes on.
+TEST_F(Program, AScreenshotOfAReplayStopsAtItsFrame) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  write("long.jsonl",
+        "{\"frame\": 2, \"key\": \"Space\", \"down\": true}\n"
+        "{\"frame\": 3000, \"key\": \"Space\", \"down\": false}\n");
+  Outcome r =
+      run("--windowed --no-sound --scene demo --replay long.jsonl --screenshot shot.png --at-frame 12 --trace t.jsonl",
+          "xvfb-run -a -s '-screen 0 1280x720x24'");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(fs::exists(path("shot.png")));
+  EXPECT_NE(read("t.jsonl").find("{\"exitCode\":0,\"frame\":12,\"frames\":12,\"type\":\"end\"}"), std::string::npos)
+      << read("t.jsonl");
 }
 
 // The last save of a run that cannot be written is one line and exit code 1; the store and

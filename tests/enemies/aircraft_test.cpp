@@ -205,7 +205,29 @@ TEST_F(Aircraft, AttackFlagTogglesAttackAndPatrol) {
   ai->attakingflag = true;
   step();
   EXPECT_FALSE(ai->attakingflag);
+  EXPECT_EQ(ai->AIstate, AIState::Patrol) << "an attacking jet goes back to patrol";
   EXPECT_EQ(ai->Target.get(), &player);
+  const float move = flight->MoveSpeed;
+  ai->attakingflag = true;
+  step();
+  EXPECT_FALSE(ai->attakingflag);
+  EXPECT_EQ(ai->AIstate, AIState::Attacking) << "a patrolling one attacks";
+  EXPECT_GT(flight->MoveSpeed, move) << "and speeds up";
+}
+
+// The jet breaks off an attack once the target is closer than a third of its firing distance.
+TEST_F(Aircraft, TheBreakOffComesInsideAThirdOfTheFiringDistance) {
+  for (auto [ahead, breaks] : {std::pair{95.f, true}, std::pair{105.f, false}}) {
+    SCOPED_TRACE(ahead);
+    world.clear();
+    eng::GameObject& player = make("Player", {0, 100, ahead});
+    jet({0, 100, 0});
+    ai->AIstate = AIState::Attacking;
+    ai->Target = &player;
+    flight->FollowTarget = false;
+    step();
+    EXPECT_EQ(ai->AIstate, breaks ? AIState::TurnPosition : AIState::Attacking);
+  }
 }
 
 TEST_F(Aircraft, WeaponControllerFiresOnlyExistingEntries) {

@@ -3,6 +3,8 @@
 // what it switches; the gunman's range, hurt rate and one-hit death; the overlay health bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "enemies/enemy_health_bar.h"
@@ -10,12 +12,14 @@
 #include "enemies/flight_system.h"
 #include "enemies/terrorist_attack.h"
 #include "engine/anim/animator.h"
+#include "engine/core/reflect_json.h"
 #include "engine/kit/minimap_marker.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/render/texture.h"
 #include "engine/scene/asset_database.h"
 #include "engine/services/screen.h"
 #include "engine/ui/gui.h"
@@ -148,6 +152,37 @@ TEST_F(Enemies, ALoneAttackerFiresBurstsByTheGameClockAndRests) {
   EXPECT_GE(rests, 1);
   EXPECT_LE(shots.size(), 8u) << "about two shots per 3 s cycle";
   EXPECT_TRUE(anim(e, "fire"));
+}
+
+// The walker's rounds fly at a point 2 m above its target (with no aim error set), and it
+// turns toward the target by 20 x deltaTime of the angle left each frame.
+TEST_F(Enemies, AWalkerAimsTwoMetresAboveItsTargetAndTurnsAtItsRate) {
+  level();
+  step(90);
+  EnemyScript& e = walker({0, 0, 6});
+  e.rndRange = 0;
+  eng::GameObject* round = nullptr;
+  for (int f = 0; f < 60 * 5 && !round; ++f) {
+    step();
+    for (eng::GameObject* g : world.liveObjects())
+      if (g->name == "bullet_enemy(Clone)" && !g->isDestroyed()) round = g;
+  }
+  ASSERT_TRUE(round);
+  const eng::Vec3 aim = rig.player->transform().position() + eng::Vec3(0, 2, 0);
+  const eng::Vec3 from = round->transform().position(), along = round->transform().forward();
+  const eng::Vec3 off = aim - from;
+  EXPECT_LT(glm::length(off - along * glm::dot(off, along)), 0.05f) << "the round's line passes the aim point";
+
+  // Put the target square to the walker's side and watch one frame of the turn.
+  const float dt = world.time().deltaTime;
+  const eng::Vec3 here = e.transform().position();
+  const eng::Vec3 fwd = e.transform().forward();
+  const eng::Vec3 side = glm::cross(eng::Vec3(0, 1, 0), fwd);
+  rig.player->transform().setPosition(here + side * 2.f);
+  step();
+  const eng::Vec3 now = e.transform().forward();
+  const float turned = glm::degrees(std::acos(std::clamp(glm::dot(now, fwd), -1.f, 1.f)));
+  EXPECT_NEAR(turned, 90 * 20 * dt, 0.5f);
 }
 
 TEST_F(Enemies, TheSharedFlagMakesTheFarWalkerFireAndTheNearOneWalk) {
@@ -378,6 +413,8 @@ TEST_F(Enemies, TheOverlayBarShowsOnlyNearTheScreenCentreAndWithin400Metres) {
   cam.addComponent<eng::Camera>();
   eng::GameObject& jet = make("Jet", {0, 0, 100});
   enemyHealthBar* bar = jet.addComponent<enemyHealthBar>();
+  bar->bg = {"textures/hud/bar_bg.png", eng::Texture::solid(4, 4, 0x000000ff)};
+  bar->hat = {"textures/hud/bar.png", eng::Texture::solid(4, 4, 0xff0000ff)};
   bar->InitHealth(80);
   bar->RecvHealthVal(-5);
   EXPECT_EQ(bar->health, 0);
@@ -386,15 +423,24 @@ TEST_F(Enemies, TheOverlayBarShowsOnlyNearTheScreenCentreAndWithin400Metres) {
   EXPECT_FALSE(bar->shown()) << "the first three frames are skipped";
   step();
   EXPECT_TRUE(bar->shown());
-  auto drawn = [&] { return eng::Gui::of(world).commandsOf(eng::GuiCommand::Kind::Texture).size(); };
-  // Textures are optional; with none nothing is drawn, so the bar's place is checked through
-  // its projection: at the centre it is in the box.
+  auto drawn = [&] { return eng::Gui::of(world).commandsOf(eng::GuiCommand::Kind::Texture); };
+  // At the centre: the frame, 30 x 3 px, and the fill at 40 of 80, both above the enemy's
+  // screen point (screen y grows upward, the overlay's downward).
   EXPECT_NEAR(bar->screen().x, 640, 1);
-  EXPECT_EQ(drawn(), 0u);
+  auto bars = drawn();
+  ASSERT_EQ(bars.size(), 2u);
+  EXPECT_EQ(bars[0].textureData, bar->bg.ptr);
+  EXPECT_EQ(bars[1].textureData, bar->hat.ptr);
+  EXPECT_FLOAT_EQ(bars[0].rect.width, 30);
+  EXPECT_FLOAT_EQ(bars[1].rect.width, 15) << "half the health, half the bar";
+  EXPECT_FLOAT_EQ(bars[1].rect.height, 3);
+  EXPECT_NEAR(bars[1].rect.x, bar->screen().x - 15, 1e-3f);
+  EXPECT_NEAR(bars[1].rect.y, 720 - bar->screen().y - 1, 1e-3f);
   jet.transform().setPosition({90, 0, 100});  // off to the side, still in front
   step();
   EXPECT_TRUE(bar->shown());
   EXPECT_GT(bar->screen().x, 640 + 1280 / 30);
+  EXPECT_TRUE(drawn().empty()) << "outside the box round the screen centre";
   jet.transform().setPosition({0, 0, 400.5f});
   step();
   EXPECT_FALSE(bar->shown());

@@ -91,7 +91,7 @@ TEST_F(HeroCameraTest, AWallPullsTheCameraInAtOnceAndItEasesBackOut) {
 }
 
 TEST_F(HeroCameraTest, PitchStaysWithinEachViewsLimits) {
-  holdMovement(true);
+  cam().useIdleOrbit = false;  // each view key's view stays, the orbit included
   struct Case {
     Key key;
     float lo, hi;
@@ -99,6 +99,7 @@ TEST_F(HeroCameraTest, PitchStaysWithinEachViewsLimits) {
   for (const Case& c :
        {Case{Key::Alpha3, -50, 60}, Case{Key::Alpha2, -50, 60}, Case{Key::Alpha1, -50 / 1.5f, 60 / 1.1f}}) {
     tapKey(c.key);
+    const State view = cam().camState;
     for (float dir : {1.f, -1.f}) {
       world.input().setAxis("Mouse Y", dir);
       step(60);
@@ -106,16 +107,19 @@ TEST_F(HeroCameraTest, PitchStaysWithinEachViewsLimits) {
       EXPECT_GE(pitch, c.lo - 0.01f);
       EXPECT_LE(pitch, c.hi + 0.01f);
       EXPECT_NEAR(pitch, dir > 0 ? c.lo : c.hi, 0.5f) << "pushed all the way";
+      EXPECT_EQ(cam().camState, view);
     }
     world.input().setAxis("Mouse Y", 0);
   }
 }
 
 TEST_F(HeroCameraTest, LeftShiftFreezesThePitchExceptInFirstPerson) {
-  holdMovement(true);
+  cam().useIdleOrbit = false;
   pressKey(Key::LeftShift);
-  for (Key view : {Key::Alpha3, Key::Alpha2, Key::Alpha1}) {
+  for (auto [view, state] : {std::pair{Key::Alpha3, State::ThirdPerson}, std::pair{Key::Alpha2, State::Orbit},
+                             std::pair{Key::Alpha1, State::FirstPerson}}) {
     tapKey(view);
+    ASSERT_EQ(cam().camState, state);
     const float before = cam().pitch();
     world.input().setAxis("Mouse Y", 0.2f);
     step(3);
@@ -175,6 +179,105 @@ TEST_F(HeroCameraTest, TheChaseViewSwingsBehindTheRobot) {
   EXPECT_NEAR(eng::signedAngle(camNode().eulerAngles().y), 90.f, 2.f);
   const eng::Vec3 behind = rig->robot->transform().position() - camNode().position();
   EXPECT_GT(behind.x, 3.f) << "the camera sits behind the robot's heading";
+}
+
+// The camera sits curDist behind the look point along its own view direction, lifted
+// heroHeight / 1.2 above the robot; the chase view adds the designer's offset.
+TEST_F(HeroCameraTest, TheCameraSitsItsDistanceBehindAtTheLiftedHeight) {
+  struct Case {
+    Key view;
+    float heroHeight;
+    eng::Vec3 offset;
+  };
+  const Case cases[] = {
+      {Key::Alpha2, 2, {0, 0, 0}}, {Key::Alpha2, 3.4f, {0, 0, 0}}, {Key::Alpha3, 3.4f, {0, 0.5f, 0.25f}}};
+  cam().useIdleOrbit = false;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "height " << k.heroHeight << (k.view == Key::Alpha3 ? " chase" : " orbit"));
+    cam().heroHeight = k.heroHeight;
+    cam().camerOffset = k.offset;
+    tapKey(k.view);
+    step(120);
+    const eng::Vec3 lift(0, k.heroHeight / 1.2f, 0);
+    const eng::Vec3 expected = rig->robot->transform().position() + lift -
+                               camNode().forward() * cam().currentDistance() +
+                               (k.view == Key::Alpha3 ? k.offset : eng::Vec3(0));
+    const eng::Vec3 at = camNode().position();
+    EXPECT_NEAR(at.x, expected.x, 1e-3f);
+    EXPECT_NEAR(at.y, expected.y, 1e-3f);
+    EXPECT_NEAR(at.z, expected.z, 1e-3f);
+    EXPECT_NEAR(cam().currentDistance(), 5, 0.01f);
+  }
+}
+
+// A wall behind the robot: the camera stops offsetFromWall short of where the line from
+// the look point (heroHeight above the robot) to the wanted place meets the wall.
+TEST_F(HeroCameraTest, BeforeAWallTheCameraKeepsItsGap) {
+  cam().useIdleOrbit = false;
+  tapKey(Key::Alpha2);  // the orbit view tests the line to the wanted place itself
+  step(120);
+  eng::GameObject& wall = make("Wall", {0, 2, -2.1f});
+  wall.transform().setLocalScale({10, 10, 0.2f});  // front face at z = -2
+  wall.addComponent<eng::BoxCollider>();
+  for (float gap : {0.1f, 0.6f}) {
+    SCOPED_TRACE(gap);
+    cam().offsetFromWall = gap;
+    step();
+    const eng::Vec3 look = rig->robot->transform().position() + eng::Vec3(0, cam().heroHeight, 0);
+    const eng::Vec3 wanted = rig->robot->transform().position() + eng::Vec3(0, cam().heroHeight / 1.2f, 0) -
+                             camNode().forward() * cam().wantedDistance();
+    const eng::Vec3 hit = look + (wanted - look) * ((look.z + 2) / (look.z - wanted.z));
+    EXPECT_NEAR(cam().currentDistance(), glm::length(hit - look) - gap, 1e-3f);
+  }
+}
+
+// The chase view tests the line to a point 1 m lower and 1 m further along +z than where it
+// wants to be (a block there pulls it in); the orbit view tests the line to that place itself.
+TEST_F(HeroCameraTest, TheChaseViewsWallTestEndsBelowAndAheadOfItsPlace) {
+  cam().useIdleOrbit = false;
+  for (auto [view, pulled] : {std::pair{Key::Alpha3, true}, std::pair{Key::Alpha2, false}}) {
+    SCOPED_TRACE(view == Key::Alpha3 ? "chase" : "orbit");
+    tapKey(view);
+    step(120);
+    ASSERT_NEAR(cam().currentDistance(), 5, 0.01f);
+    const eng::Vec3 wanted = rig->robot->transform().position() + eng::Vec3(0, cam().heroHeight / 1.2f, 0) -
+                             camNode().forward() * cam().wantedDistance();
+    eng::GameObject& block = make("Block", wanted + eng::Vec3(0, -1, 1));
+    block.transform().setLocalScale({0.4f, 0.4f, 0.4f});
+    block.addComponent<eng::BoxCollider>();
+    step();
+    if (pulled)
+      EXPECT_LT(cam().currentDistance(), 4.8f);
+    else
+      EXPECT_NEAR(cam().currentDistance(), 5, 0.01f);
+    world.destroyImmediate(block);
+  }
+}
+
+// The chase view swings toward the robot's heading by deltaTime x rotationDampening of the
+// angle left each frame; the orbit view turns by the look input.
+TEST_F(HeroCameraTest, TheChaseSwingsAndTheOrbitTurnsAtTheirRates) {
+  cam().useIdleOrbit = false;
+  tapKey(Key::Alpha3);
+  step(60);
+  for (float damp : {3.f, 6.f}) {
+    SCOPED_TRACE(damp);
+    cam().rotationDampening = damp;
+    rig->robot->transform().setEulerAngles({0, 0, 0});
+    step(240);
+    ASSERT_NEAR(eng::signedAngle(camNode().eulerAngles().y), 0, 0.05f);
+    rig->robot->transform().setEulerAngles({0, 90, 0});
+    step();
+    const float dt = world.time().deltaTime;
+    EXPECT_NEAR(eng::signedAngle(camNode().eulerAngles().y), 90 * dt * damp, 0.05f);
+  }
+  tapKey(Key::Alpha2);
+  const float before = cam().yaw();
+  world.input().setAxis("Mouse X", 0.5f);
+  step(10);
+  world.input().setAxis("Mouse X", 0);
+  EXPECT_NEAR(cam().yaw() - before, 10 * 0.5f * cam().xSpeed * 0.02f, 0.01f);
+  EXPECT_EQ(cam().camState, State::Orbit);
 }
 
 }  // namespace

@@ -57,6 +57,18 @@ class HeroClimbTest : public eng::test::World {
     step();
     releaseKey(k);
   }
+  /// Lets go of the climb, removes the piece and puts the robot back at the start, standing.
+  void backToStart(eng::GameObject& piece) {
+    c().climbState = ClimbState::None;
+    step();
+    ASSERT_EQ(c().baseState, BaseState::Base);
+    world.destroyImmediate(piece);
+    c().curT = nullptr;
+    stepSeconds(2);
+    rig->robot->transform().setPosition({0, 0, 0});
+    rig->robot->transform().setRotation(eng::identity());
+    step(3);
+  }
   float height() const { return rig->height(); }
   eng::Vec3 pos() const { return rig->robot->transform().position(); }
   game::HeroCtrl& c() { return *rig->ctrl; }
@@ -220,6 +232,136 @@ TEST_F(HeroClimbTest, ShimmyingToTheEndsSetsTheHangSideAndLetsGoPastHalfTheLengt
   EXPECT_GE(lastX, 0.5f * 4 - 0.05f);
 }
 
+// Hanging from a 4 m ledge, the robot is placed at a point along it (local x, in halves of
+// the length): from 0.44 it shows the hang-at-the-end pose, from 0.5 it lets go; the same
+// on the left.
+TEST_F(HeroClimbTest, TheLedgeIsLetGoOfAtHalfItsLengthOnEitherSide) {
+  struct Case {
+    float localX;
+    bool hangL, hangR, letGo;
+  };
+  const Case cases[] = {
+      {0.42f, false, false, false}, {0.46f, false, true, false},   {0.49f, false, true, false},
+      {0.51f, false, true, true},   {-0.42f, false, false, false}, {-0.46f, true, false, false},
+      {-0.49f, true, false, false}, {-0.51f, true, false, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.localX);
+    eng::GameObject& ledge = piece("climbObject", {0, 6, 1}, 0, 4);
+    world.input().setAxis("Vertical", 1);
+    tap(Key::E);
+    stepSeconds(1.5f);
+    ASSERT_EQ(c().climbState, ClimbState::Edge);
+    world.input().setAxis("Vertical", 0);
+    a().setBool("HangL", false);
+    a().setBool("HangR", false);
+    rig->robot->transform().setPosition(pos() + eng::Vec3(k.localX * 4, 0, 0));
+    step();
+    EXPECT_EQ(a().getBool("HangL"), k.hangL);
+    EXPECT_EQ(a().getBool("HangR"), k.hangR);
+    EXPECT_EQ(c().climbState, k.letGo ? ClimbState::None : ClimbState::Edge);
+    backToStart(ledge);
+  }
+}
+
+// The shimmy moves in two beats per loop of the hang clip: right is quick in the first half
+// and slow in the second, left the other way round.
+TEST_F(HeroClimbTest, ShimmySpeedFollowsTheHalfOfTheClipOnEachSide) {
+  struct Case {
+    float h, phase, speed;  // speed: signed metres per second along the ledge
+  };
+  const Case cases[] = {{1, 0.25f, 0.9f},   {1, 0.75f, 0.3f}, {-1, 0.25f, -0.3f},
+                        {-1, 0.75f, -0.9f}, {1, 2.25f, 0.9f}, {-1, 3.75f, -0.9f}};
+  piece("climbObject", {0, 6, 1}, 0, 8);
+  world.input().setAxis("Vertical", 1);
+  tap(Key::E);
+  stepSeconds(1.5f);
+  ASSERT_EQ(c().climbState, ClimbState::Edge);
+  world.input().setAxis("Vertical", 0);
+  step(2);
+  ASSERT_FALSE(a().isInTransition(0));
+  ASSERT_FALSE(c().st.isTag("Oh"));
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "h " << k.h << " at " << k.phase);
+    rig->robot->transform().setPosition({0, pos().y, pos().z});
+    c().h = k.h;
+    c().st.normalizedTime = k.phase;
+    c().EdgeClimb();
+    EXPECT_NEAR(pos().x, k.speed * world.time().deltaTime, 1e-5f);
+    EXPECT_EQ(c().climbState, ClimbState::Edge);
+  }
+}
+
+// Grabbing a ledge: the robot closes a fixed share of what is left of the way to its hang
+// point each step (deltaTime x climbSpeed x 11).
+TEST_F(HeroClimbTest, TheGrabClosesTheSameShareOfTheWayEveryStep) {
+  for (float speed : {0.7f, 1.0f}) {
+    SCOPED_TRACE(speed);
+    c().climbSpeed = speed;
+    eng::GameObject& ledge = piece("climbObject", {0, 6, 1});
+    world.input().setAxis("Vertical", 1);
+    tap(Key::E);
+    world.input().setAxis("Vertical", 0);
+    ASSERT_EQ(c().climbState, ClimbState::Climb);
+    const eng::Transform& t = rig->robot->transform();
+    auto left = [&] {
+      return glm::length(c().nextPoint - t.up() * c().heightOffsetToEdge - t.forward() * c().climbOffsetToWall -
+                         t.position());
+    };
+    const float share = world.time().deltaTime * speed * 11;
+    int moves = 0;
+    for (int i = 0; i < 200 && c().climbState == ClimbState::Climb; ++i) {
+      const float before = left();
+      step();
+      if (c().climbState != ClimbState::Climb || before < 0.1f) break;
+      if (left() < before - 1e-4f) {
+        ++moves;
+        EXPECT_NEAR(left() / before, 1 - share, 2e-3f) << "step " << i;
+      }
+    }
+    EXPECT_GE(moves, 5);
+    EXPECT_EQ(c().climbState, ClimbState::Edge);
+    backToStart(ledge);
+  }
+}
+
+// Backing off a grab: pulling back while the feet are still on the ground lets go; in the
+// air, or without back input, the grab goes on.
+TEST_F(HeroClimbTest, BackInputLetsGoOfAGrabOnlyWhileGrounded) {
+  struct Case {
+    const char* what;
+    float ledgeY, v;
+    bool waitForAir, letsGo;
+  };
+  const Case cases[] = {
+      {"feet down, pulling back", 6, -1, false, true},
+      {"feet down, no input", 6, 0, false, false},
+      {"in the air, pulling back", 6, -1, true, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    eng::GameObject& ledge = piece("climbObject", {0, k.ledgeY, 1});
+    world.input().setAxis("Vertical", 1);
+    tap(Key::E);
+    world.input().setAxis("Vertical", 0);
+    ASSERT_EQ(c().climbState, ClimbState::Climb);
+    if (k.waitForAir)
+      for (int i = 0; i < 200 && c().Grounded(); ++i) step();
+    ASSERT_EQ(c().Grounded(), !k.waitForAir);
+    world.input().setAxis("Vertical", k.v);
+    step();
+    EXPECT_EQ(c().climbState, k.letsGo ? ClimbState::None : ClimbState::Climb);
+    world.input().setAxis("Vertical", 0);
+    if (k.letsGo) {
+      // It stays where it let go: the speed of the first lift of the grab does not launch it.
+      stepSeconds(1);
+      EXPECT_EQ(c().baseState, BaseState::Base);
+      EXPECT_LT(height(), 0.3f);
+    }
+    backToStart(ledge);
+  }
+}
+
 TEST_F(HeroClimbTest, ShimmyingIntoACornerTurnsOntoTheSideLedge) {
   piece("climbObject", {0, 6, 1}, 0, 4);
   // The side ledge starts where the front one ends, its right axis along +z.
@@ -268,7 +410,14 @@ TEST_F(HeroClimbTest, AWallIsClimbedUpToItsEdgeAndLetGoOfBelowItsFoot) {
   world.input().setAxis("Vertical", 1);
   tap(Key::E);
   ASSERT_EQ(c().climbState, ClimbState::Wall);
-  stepSeconds(8);
+  // The hand-over to the ledge comes once the robot is within 1.1 hanging depths of the top.
+  float handOver = -1;
+  for (int i = 0; i < 400 && handOver < 0; ++i) {
+    step();
+    if (c().climbState == ClimbState::Edge) handOver = height();
+  }
+  EXPECT_NEAR(handOver, 9 - 1.1f * c().heightOffsetToEdge, 0.05f);
+  stepSeconds(3);
   EXPECT_EQ(c().climbState, ClimbState::Edge);
   EXPECT_FALSE(a().getBool("WallClimb"));
   EXPECT_NEAR(height(), 9 - 4.5f, 0.1f);

@@ -135,6 +135,110 @@ TEST_F(HeroCombatTest, QWhileLockedOrOutsideBaseDoesNotCycle) {
   EXPECT_TRUE(c().canNextWeapon);
 }
 
+// After a cycle Q is locked for 0.3 s: a press just inside is lost, one just after cycles.
+TEST_F(HeroCombatTest, WeaponCyclingIsLockedForThreeTenthsOfASecond) {
+  struct Case {
+    float after;
+    bool cycles;
+  };
+  for (const Case& k : {Case{0.26f, false}, Case{0.34f, true}}) {
+    SCOPED_TRACE(k.after);
+    rig.reset();
+    world.clear();
+    build();
+    stepSeconds(0.4f);
+    ASSERT_EQ(c().weaponState, WeaponState::Sword);
+    pressKey(Key::Q);
+    step();
+    releaseKey(Key::Q);
+    ASSERT_EQ(c().weaponState, WeaponState::Bow);
+    stepSeconds(k.after - 0.02f);
+    pressKey(Key::Q);
+    step();
+    releaseKey(Key::Q);
+    EXPECT_EQ(c().weaponState, k.cycles ? WeaponState::Rifle : WeaponState::Bow);
+  }
+}
+
+TEST_F(HeroCombatTest, ArmedTheRobotWalksByRootMotionAndKeepsNoHorizontalVelocity) {
+  build({}, WeaponState::None, BaseState::Combat);
+  stepSeconds(0.2f);
+  rig->body->setVelocity({5, 0, -3});
+  step();
+  EXPECT_FLOAT_EQ(rig->body->velocity().x, 0);
+  EXPECT_FLOAT_EQ(rig->body->velocity().z, 0);
+  world.input().setAxis("Vertical", 1);
+  step(50);
+  const float z0 = rig->robot->transform().position().z;
+  step(50);
+  EXPECT_NEAR(rig->robot->transform().position().z - z0, 1.5f * c().animSpeed * c().moveSpeed, 0.1f);
+  EXPECT_EQ(c().baseState, BaseState::Combat);
+}
+
+// The sword combos chain while the attack is held: a slash lets go of its request past 0.4
+// of its clip when the button is up, the last slash of each chain always does.
+TEST_F(HeroCombatTest, TheSwordChainsReleaseTheirRequestAtTheRightPoint) {
+  struct Case {
+    const char* slash;
+    float at;
+    bool held;
+    const char* request;
+    bool released;
+  };
+  const Case cases[] = {
+      {"SwordCombo_L.slash1", 0.3f, false, "Attack1", false},
+      {"SwordCombo_L.slash1", 0.5f, false, "Attack1", true},
+      {"SwordCombo_L.slash1", 0.5f, true, "Attack1", false},
+      {"SwordCombo_L.slash2", 0.5f, false, "Attack1", true},
+      {"SwordCombo_L.slash2.5", 0.1f, true, "Attack1", true},
+      {"SwordCombo_R.slash3", 0.3f, false, "Attack2", false},
+      {"SwordCombo_R.slash4", 0.5f, false, "Attack2", true},
+      {"SwordCombo_R.slash4", 0.5f, true, "Attack2", false},
+      {"SwordCombo_R.slash5", 0.1f, true, "Attack2", true},
+      {"Shoot.Aim", 0.1f, false, "Attack1", true},
+      {"Shoot.Aim", 0.1f, true, "Attack1", false},
+  };
+  build({}, WeaponState::None, BaseState::Combat);
+  stepSeconds(0.2f);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.slash << " at " << k.at << (k.held ? " held" : ""));
+    c().doAtk1 = c().doAtk2 = k.held;
+    a().play(k.slash, 0, k.at);
+    a().setBool(k.request, true);
+    step();
+    EXPECT_EQ(a().getBool(k.request), !k.released);
+    c().doAtk1 = c().doAtk2 = false;
+    a().setBool("Attack1", false);
+    a().setBool("Attack2", false);
+    a().play("MoveTree.Idle", 0);
+    step();
+  }
+}
+
+TEST_F(HeroCombatTest, ArmedDodgesKeepTheirOneSecondCoolDown) {
+  build({}, WeaponState::None, BaseState::Combat);
+  stepSeconds(0.2f);
+  auto doubleTapD = [&] {
+    pressKey(Key::D);
+    step();
+    releaseKey(Key::D);
+    stepSeconds(0.18f);
+    pressKey(Key::D);
+    step();
+    releaseKey(Key::D);
+    step();
+    const bool dodged = a().getBool("Evade_R");
+    a().setBool("Evade_R", false);  // keep the clip from playing
+    return dodged;
+  };
+  EXPECT_TRUE(doubleTapD());
+  stepSeconds(0.7f);
+  EXPECT_FALSE(doubleTapD()) << "inside the cool-down";
+  stepSeconds(0.4f);  // 1.3 s after the dodge
+  EXPECT_TRUE(doubleTapD()) << "after it";
+  EXPECT_EQ(c().baseState, BaseState::Combat);
+}
+
 TEST_F(HeroCombatTest, DrawAndHolsterSwapTheModelsAfterTheWeaponsDelay) {
   struct Case {
     WeaponState start;  // the creation cycling selects the weapon after it

@@ -2,7 +2,10 @@
 // emotes, command fall-through, the flight take-off and the root-motion travel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
@@ -127,12 +130,16 @@ TEST_F(HeroCtrlTest, OnlyTheFirstMatchingCommandOfAStepApplies) {
 TEST_F(HeroCtrlTest, JumpGivesUpwardSpeedOnlyFromAStateThatAllowsIt) {
   struct Case {
     const char* state;
-    bool lifts;
+    bool canJump, lifts;
   };
-  const Case cases[] = {
-      {"MoveTree.Idle", true}, {"Jump.JumpUp", false}, {"Jump.Land", false}, {"Jump.LedgeJump", false}};
+  const Case cases[] = {{"MoveTree.Idle", true, true},
+                        {"MoveTree.Idle", false, false},  // jumping switched off
+                        {"Jump.JumpUp", true, false},
+                        {"Jump.Land", true, false},
+                        {"Jump.LedgeJump", true, false}};
   for (const Case& k : cases) {
-    SCOPED_TRACE(k.state);
+    SCOPED_TRACE(testing::Message() << k.state << (k.canJump ? "" : ", canJump off"));
+    c().canJump = k.canJump;
     rig->robot->transform().setPosition({0, 0, 0});
     rig->body->setVelocity({0, 0, 0});
     a().setBool("Jump", false);
@@ -142,17 +149,145 @@ TEST_F(HeroCtrlTest, JumpGivesUpwardSpeedOnlyFromAStateThatAllowsIt) {
     step();
     world.input().buttonUp("Jump");
     if (k.lifts)
-      EXPECT_GT(rig->body->velocity().y, 3.f);
+      EXPECT_NEAR(rig->body->velocity().y, c().jumpHeight, 0.25f) << "less one step of gravity";
     else
       EXPECT_LT(rig->body->velocity().y, 0.5f);
   }
 }
 
-TEST_F(HeroCtrlTest, JumpIsRefusedWhenJumpingIsSwitchedOff) {
-  c().canJump = false;
-  world.input().buttonDown("Jump");
-  step();
-  EXPECT_LT(rig->body->velocity().y, 0.5f);
+// The jump's height is what the player sees: the body leaves at jumpHeight m/s and rises
+// v^2 / 2g before it falls back.
+TEST_F(HeroCtrlTest, AJumpRisesAsHighAsItsTakeOffSpeedCarriesIt) {
+  for (float speed : {4.f, 7.f}) {
+    SCOPED_TRACE(speed);
+    c().jumpHeight = speed;
+    rig->robot->transform().setPosition({0, 0, 0});
+    rig->body->setVelocity({0, 0, 0});
+    a().play("MoveTree.Idle");
+    step(3);
+    const float ground = rig->height();
+    world.input().buttonDown("Jump");
+    step();
+    world.input().buttonUp("Jump");
+    float peak = ground;
+    for (int i = 0; i < 200; ++i) {
+      step();
+      peak = std::max(peak, rig->height());
+      if (rig->body->velocity().y < -1) break;
+    }
+    const float g = 9.81f;
+    EXPECT_NEAR(peak - ground, speed * speed / (2 * g), 0.12f);
+    stepSeconds(2);  // back on the floor
+  }
+}
+
+TEST_F(HeroCtrlTest, InTheAirTheLookInputStillSteersUnlessTurningIsOff) {
+  for (bool canRotate : {true, false}) {
+    SCOPED_TRACE(canRotate);
+    c().canRotate = canRotate;
+    rig->airborne(true);
+    world.input().setAxis("Mouse X", 1);
+    step();
+    ASSERT_FALSE(c().Grounded());
+    const float before = rig->yaw();
+    step(50);
+    EXPECT_NEAR(rig->yaw() - before, canRotate ? 45.f : 0.f, 0.5f) << "one second in the air";
+    world.input().setAxis("Mouse X", 0);
+    rig->airborne(false);
+    rig->robot->transform().setRotation(eng::identity());
+    step(3);
+  }
+}
+
+// The axes follow the input through a critically damped spring; the look axis takes four
+// times as long as the move axes, so it reads at 4t what they read at t.
+TEST_F(HeroCtrlTest, TheLookParameterIsDampedFourTimesSlowerThanTheMoveAxes) {
+  world.input().setAxis("Vertical", 1);
+  world.input().setAxis("Horizontal", 1);
+  world.input().setAxis("Mouse X", 1);
+  std::vector<float> axisY, axisX, mouseX;
+  for (int i = 0; i < 40; ++i) {
+    step();
+    axisY.push_back(a().getFloat("AxisY"));
+    axisX.push_back(a().getFloat("AxisX"));
+    mouseX.push_back(a().getFloat("MouseX"));
+  }
+  // From rest toward 1 the spring reads 1 - (1 + wt) e^-wt, w = 2 / 0.15 s; here t = 0.2 s.
+  const float wt = 2 / c().setFloatDampTime * 0.2f;
+  EXPECT_NEAR(axisY[9], 1 - (1 + wt) * std::exp(-wt), 1e-3f);
+  for (int k = 1; k <= 10; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_FLOAT_EQ(axisX[size_t(k - 1)], axisY[size_t(k - 1)]);
+    EXPECT_NEAR(mouseX[size_t(4 * k - 1)], axisY[size_t(k - 1)], 1e-4f);
+  }
+}
+
+TEST_F(HeroCtrlTest, BalancingFollowsTheLayerUnderfootOnFootButNotInCombat) {
+  struct Case {
+    BaseState state;
+    int layer;
+    bool balancing;
+  };
+  const Case cases[] = {{BaseState::Base, 9, true},
+                        {BaseState::Base, 3, false},
+                        {BaseState::Base, 8, false},
+                        {BaseState::Combat, 9, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "layer " << k.layer << (k.state == BaseState::Combat ? " in combat" : ""));
+    a().setBool("Balancing", false);
+    c().baseState = k.state;
+    rig->floor->layer = k.layer;
+    step(2);
+    ASSERT_TRUE(c().Grounded());
+    EXPECT_EQ(a().getBool("Balancing"), k.balancing);
+  }
+}
+
+// A one-shot request (an emote, an action, a jump, a dodge, a wall run) is cleared as soon as
+// the state it asked for plays, so it plays once; a request whose state has not come yet stays.
+TEST_F(HeroCtrlTest, OneShotRequestsAreClearedOnceTheirStatePlays) {
+  struct Case {
+    BaseState routine;
+    const char* request;
+    const char* playing;
+    bool cleared;
+  };
+  const Case cases[] = {
+      {BaseState::Base, "Dance", "Dance.Dance2", true},
+      {BaseState::Base, "Dance", "MoveTree.Idle", false},
+      {BaseState::Base, "Pull", "Action.Pull", true},
+      {BaseState::Base, "Push", "Action.Push", true},
+      {BaseState::Base, "Throw", "Action.Throw", true},
+      {BaseState::Base, "StandUp", "StandUp.StandUpBack", true},
+      {BaseState::Base, "Jump", "Jump.JumpUp", true},
+      {BaseState::Base, "Jump", "Jump.LedgeJump", true},
+      {BaseState::Base, "Jump", "Jump.Fall", false},
+      {BaseState::Base, "Evade_L", "Evade.Left", true},
+      {BaseState::Base, "WallRunR", "WallRun.RunR", true},
+      {BaseState::Combat, "Jump", "Jump.JumpUp", true},
+      {BaseState::Combat, "Jump", "Jump.LedgeJump", true},
+      {BaseState::Combat, "Evade_B", "Evade.Back", true},
+      {BaseState::Combat, "WallRunUp", "WallRun.RunUp", true},
+      {BaseState::Combat, "Dance", "Dance.Dance1", false},  // emotes belong to the ground routine
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.request) + " while " + k.playing + (k.routine == BaseState::Combat ? " in combat" : ""));
+    c().baseState = k.routine;
+    c().canRagdoll = false;  // a Fall state would start the ragdoll
+    a().play(k.playing, 0);
+    a().setInt("RandomM", 0);
+    a().setBool(k.request, true);
+    step();
+    EXPECT_EQ(a().getBool(k.request), !k.cleared);
+    if (std::string(k.request) == "StandUp") {
+      EXPECT_EQ(a().getInt("RandomM"), 3) << "the next stand-up's variant";
+    }
+    a().setBool(k.request, false);
+    c().baseState = BaseState::Base;
+    a().play("MoveTree.Idle", 0);
+    rig->robot->transform().setPosition({0, 0, 0});
+    step();
+  }
 }
 
 TEST_F(HeroCtrlTest, OnTheGroundThebodyKeepsNoHorizontalVelocity) {

@@ -168,12 +168,23 @@ TEST_F(HeroDodgeTest, ASecondTapInsideTheWindowDodgesThatWay) {
   }
 }
 
+// The watcher ignores the first 0.1 s after a tap (a bounce of the key is no double tap),
+// then waits doubleTapSpeed for the second one. The dodge is read right after the second
+// tap, before any clip could clear it.
 TEST_F(HeroDodgeTest, TooEarlyOrTooLateASecondTapDoesNotDodge) {
-  for (float gap : {0.06f, 0.5f}) {
-    SCOPED_TRACE(gap);
-    doubleTap(Key::D, gap);
-    stepSeconds(0.6f);
-    EXPECT_FALSE(a().getBool("Evade_R"));
+  struct Case {
+    float gap;
+    bool dodges;
+  };
+  const Case cases[] = {{0.06f, false}, {0.08f, false}, {0.14f, true}, {0.36f, true}, {0.5f, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.gap);
+    a().setBool("Evade_R", false);
+    doubleTap(Key::D, k.gap);
+    EXPECT_EQ(a().getBool("Evade_R"), k.dodges);
+    a().setBool("Evade_R", false);  // keep the clip from playing
+    stepSeconds(1.5f);              // past the window or the cool-down
+    ASSERT_FALSE(c().isDoubleTap);
   }
 }
 

@@ -10,18 +10,14 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/asset_database.h"
+#include "hero/hero_animator_names.h"
 #include "hero/hero_camera.h"
 #include "hero/hero_ctrl.h"
 #include "tests/support/world_fixture.h"
 
 namespace {
 
-const char* const kContract[] = {
-    "AxisX",    "AxisY",     "MouseX",  "Grounded", "Jump",    "CanLand",    "Balancing", "Walking",        "Sprinting",
-    "Sneaking", "Dance",     "Pull",    "Push",     "Throw",   "StandUp",    "RandomM",   "Attack1",        "Attack2",
-    "Sword",    "Bow",       "Rifle",   "Pistol",   "Evade_F", "Evade_B",    "Evade_L",   "Evade_R",        "WallRunL",
-    "WallRunR", "WallRunUp", "WallLow", "WallHigh", "Climb",   "ClimbShort", "ClimbDown", "ClimbDownShort", "Top",
-    "Overhang", "WallClimb", "CornerL", "CornerR",  "HangL",   "HangR",      "WaterLevel"};
+using namespace game::robot_anim;
 
 class RobotAssets : public eng::test::World {
  protected:
@@ -70,7 +66,7 @@ TEST_F(RobotAssets, EverySetHoldsTheContractAndKeysOnlyRealBones) {
   for (auto* set : {&ctrl->animCtrl.baseC, &ctrl->animCtrl.climb, &ctrl->animCtrl.swim, &ctrl->animCtrl.fly}) {
     ASSERT_TRUE(*set);
     SCOPED_TRACE(set->path);
-    for (const char* p : kContract) EXPECT_GE((*set)->findParameter(p), 0) << p;
+    for (Name p : allParameters()) EXPECT_GE((*set)->findParameter(p), 0) << p;
     ASSERT_GE((*set)->layers.size(), 3u) << "base, foot placement and aim layers";
     EXPECT_TRUE((*set)->layers[1].ikPass);
     EXPECT_TRUE((*set)->layers[2].ikPass);
@@ -85,15 +81,13 @@ TEST_F(RobotAssets, TheGroundSetHasTheStatesTheGroundRoutineReads) {
   ASSERT_TRUE(robot);
   const eng::AnimatorController& base = *robot->get<game::HeroCtrl>()->animCtrl.baseC.get();
   const eng::AnimatorLayer& l = base.layers[0];
-  for (const char* name : {"WalkTree.TreeW", "SprintTree.TreeS", "SneakTree.TreeSn", "PunchCombo.Punch1",
-                           "PunchCombo.Punch2", "KickCombo.Kick1", "KickCombo.Kick2", "MoveTree.Idle"})
-    EXPECT_GE(l.findState(name), 0) << name;
-  std::multiset<std::string> tags;
+  for (Name name : groundStates()) EXPECT_GE(l.findState(name), 0) << name;
+  EXPECT_GE(l.findState("MoveTree.Idle"), 0);
+  std::multiset<std::string, std::less<>> tags;
   for (const auto& st : l.states) tags.insert(st.tag);
-  for (const char* tag : {"Fall", "Jump", "Land", "LedgeJump", "StandUp", "Evade", "WallRun", "MoveTree"})
-    EXPECT_GE(tags.count(tag), 1u) << tag;
-  EXPECT_EQ(tags.count("Dance"), 3u);
-  EXPECT_EQ(tags.count("Action"), 3u) << "pull, push and throw";
+  for (Name t : groundTags()) EXPECT_GE(tags.count(t), 1u) << t;
+  EXPECT_EQ(tags.count(tag::Dance), 3u);
+  EXPECT_EQ(tags.count(tag::Action), 3u) << "pull, push and throw";
 
   // Travel per second at full forward input, before animSpeed and moveSpeed.
   auto forward = [&](const char* name) {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/reflect.h"
+#include "engine/core/reflect_json.h"
 #include "engine/core/result.h"
 
 namespace eng::test {

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/audio/audio.h"
 #include "engine/input/input_bindings.h"
 #include "engine/services/cursor.h"
 #include "engine/services/player_settings.h"
+#include "engine/services/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_event.h"
+#include "shell/game_controls.h"
+#include "shell/key_hints.h"
 #include "shell/menu_navigator.h"
 #include "shell/options_menu.h"
 #include "state/game_manager.h"
@@ -21,12 +25,9 @@ class Options : public test::Shell {
   // The main menu with its options panel open.
   OptionsMenu& open() {
     // The game's controls, as the program applies them at start.
-    eng::InputBindings b;
-    std::string error;
-    auto text = eng::AssetDatabase::readText("input.json");
-    EXPECT_TRUE(text && eng::InputBindings::fromJson(nlohmann::json::parse(text.value()), "input.json", b, error))
-        << error;
-    b.applyTo(world.input());
+    auto b = GameControls::load();
+    EXPECT_TRUE(b) << b.error();
+    if (b) b.value().applyTo(world.input());
     loadScene(1);
     EXPECT_TRUE(click("Canvas/Menu/OptionsButton"));
     step();
@@ -47,6 +48,24 @@ class Options : public test::Shell {
     step();
   }
 };
+
+// Players read the game's words, never a binding's name: no "Jet Side+", "Gun1", "WeaponFire".
+TEST_F(Options, EveryControlIsNamedInThePlayersWords) {
+  OptionsMenu& m = open();
+  ASSERT_GE(m.entries().size(), 20u);
+  for (const auto& e : m.entries()) {
+    std::string raw = e.id.substr(e.id.find(' ') + 1);
+    if (raw.back() == '+' || raw.back() == '-') raw.pop_back();
+    const bool codeName =
+        std::any_of(raw.begin() + 1, raw.end(), [](char c) { return std::isupper(c) || std::isdigit(c); });
+    EXPECT_TRUE(!codeName || e.label.find(raw) == std::string::npos) << e.id << " reads " << e.label;
+    EXPECT_EQ(e.label.find_first_of("+-"), std::string::npos) << e.id << " reads " << e.label;
+  }
+  EXPECT_EQ(OptionsMenu::labelOf("button WeaponFire"), "Fire");
+  EXPECT_EQ(OptionsMenu::labelOf("button Gun3"), "Weapon 3");
+  EXPECT_EQ(OptionsMenu::labelOf("axis Jet Side-"), "Jet roll left");
+  EXPECT_EQ(OptionsMenu::labelOf("axis ExcElbow-"), "Boom up");
+}
 
 TEST_F(Options, ControlsAreListedAndRemappedUnlessTheKeyIsTaken) {
   OptionsMenu& m = open();
@@ -124,22 +143,55 @@ TEST_F(Options, ArrowsMoveTheFocusEnterPressesAndEscapeGoesBack) {
     EXPECT_NE(eng::uiPath(*go).find("StorePanel"), std::string::npos) << eng::uiPath(*go);
   tap(eng::Key::Escape);
   EXPECT_FALSE(shown("Canvas/StorePanel"));
-  // On the menu itself back opens the exit dialog, and back again closes it.
+  EXPECT_EQ(nav->focused()->name, "StoreButton") << "a closed panel gives the focus back to its opener";
+  // On the menu itself back opens the exit dialog on its safe choice, and back again closes it.
   tap(eng::Key::Escape);
   EXPECT_TRUE(shown("Canvas/ExitDialog"));
+  EXPECT_EQ(eng::uiPath(*nav->focused()), "Canvas/ExitDialog/Box/Back");
   tap(eng::Key::Escape);
   EXPECT_FALSE(shown("Canvas/ExitDialog"));
-  // The gamepad: stick down and the south button (Submit) reach the same buttons.
-  world.input().setAxis("Vertical", -1);
-  step();
-  world.input().setAxis("Vertical", 0);
-  step();
   EXPECT_EQ(nav->focused()->name, "StoreButton");
+  // The gamepad: stick up, then down, and the south button (Submit) reach the same buttons.
+  for (float v : {1.f, -1.f}) {
+    world.input().setAxis("Vertical", v);
+    step();
+    world.input().setAxis("Vertical", 0);
+    step();
+    EXPECT_EQ(nav->focused()->name, v > 0 ? "PlayButton" : "StoreButton");
+  }
   world.input().buttonDown("Submit");
   step();
   world.input().buttonUp("Submit");
   step();
   EXPECT_TRUE(shown("Canvas/StorePanel"));
+}
+
+// Presses a key and lets go of it before the next frame, as a quick finger on a fast keyboard does.
+TEST_F(Options, EveryPressMovesTheFocusAndThePointerTakesItToo) {
+  loadScene(1);
+  auto* nav = world.findObjectOfType<MenuNavigator>();
+  ASSERT_NE(nav, nullptr);
+  step();
+  ASSERT_EQ(nav->focused()->name, "PlayButton");
+  for (eng::Key k : {eng::Key::DownArrow, eng::Key::S}) {
+    world.input().keyDown(k);
+    world.input().keyUp(k);
+    step();
+  }
+  EXPECT_EQ(nav->focused()->name, "OptionsButton") << "two quick presses, two moves";
+  world.input().keyDown(eng::Key::UpArrow);
+  step(3);
+  EXPECT_EQ(nav->focused()->name, "StoreButton") << "a held key moves once before it repeats";
+  world.input().keyUp(eng::Key::UpArrow);
+  step();
+
+  // The mouse moving over a button focuses it, so Enter presses what the pointer shows.
+  eng::GameObject* play = eng::Ui::of(world).find("Canvas/Menu/PlayButton");
+  ASSERT_NE(play, nullptr);
+  const eng::Rect r = play->get<eng::RectTransform>()->screenRect();
+  world.input().pointerMove({r.x + r.width / 2, float(eng::Screen::height()) - (r.y + r.height / 2)});
+  step();
+  EXPECT_EQ(nav->focused(), play);
 }
 
 }  // namespace
@@ -168,6 +220,24 @@ TEST_F(Cursor, AMenuFreesTheMouseAndPlayGetsItBackAsItWas) {
   step();
   EXPECT_FALSE(eng::Cursor::visible());
   EXPECT_EQ(eng::Cursor::lockState(), eng::CursorLockMode::Locked);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The hint strip names the keys in use: a rebound key shows at once, an unknown control as "?".
+TEST(KeyHintText, NamesTheFirstKeyOfEachControlInUse) {
+  eng::Input in;
+  in.bindButton("WeaponFire", {eng::Key::Mouse0, eng::Key::F});
+  in.bindAxis("ExcElbow", {{eng::Key::I}, {eng::Key::K}});
+  EXPECT_EQ(KeyHints::expand(in, "Fire {WeaponFire}   Boom {ExcElbow-} {ExcElbow+}   {Nothing}"),
+            "Fire Left mouse   Boom I K   ?");
+  in.bindButton("WeaponFire", {eng::Key::JoystickButton2});
+  EXPECT_EQ(KeyHints::expand(in, "Fire {WeaponFire}"), "Fire Pad X");
+  EXPECT_EQ(KeyHints::expand(in, "no braces {here"), "no braces {here");
 }
 
 }  // namespace

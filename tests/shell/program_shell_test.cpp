@@ -83,4 +83,29 @@ TEST(ProgramRoad, ResultPanelMainMenuButtonLeadsBackWithTheGameRunning) {
   EXPECT_EQ(r.dumps[1]["process"]["Application"]["targetFrameRate"], 60);
 }
 
+// The main menu by keys alone, as a quick player presses them: a key let go within the frame
+// still moves the focus, Enter opens what is focused, Escape closes it and gives the focus
+// back; the exit dialog opens on "Stay", so Enter there keeps the game and opens no link.
+TEST(ProgramRoad, TheMainMenuByKeysWithQuickPressesAndSafeDialogs) {
+  auto tap = [](int frame, const char* key) {
+    return std::string(R"({"frame": )") + std::to_string(frame) + R"(, "key": ")" + key + R"(", "down": true})" + "\n" +
+           R"({"frame": )" + std::to_string(frame) + R"(, "key": ")" + key + R"(", "down": false})" + "\n";
+  };
+  const std::string replay = tap(10, "DownArrow") + tap(12, "Return") + tap(30, "Escape") + tap(40, "Escape") +
+                             tap(50, "Return") + tap(60, "Escape") + tap(62, "Escape");
+  ProgramRun r = runProgram(replay,
+                            "--scene 1 --frames 80 --inspect 20:StorePanel --inspect 35:StorePanel "
+                            "--inspect 45:ExitDialog --inspect 55:ExitDialog --inspect 70:ExitDialog");
+  EXPECT_EQ(scenes(r), (std::vector<std::string>{"main menu"})) << "no press quit the game";
+  ASSERT_EQ(r.dumps.size(), 5u) << r.output;
+  auto active = [&](size_t i) { return r.dumps[i]["object"].value("active", true); };
+  EXPECT_TRUE(active(0)) << "down, then Enter, opened the store";
+  EXPECT_FALSE(active(1)) << "Escape closed it";
+  EXPECT_TRUE(active(2)) << "Escape on the menu asks before leaving";
+  EXPECT_FALSE(active(3)) << "Enter chose Stay";
+  EXPECT_FALSE(active(4)) << "Escape, Escape: the dialog opened and closed again";
+  for (const eng::Json& line : r.trace)
+    EXPECT_EQ(line.value("text", "").find("Browser"), std::string::npos) << line.dump();
+}
+
 }  // namespace

@@ -82,26 +82,39 @@ TEST_F(Helpers, FrameRateOverlayBlocksColoursAndToggle) {
   EXPECT_FALSE(bare.text->text.empty());
 }
 
+// Across the width everything scales by width / 800, down the height by height / 480; the
+// font follows the width factor only (rounded down).
 TEST_F(Helpers, GuiScaleFitsLegacyElementsLaidOutFor800By480) {
-  eng::Screen::set(1600, 960);
-  eng::GameObject& root = world.create("Hud");
-  root.setActive(false);
-  root.addComponent<GuiScale>();
-  auto* tex = world.create("Icon", &root.transform()).addComponent<eng::GUITexture>();
-  tex->pixelInset = {10, 20, 64, 32};
-  auto* txt = world.create("Label", &root.transform()).addComponent<eng::GUIText>();
-  txt->pixelOffset = {5, -7};
-  txt->fontSize = 15;
-  root.setActive(true);
-  step();
-  EXPECT_FLOAT_EQ(tex->pixelInset.x, 20);
-  EXPECT_FLOAT_EQ(tex->pixelInset.y, 40);
-  EXPECT_FLOAT_EQ(tex->pixelInset.width, 128);
-  EXPECT_FLOAT_EQ(tex->pixelInset.height, 64);
-  EXPECT_FLOAT_EQ(txt->pixelOffset.x, 10);
-  EXPECT_FLOAT_EQ(txt->pixelOffset.y, -14);
-  EXPECT_EQ(txt->fontSize, 30);
-  EXPECT_EQ(root.get<GuiScale>()->lastFontSize(), 30);
+  struct Case {
+    int w, h;
+    float sx, sy;
+    int font;
+  };
+  const Case cases[] = {
+      {1600, 960, 2, 2, 30}, {1280, 720, 1.6f, 1.5f, 24}, {800, 960, 1, 2, 15}, {1000, 480, 1.25f, 1, 18}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.w << " x " << k.h);
+    eng::Screen::set(k.w, k.h);
+    eng::GameObject& root = world.create("Hud");
+    root.setActive(false);
+    root.addComponent<GuiScale>();
+    auto* tex = world.create("Icon", &root.transform()).addComponent<eng::GUITexture>();
+    tex->pixelInset = {10, 20, 64, 32};
+    auto* txt = world.create("Label", &root.transform()).addComponent<eng::GUIText>();
+    txt->pixelOffset = {5, -7};
+    txt->fontSize = 15;
+    root.setActive(true);
+    step();
+    EXPECT_FLOAT_EQ(tex->pixelInset.x, 10 * k.sx);
+    EXPECT_FLOAT_EQ(tex->pixelInset.y, 20 * k.sy);
+    EXPECT_FLOAT_EQ(tex->pixelInset.width, 64 * k.sx);
+    EXPECT_FLOAT_EQ(tex->pixelInset.height, 32 * k.sy);
+    EXPECT_FLOAT_EQ(txt->pixelOffset.x, 5 * k.sx);
+    EXPECT_FLOAT_EQ(txt->pixelOffset.y, -7 * k.sy);
+    EXPECT_EQ(txt->fontSize, k.font);
+    EXPECT_EQ(root.get<GuiScale>()->lastFontSize(), k.font);
+    world.destroyImmediate(root);
+  }
 }
 
 TEST_F(Helpers, CursorHidingAndButtonWobble) {

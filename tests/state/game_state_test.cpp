@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/reflect_json.h"
 #include "engine/services/player_prefs.h"
 #include "game/process_state.h"
 #include "state/game_manager.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/reflect.h"
+#include "engine/core/reflect_json.h"
 #include "tests/support/temp_dir.h"
 
 namespace eng::test {

@@ -57,6 +57,18 @@ TEST_F(CarrierLaunch, LaunchesOneJetAfterAnotherOnceThePlayerIsNear) {
   EXPECT_TRUE(flag->activeFlag1);
 }
 
+// The carrier wakes when the player comes closer than 700 m, not at 700.5 m.
+TEST_F(CarrierLaunch, ItWakesJustInside700MetresAndNotJustOutside) {
+  for (auto [away, wakes] : {std::pair{699.5f, true}, std::pair{700.5f, false}}) {
+    SCOPED_TRACE(away);
+    world.clear();
+    make("Player", {away, 0, 0});
+    auto* flag = make("carrier").addComponent<game::SetFlyFlag>();
+    step(3);
+    EXPECT_EQ(flag->activeFlag, wakes);
+  }
+}
+
 // The object named "Player" is looked up when the carrier measures, not only when it wakes:
 // a jet that comes into play later still starts the launch.
 TEST_F(CarrierLaunch, APlayerThatAppearsAfterTheCarrierWokeIsMeasured) {

@@ -12,7 +12,8 @@
 namespace {
 
 // The program itself, headless, on level 2 (which starts in the excavator): the replay holds
-// "Go" for 3 s by the mouse, then holds the boom lever near its lower end.
+// "Go" for 3 s by a finger, then holds the boom lever near its lower end (the on-screen
+// controls are touch controls: the mouse or a key hides them on a desktop).
 class ExcavatorRun : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -24,10 +25,10 @@ class ExcavatorRun : public ::testing::Test {
         "299:SwapButton", "299:ExcavatorPanel", "410:Elbow_T", "410:Sound",   "425:Tank/ExcavatorControls"};
     for (const char* a : at) args += std::string(" --inspect ") + a;
     auto run = eng::test::runGame(args, {R"({"frame": 3, "click": "Canvas/InstructionPanel/CloseButton"})",
-                                         R"({"frame": 60, "pointer": "down", "x": 1190, "y": 90})",
-                                         R"({"frame": 240, "pointer": "up", "x": 1190, "y": 90})",
-                                         R"({"frame": 260, "pointer": "down", "x": 635, "y": 50})",
-                                         R"({"frame": 420, "pointer": "up", "x": 635, "y": 50})"});
+                                         R"({"frame": 60, "pointer": "down", "x": 1190, "y": 90, "touch": true})",
+                                         R"({"frame": 240, "pointer": "up", "x": 1190, "y": 90, "touch": true})",
+                                         R"({"frame": 260, "pointer": "down", "x": 635, "y": 50, "touch": true})",
+                                         R"({"frame": 420, "pointer": "up", "x": 635, "y": 50, "touch": true})"});
     status = run.status;
     output = run.output;
     // By the key it was asked for, the component dump by its component's name.

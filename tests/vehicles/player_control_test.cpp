@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -15,13 +17,16 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_emitter.h"
+#include "engine/ui/image.h"
 #include "state/game_manager.h"
+#include "state/hitted_gui.h"
 #include "state/player_health_manager.h"
 #include "tests/support/world_fixture.h"
 #include "vehicles/camera_shake.h"
 #include "vehicles/camera_smooth_follow.h"
 #include "vehicles/jet_hud.h"
 #include "vehicles/jet_input.h"
+#include "weapons/weapon_launcher.h"
 
 namespace {
 
@@ -217,6 +222,60 @@ TEST_F(PlayerJet, ATriggerRoundHurtsAsAContactDoes) {
   pc->onTriggerEnter(*box);
   EXPECT_NEAR(health(), 0.99f, 1e-6f);
   EXPECT_TRUE(logged("Collide With Bullet"));
+}
+
+// The gun and the missiles share the trigger logic: with both buttons held only the gun fires.
+TEST_F(PlayerJet, WithBothFireButtonsHeldOnlyTheGunFires) {
+  jet();
+  auto launcher = [&](const char* name) {
+    eng::GameObject& go = make(name, {0, 100, 2}, &pc->gameObject());
+    auto* l = go.addComponent<game::WeaponLauncher>();
+    l->InfinityAmmo = false;
+    l->Ammo = l->AmmoMax = 1000;
+    l->FireRate = 0;
+    return l;
+  };
+  game::WeaponLauncher* gun = launcher("Gun");
+  game::WeaponLauncher* rack = launcher("Rack");
+  pc->b_WeaponLauncher = gun;
+  pc->m_WeaponLauncher = rack;
+  step();
+  pc->EnableShootBullet();
+  pc->EnableShootMissile();
+  step(10);
+  EXPECT_GT(1000 - gun->Ammo, 0);
+  EXPECT_EQ(rack->Ammo, 1000) << "no missile while the gun fires";
+  pc->DisableShootBullet();
+  const int gunShots = 1000 - gun->Ammo;
+  step(10);
+  EXPECT_EQ(1000 - gun->Ammo, gunShots);
+  EXPECT_GT(1000 - rack->Ammo, 0) << "the missiles fire once the gun lets go";
+}
+
+// A bullet that hits the jet flashes the hit overlays, and health reaching exactly 0 crashes it.
+TEST_F(PlayerJet, ABulletHitFlashesTheScreenAndExactlyZeroHealthCrashes) {
+  jet();
+  eng::GameObject& hud = make("HitHud");
+  auto* flash = hud.addComponent<game::HittedGUI>();
+  for (int i = 0; i < 5; ++i) {
+    auto* img = make("Splash" + std::to_string(i), {0, 0, 0}, &hud).addComponent<eng::Image>();
+    img->color.a = 0;
+    flash->hittedGUI.push_back(img);
+  }
+  pc->hittedGUI = flash;
+  step();
+  health() = 0.02f;
+  touchedBy("bullet_enemy(Clone)");
+  float lit = 0;
+  for (auto& img : flash->hittedGUI) lit = std::max(lit, img->color.a);
+  EXPECT_GT(lit, 0.f) << "a splash lights up";
+  EXPECT_FALSE(logged("Plane Crash"));
+  EXPECT_FALSE(game::GameManager::Instance().isLost());
+  health() = 0.01f;
+  touchedBy("bullet_enemy(Clone)");
+  ASSERT_EQ(health(), 0.f);
+  EXPECT_TRUE(logged("Plane Crash")) << "0 is dead";
+  EXPECT_EQ(game::GameManager::Instance().GameStatus, "Loose") << "and the level is lost at 0, not below";
 }
 
 TEST_F(PlayerJet, SmokeThickensAsHealthFalls) {

@@ -204,6 +204,7 @@ TEST_F(Impact, ABlastHurtsEveryTargetInItsRadiusPushesLooseBodiesAndDealsNoDirec
   EXPECT_EQ(farProbe->calls, 0) << "outside the radius";
   step(2);
   EXPECT_LT(crateBody->velocity().x, -0.01f) << "pushed away from the centre";
+  EXPECT_GT(crateBody->velocity().y, 0.2f * -crateBody->velocity().x) << "and lifted, though level with the blast";
 }
 
 TEST_F(Impact, AFusedRoundEndsBetweenHalfAndAllOfItsFuseWithoutABlast) {
@@ -308,6 +309,41 @@ TEST_F(Impact, AircraftHitPointsSmokeBelowSixtyDieAtZeroAndFeedTheBar) {
     if (g->name == "Wreck(Clone)") {
       EXPECT_NEAR(g->get<eng::Rigidbody>()->velocity().z, 30, 1);
     }
+}
+
+// The killing blow's source decides the end: on water the splash, on the ground the ground
+// burst, both instead of the wreck; anything else leaves the wreck.
+TEST_F(Impact, AnAircraftDownedOnWaterOrGroundLeavesThatEffectInsteadOfItsWreck) {
+  struct Case {
+    const char* killerTag;  // null: no killer known
+    const char* left;
+  };
+  const Case cases[] = {{"water", "SeaSplash"}, {"Terrain", "Dust"}, {"Untagged", "Wreck"}, {nullptr, "Wreck"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.killerTag ? k.killerTag : "no killer");
+    world.clear();
+    eng::GameObject& jet = target("f16a", "Enemy");
+    DamageManager* hp = jet.addComponent<DamageManager>();
+    auto fx = [&](const char* name) {
+      eng::GameObject& o = make(name);
+      o.setActive(false);
+      return &o;
+    };
+    hp->paticle = {fx("SeaSplash"), fx("Dust"), nullptr, nullptr, fx("Spark")};
+    hp->Effect = fx("Wreck");
+    hp->HP = 10;
+    eng::GameObject* killer = nullptr;
+    if (k.killerTag) {
+      killer = &make("Killer");
+      killer->tag = k.killerTag;
+    }
+    step();
+    hp->ApplyDamage(10, killer);
+    step();
+    for (const char* end : {"SeaSplash", "Dust", "Wreck"}) {
+      EXPECT_EQ(copies(end), std::string(end) == k.left ? 1 : 0) << end;
+    }
+  }
 }
 
 TEST_F(Impact, TracersLightAfterThreeSecondsAndDimFlamesShrinkAndGoBlastsPush) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
@@ -120,6 +121,27 @@ TEST_F(GuidedMissile, TurnsTowardItsTarget) {
   step(30);
   EXPECT_GT(cosToTarget(), before + 0.2f);
   EXPECT_EQ(m.Target.get(), &t);
+}
+
+// Both missiles aim 2 m above their target: the player's along the target's own up (a jet
+// on its side is aimed at beside its hull), the enemy's straight up.
+TEST_F(GuidedMissile, MissilesAimTwoMetresAboveTheTarget) {
+  for (bool enemy : {false, true}) {
+    SCOPED_TRACE(enemy ? "enemy missile" : "player missile");
+    world.clear();
+    eng::GameObject& t = tagged("Player", "Enemy", {0, 0, 20});
+    t.transform().setEulerAngles({0, 0, 90});  // rolled onto its side: its up is world -x
+    game::HomingMover* m =
+        enemy ? static_cast<game::HomingMover*>(&missile<game::MoverGuideMissile>()) : &missile<game::MoverMYMissile>();
+    m->Target = &t;
+    step(200);
+    const Vec3 nose = m->transform().forward();
+    const Vec3 lift = enemy ? Vec3(0, 1, 0) : Vec3(-1, 0, 0);
+    const Vec3 other = enemy ? Vec3(-1, 0, 0) : Vec3(0, 1, 0);
+    EXPECT_GT(eng::dot(nose, lift), 0.05f) << "turned toward the raised point";
+    EXPECT_NEAR(eng::dot(nose, other), 0, 0.01f);
+    EXPECT_NEAR(eng::dot(nose, lift), 2 / std::sqrt(20.f * 20 + 4), 0.01f) << "on the point 2 m up";
+  }
 }
 
 TEST_F(GuidedMissile, TargetLeavingTheConeIsDroppedAndTheSearchFindsAnother) {

@@ -3,11 +3,18 @@
 // selector and its keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/render/texture.h"
 #include "engine/scene/asset_database.h"
 #include "engine/services/screen.h"
+#include "engine/ui/gui.h"
 #include "engine/ui/text.h"
 #include "state/global_game_state.h"
 #include "state/indicator.h"
@@ -149,6 +156,60 @@ TEST_F(Launcher, ASeekerLocksAFrontTargetInRangeAfterTheDelayAndDropsItBehindIts
   EXPECT_FALSE(l.target) << "beyond DistanceLock";
 }
 
+// A lock lasts as long as its target stays in range and inside the cone, however long that is.
+// The aid marks every candidate in a cone 0.1 wider than the lock's, and the locked target
+// with its own marker, each centred on the target's place on the screen.
+TEST_F(Launcher, TheLockIsKeptWhileInTheConeAndTheAidMarksAWiderCone) {
+  WeaponLauncher& l = launcher("GuideMissile");
+  l.Seeker = true;
+  l.TimeToLock = 0.5f;
+  l.DistanceLock = 100;
+  l.TargetLockOnTexture = {"textures/hud/lockon.png", eng::Texture::solid(16, 16, 0xffffffff)};
+  l.TargetLockedTexture = {"textures/hud/locked.png", eng::Texture::solid(24, 24, 0xff0000ff)};
+  eng::GameObject& camGo = make("LockCam", {0, 1, 0});
+  eng::Camera* camera = camGo.addComponent<eng::Camera>();
+  l.camTransform = &camGo.transform();
+  // Off the nose at a cosine of `c`, 40 m out.
+  auto at = [](float c) { return eng::Vec3(40 * std::sqrt(1 - c * c), 1, 40 * c); };
+  eng::GameObject& ahead = make("Ahead", at(0.95f));
+  ahead.tag = "Enemy";
+  eng::GameObject& candidate = make("Candidate", at(0.75f));  // inside 0.8 - 0.1, outside 0.8
+  candidate.tag = "Enemy";
+  eng::GameObject& wide = make("Wide", at(0.65f));
+  wide.tag = "Enemy";
+  step();
+  stepSeconds(0.7f);
+  ASSERT_EQ(l.target.get(), &ahead);
+  auto markers = [&](const eng::Asset<eng::Texture>& tex) {
+    std::vector<eng::Rect> out;
+    for (const eng::GuiCommand& g : eng::Gui::of(world).commandsOf(eng::GuiCommand::Kind::Texture))
+      if (g.textureData == tex.ptr) out.push_back(g.rect);
+    return out;
+  };
+  auto centreOf = [&](eng::GameObject& go) {
+    const eng::Vec3 s = camera->worldToScreenPoint(go.transform().position());
+    return eng::Vec2(float(int(s.x)), float(eng::Screen::height() - int(s.y)));
+  };
+  const auto locked = markers(l.TargetLockedTexture);
+  ASSERT_EQ(locked.size(), 1u);
+  EXPECT_NEAR(locked[0].x + 12, centreOf(ahead).x, 1);
+  EXPECT_NEAR(locked[0].y + 12, centreOf(ahead).y, 1);
+  const auto candidates = markers(l.TargetLockOnTexture);
+  ASSERT_EQ(candidates.size(), 2u) << "the locked target and the one in the wider cone, not the wide one";
+  bool sawCandidate = false;
+  for (const eng::Rect& r : candidates)
+    sawCandidate |= std::abs(r.x + 8 - centreOf(candidate).x) <= 1 && std::abs(r.y + 8 - centreOf(candidate).y) <= 1;
+  EXPECT_TRUE(sawCandidate);
+
+  // The lock holds for as long as the target stays inside; it goes the frame it leaves.
+  ahead.transform().setPosition(at(0.81f));
+  stepSeconds(10);
+  EXPECT_EQ(l.target.get(), &ahead);
+  ahead.transform().setPosition(at(0.79f));
+  step();
+  EXPECT_EQ(l.target.get(), nullptr);
+}
+
 // ---- trigger-held guns ----------------------------------------------------------------------
 
 TEST_F(Launcher, TheTwinGunFiresPairsEveryIntervalClicksWhenEmptyAndReloads) {
@@ -162,12 +223,18 @@ TEST_F(Launcher, TheTwinGunFiresPairsEveryIntervalClicksWhenEmptyAndReloads) {
   gun->bulletpos = {&make("L", {-0.2f, 2, 1}, &gunGo).transform(), &make("R", {0.2f, 2, 1}, &gunGo).transform()};
   gun->bulletCapacity = gun->bulletCount = 4;
   gun->forceShoot = 100;
+  gun->emptySound = {"click",
+                     eng::AudioClip::fromSamples("click", 1, std::vector<int16_t>(eng::AudioClip::kSampleRate))};
+  eng::AudioSource* speaker = gunGo.get<eng::AudioSource>();
   step(30);
   gun->SetTriggerState(true);
   EXPECT_EQ(shells(), 2) << "a press fires at once, from both muzzles";
+  step();
+  EXPECT_FALSE(speaker->isPlaying()) << "no click while rounds are left";
   stepSeconds(1);
   EXPECT_EQ(gun->bulletCount, 0);
   EXPECT_EQ(shells(), 8);
+  EXPECT_TRUE(speaker->isPlaying()) << "the held trigger clicks on the empty magazine";
   for (eng::GameObject* g : world.liveObjects())
     if (g->name == "Shell(Clone)") {
       EXPECT_EQ(g->get<Damage>()->Owner.get(), &body) << "the gun's root owns its bullets";
@@ -185,6 +252,74 @@ TEST_F(Launcher, TheTwinGunFiresPairsEveryIntervalClicksWhenEmptyAndReloads) {
   stepSeconds(1);
   EXPECT_EQ(shells(), before + 2) << "one launch of two, then empty";
   EXPECT_EQ(rack->bulletCount, 0);
+}
+
+// Each shot leaves along the gun plus a scatter of up to spread / 100 x 0.2 on each axis.
+TEST_F(Launcher, TheGunsShotsScatterWithinItsSpread) {
+  for (float spread : {0.f, 10.f}) {
+    SCOPED_TRACE(spread);
+    world.clear();
+    eng::GameObject& gunGo = make("Gun", {0, 2, 0});
+    BulletCS* gun = gunGo.addComponent<BulletCS>();
+    gun->bullet = shell;
+    gun->bulletpos = {&make("L", {0, 2, 1}, &gunGo).transform()};
+    gun->unlimitedAmmo = true;
+    gun->spread = spread;
+    step();
+    gun->SetTriggerState(true);
+    stepSeconds(3);
+    gun->SetTriggerState(false);
+    float widest = 0;
+    int n = 0;
+    for (eng::GameObject* g : world.liveObjects()) {
+      if (g->name != "Shell(Clone)") continue;
+      ++n;
+      const eng::Vec3 d = g->transform().forward();
+      widest = std::max({widest, std::abs(d.x / d.z), std::abs(d.y / d.z)});
+    }
+    EXPECT_GE(n, 10);
+    if (spread == 0) {
+      EXPECT_LT(widest, 1e-5f) << "straight along the gun";
+    } else {
+      EXPECT_LE(widest, spread / 100 * 0.2f / (1 - spread / 100 * 0.2f) + 1e-4f);
+      EXPECT_GT(widest, spread / 100 * 0.2f * 0.5f) << "the shots do spread";
+    }
+  }
+}
+
+// A volley launcher fires NumBullet volleys from its two outer points per shot, each volley
+// scattered by up to Spread / 100 x 0.2 on each axis.
+TEST_F(Launcher, AVolleyScattersEachPairWithinItsSpread) {
+  for (float spread : {0.f, 10.f}) {
+    SCOPED_TRACE(spread);
+    world.clear();
+    WeaponLauncher& l = launcher("Pod");
+    l.Shell = nullptr;
+    l.pl = true;
+    l.Missile = shell;
+    l.NumBullet = 20;
+    l.Spread = spread;
+    l.InfinityAmmo = true;
+    l.MissileOuter = {&make("ML", {-1, 1, 0}, &l.gameObject()).transform(),
+                      &make("MR", {1, 1, 0}, &l.gameObject()).transform()};
+    stepSeconds(1);  // past the first fire interval
+    l.Shoot();
+    float widest = 0;
+    int n = 0;
+    for (eng::GameObject* g : world.liveObjects()) {
+      if (g->name != "Shell(Clone)") continue;
+      ++n;
+      const eng::Vec3 d = g->transform().forward();
+      widest = std::max({widest, std::abs(d.x / d.z), std::abs(d.y / d.z)});
+    }
+    EXPECT_EQ(n, 40) << "20 volleys of two";
+    if (spread == 0) {
+      EXPECT_LT(widest, 1e-5f);
+    } else {
+      EXPECT_LE(widest, spread / 100 * 0.2f / (1 - spread / 100 * 0.2f) + 1e-4f);
+      EXPECT_GT(widest, spread / 100 * 0.2f * 0.5f);
+    }
+  }
 }
 
 TEST_F(Launcher, TheSelectorPicksWithItsButtonsShowsTheNameAndFiresWhileTheTriggerIsHeld) {

@@ -6,6 +6,7 @@
 
 #include "engine/anim/animation_system.h"
 #include "engine/core/log.h"
+#include "engine/core/reflect_json.h"
 #include "tests/support/world_fixture.h"
 
 namespace {

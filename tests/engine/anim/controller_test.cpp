@@ -7,6 +7,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/core/reflect_json.h"
 #include "tests/support/world_fixture.h"
 
 namespace {

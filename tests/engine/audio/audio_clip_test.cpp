@@ -11,6 +11,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/clip_generator.h"
 #include "engine/audio/wav_decoder.h"
+#include "engine/core/reflect_json.h"
 #include "tests/support/world_fixture.h"
 
 namespace {

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "engine/core/reflect_json.h"
+
 namespace eng {
 namespace {
 

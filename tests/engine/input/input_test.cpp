@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <map>
 
 #include "engine/core/behaviour.h"
@@ -44,6 +46,94 @@ TEST_F(InputTest, KeyEdgesHoldForTheWholeFrameAndOnlyThatFrame) {
     EXPECT_EQ(f.held, frame >= 3 && frame <= 5);
     EXPECT_EQ(f.up, frame == 6);
     EXPECT_EQ(f.fixedDown, frame == 3);  // frame 3 runs a fixed step, and it sees the edge too
+  }
+}
+
+// Counts the presses the fixed step and the frame saw, as the robot's and the jet's logic read them.
+struct PressCounter : Behaviour {
+  int fixedJumps = 0, fixedReleases = 0, fixedTouchFires = 0, frameJumps = 0;
+  void fixedUpdate() override {
+    Input& in = world().input();
+    fixedJumps += in.getButtonDown("Jump");
+    fixedReleases += in.getKeyUp(Key::Space);
+    fixedTouchFires += in.getButtonDown("TouchFire");
+  }
+  void update() override { frameJumps += world().input().getButtonDown("Jump"); }
+};
+
+TEST_F(InputTest, EveryPressReachesExactlyOneFixedStep) {
+  // At 60 frames a second and 50 fixed steps, every sixth frame runs no fixed step; a press
+  // in such a frame must wait for the next one, and no press may be seen twice.
+  struct Case {
+    int frame, frames;  // pressed at `frame`, released `frames` later (0: inside the frame)
+  };
+  const Case cases[] = {{150, 2}, {170, 2}, {190, 2}, {200, 2}, {210, 2}, {230, 2}, {250, 2},
+                        {280, 2}, {320, 2}, {170, 0}, {200, 0}, {230, 1}, {245, 1}, {260, 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("pressed at frame " + std::to_string(c.frame) + " for " + std::to_string(c.frames));
+    eng::World w;
+    auto& probe = *w.create("probe").addComponent<PressCounter>();
+    Input& in = w.input();
+    w.stepFrames(c.frame - 1);
+    in.keyDown(Key::Space);
+    in.buttonDown("TouchFire");
+    if (c.frames == 0) in.keyUp(Key::Space), in.buttonUp("TouchFire");
+    w.stepFrames(std::max(c.frames, 1));
+    if (c.frames > 0) in.keyUp(Key::Space), in.buttonUp("TouchFire");
+    w.stepFrames(5);
+    EXPECT_EQ(probe.fixedJumps, 1);
+    EXPECT_EQ(probe.fixedReleases, 1);
+    EXPECT_EQ(probe.fixedTouchFires, 1);
+    EXPECT_EQ(probe.frameJumps, 1);
+  }
+}
+
+TEST_F(InputTest, APressWhileTimeIsFrozenIsNotKeptForTheGame) {
+  auto& probe = makeWith<PressCounter>();
+  world.time().timeScale = 0;
+  step(3);
+  tapKey(Key::Space);  // the click that closes a pause menu or a level's panel
+  EXPECT_EQ(probe.frameJumps, 1);
+  world.time().timeScale = 1;
+  step(10);
+  EXPECT_EQ(probe.fixedJumps, 0);
+  tapKey(Key::Space);
+  step(2);
+  EXPECT_EQ(probe.fixedJumps, 1);
+}
+
+TEST_F(InputTest, TheLastDeviceUsedIsKnown) {
+  Input& in = world.input();
+  EXPECT_EQ(in.lastDevice(), InputDevice::None);
+  struct Case {
+    std::function<void()> event;
+    InputDevice device;
+  };
+  const Case cases[] = {
+      {[&] {
+         in.pointerDown({5, 5}, 0, true);
+       },
+       InputDevice::Touch},
+      {[&] { in.keyDown(Key::W); }, InputDevice::Keyboard},
+      {[&] {
+         in.pointerMove({9, 9});
+       },
+       InputDevice::Mouse},
+      {[&] { in.keyDown(Key::JoystickButton4); }, InputDevice::Gamepad},
+      {[&] { in.setAxis("Horizontal", 1); }, InputDevice::Gamepad},  // a touch stick's axis is no pad
+      {[&] {
+         in.scroll({0, 1});
+       },
+       InputDevice::Mouse},
+      {[&] { in.setAxis("Pad LeftX", 0.2f); }, InputDevice::Mouse},  // a resting stick's noise is no pad
+      {[&] { in.setAxis("Pad LeftX", -0.9f); }, InputDevice::Gamepad},
+      {[&] { in.buttonDown("Jump"); }, InputDevice::Gamepad},  // on-screen buttons say nothing
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    cases[i].event();
+    step();
+    EXPECT_EQ(in.lastDevice(), cases[i].device);
   }
 }
 

@@ -21,7 +21,7 @@ TEST(ReplayParse, ReadsEveryKindOfEvent) {
       "\n"
       "{\"frame\": 1, \"button\": \"Fire\", \"down\": false, \"note\": \"let go\"}\n"
       "{\"frame\": 2, \"axis\": \"Horizontal\", \"value\": -0.5}\n"
-      "{\"frame\": 3, \"pointer\": \"move\", \"x\": 10.5, \"y\": 20, \"finger\": 2}\n"
+      "{\"frame\": 3, \"pointer\": \"move\", \"x\": 10.5, \"y\": 20, \"finger\": 2, \"touch\": true}\n"
       "{\"frame\": 3, \"scroll\": [0, -1]}\n"
       "{\"frame\": 4, \"accel\": [0.1, 0, -1]}\n"
       "{\"frame\": 5, \"click\": \"Canvas/Panel/Button\"}\n"
@@ -42,6 +42,8 @@ TEST(ReplayParse, ReadsEveryKindOfEvent) {
   EXPECT_EQ(ev[3].input.type, T::PointerMove);
   EXPECT_EQ(ev[3].input.vec, Vec3(10.5f, 20, 0));
   EXPECT_EQ(ev[3].input.pointer, 2);
+  EXPECT_TRUE(ev[3].input.touch);
+  EXPECT_FALSE(ev[0].input.touch);
   EXPECT_EQ(ev[4].input.vec, Vec3(0, -1, 0));
   EXPECT_EQ(ev[5].input.vec, Vec3(0.1f, 0, -1));
   EXPECT_EQ(ev[6].kind, Kind::Click);
@@ -76,6 +78,7 @@ TEST(ReplayParse, ErrorsNameTheFileTheLineAndTheFault) {
       {"{\"frame\": 1, \"axis\": \"Vertical\", \"value\": \"1\"}", "number \"value\""},
       {"{\"frame\": 1, \"pointer\": \"press\", \"x\": 1, \"y\": 2}", "\"down\", \"move\" or \"up\""},
       {"{\"frame\": 1, \"pointer\": \"down\", \"x\": 1}", "\"x\" and \"y\""},
+      {"{\"frame\": 1, \"pointer\": \"down\", \"x\": 1, \"y\": 2, \"touch\": 1}", "\"touch\" must be true or false"},
       {"{\"frame\": 1, \"accel\": [0, 1]}", "[x, y, z]"},
       {"{\"frame\": 1, \"click\": \"\"}", "path of a UI element"},
       {"{\"frame\": 1, \"set\": \"LevelManager.Objectives\"}", "needs a \"value\""},
@@ -187,8 +190,8 @@ TEST_F(ReplayWorld, ARecordedSessionPlaysBackTheSame) {
   auto live = [](int frame, Input& in) {
     if (frame == 2) in.keyDown(Key::D);
     if (frame == 4) in.pointerDown({120.25f, 30}), in.buttonDown("Jump");
-    if (frame == 5) in.pointerMove({130, 31.5f}), in.pointerDown({400, 10}, 3);
-    if (frame == 6) in.pointerUp({130, 31.5f}), in.pointerUp({400, 10}, 3), in.buttonUp("Jump");
+    if (frame == 5) in.pointerMove({130, 31.5f}), in.pointerDown({400, 10}, 3, true);
+    if (frame == 6) in.pointerUp({130, 31.5f}), in.pointerUp({400, 10}, 3, true), in.buttonUp("Jump");
     if (frame == 7) in.scroll({0, -1}), in.setAcceleration({0.3f, 0.1f, -0.9f});
     if (frame == 8) in.keyUp(Key::D), in.keyDown(Key::W), in.keyUp(Key::W);
     if (frame == 9) in.setAxis("Horizontal", -0.7f);

@@ -84,6 +84,7 @@ TEST_F(Settings, MachineSettingsRoundTripAndSurviveBadFiles) {
   s.windowX = 40, s.windowY = 50, s.windowWidth = 1024, s.windowHeight = 600;
   s.pauseOnFocusLoss = false;
   s.volume = 0.25f;
+  s.keyHints = false;
   ASSERT_TRUE(s.save(path));
   EXPECT_FALSE(fs::exists(path + ".tmp"));
   MachineSettings back = MachineSettings::load(path);
@@ -92,6 +93,7 @@ TEST_F(Settings, MachineSettingsRoundTripAndSurviveBadFiles) {
   EXPECT_EQ(back.windowWidth, 1024);
   EXPECT_FALSE(back.pauseOnFocusLoss);
   EXPECT_FLOAT_EQ(back.volume, 0.25f);
+  EXPECT_FALSE(back.keyHints) << "the hint strip stays off once turned off";
 
   std::ofstream(path) << "{\"fullscreen\": fals";
   MachineSettings broken = MachineSettings::load(path);
@@ -324,7 +326,16 @@ TEST(SdlInput, KeysPointerAndTilt) {
   e.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
   e.caxis.value = 30000;
   sdl.feed(e, in);
+  // Pressing the sticks: the robot's flight switch (T) and landing (Z).
+  for (Uint8 b : {Uint8(SDL_CONTROLLER_BUTTON_LEFTSTICK), Uint8(SDL_CONTROLLER_BUTTON_RIGHTSTICK)}) {
+    SDL_Event p = {};
+    p.type = SDL_CONTROLLERBUTTONDOWN;
+    p.cbutton.button = b;
+    sdl.feed(p, in);
+  }
   in.sample(1.f / 60);
+  EXPECT_TRUE(in.getKeyDown(Key::T));
+  EXPECT_TRUE(in.getKeyDown(Key::Z));
   EXPECT_TRUE(in.getButtonDown("Jump"));
   EXPECT_TRUE(in.getButtonDown("Fire"));
   EXPECT_NEAR(in.getAxisRaw("Vertical"), 1, 1e-3f);

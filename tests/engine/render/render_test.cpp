@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/reflect.h"
+#include "engine/core/reflect_json.h"
 #include "engine/core/transform.h"
 #include "engine/render/animation.h"
 #include "engine/render/camera.h"

@@ -201,3 +201,37 @@ TEST_F(Pointer, SliderValueChangesFireTheirBindings) {
 }
 
 }  // namespace
+
+namespace {
+
+// A left click on a UI element is the UI's: buttons bound to the mouse ("Fire") see nothing of
+// it, press, hold or release, while a click on the open screen still fires.
+TEST_F(Pointer, AClickOnTheUiNeverReachesTheMouseBindings) {
+  auto& root = canvas();
+  button("Pause", root, {100, 100}, {80, 40});
+  eng::Input& in = world.input();
+  struct Seen {
+    bool down = false, held = false, up = false;
+  };
+  auto clickAt = [&](Vec2 screenTopLeft) {
+    Seen s;
+    const Vec2 p{screenTopLeft.x, float(eng::Screen::height()) - screenTopLeft.y};
+    in.pointerDown(p);
+    step();
+    s.down = in.getButtonDown("Fire");
+    s.held = in.getButton("Fire");
+    EXPECT_TRUE(in.getKey(eng::Key::Mouse0)) << "the key itself is down";
+    in.pointerUp(p);
+    step();
+    s.up = in.getButtonUp("Fire");
+    step();
+    return s;
+  };
+  const Vec2 onButton{100, float(eng::Screen::height()) - 100};  // the button's pivot, in screen pixels
+  Seen ui = clickAt(onButton);
+  EXPECT_FALSE(ui.down || ui.held || ui.up);
+  Seen open = clickAt({900, 100});
+  EXPECT_TRUE(open.down && open.held && open.up) << "the next click, on the open screen, fires";
+}
+
+}  // namespace

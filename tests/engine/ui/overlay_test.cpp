@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/input/input.h"
 #include "engine/services/ads.h"
 #include "engine/services/application.h"
@@ -126,6 +129,40 @@ TEST_F(Overlay, AdCardsAreDrawnAndCloseOnTheirButton) {
   step(2);
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(eng::Ads::showing(), eng::AdKind::None);
+}
+
+// Every text of an ad card reads against what lies right under it (contrast of at least 4.5
+// to 1, the usual bar for body text), the "Close" label included.
+TEST_F(Overlay, AdCardTextsStandOutFromTheCard) {
+  eng::Application::setHeadless(false);
+  eng::Ads::initialize();
+  Gui::of(world);  // the overlay that draws the cards
+  eng::Ads::showInterstitial();
+  step(2);
+  ASSERT_EQ(eng::Ads::showing(), eng::AdKind::Interstitial);
+  auto luminance = [](eng::Color c) {
+    auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+  };
+  auto inside = [](const eng::Rect& a, const eng::Rect& b) {
+    return a.x >= b.x && a.y >= b.y && a.x + a.width <= b.x + b.width && a.y + a.height <= b.y + b.height;
+  };
+  const auto& cmds = Gui::of(world).commands();
+  int texts = 0;
+  for (size_t i = 0; i < cmds.size(); ++i) {
+    if (cmds[i].kind != Kind::Label && cmds[i].kind != Kind::Button) continue;
+    if (cmds[i].text.empty()) continue;
+    const eng::Color* under = nullptr;
+    for (size_t j = 0; j < i; ++j)
+      if (cmds[j].kind == Kind::Rect && cmds[j].color.a > 0.9f && inside(cmds[i].rect, cmds[j].rect))
+        under = &cmds[j].color;
+    ASSERT_NE(under, nullptr) << cmds[i].text;
+    if (cmds[i].kind == Kind::Button) continue;  // a button draws its own face
+    float a = luminance(cmds[i].color), b = luminance(*under);
+    EXPECT_GE((std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f), 4.5f) << cmds[i].text;
+    ++texts;
+  }
+  EXPECT_GE(texts, 2) << "the title and the count down";
 }
 
 }  // namespace

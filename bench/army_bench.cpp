@@ -1,0 +1,96 @@
+// Cost of the enemy army on the ground. `armyLevel/5` and `armyLevel/6`: the gameplay scene's
+// level headless at 1/60 s frames with every gun nest, mortar, truck and turret active and
+// unkillable, the walkers unkillable and coming, and the excavator at its spawn under fire,
+// firing its gun and missiles without pause. `groundLevelBefore`: level 6 with the same fight
+// but without this army (its nests, turrets, mortars, trucks and routes switched off), the
+// busiest ground level as it was before them. Each reports game seconds simulated per wall
+// second; run them together to compare on one machine.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "enemies/emplacement_health.h"
+#include "enemies/enemy_script.h"
+#include "enemies/manage_health.h"
+#include "enemies/patrol_route.h"
+#include "engine/core/log.h"
+#include "engine/core/process.h"
+#include "engine/core/world.h"
+#include "engine/scene/asset_database.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/ui.h"
+#include "state/game_manager.h"
+
+namespace {
+using namespace eng;
+
+void fight(benchmark::State& state, int level, bool army) {
+  AssetDatabase::setRoot(ROBODIG_SOURCE_ASSETS);
+  Log::setEcho(false);  // the fight's log lines would drown the table
+  const int frames = 1800;
+  double gameSeconds = 0, wallSeconds = 0;
+  int units = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    resetProcess();
+    auto world = std::make_unique<World>(12345);
+    world->setFrameTime(1.f / 60);
+    game::GameManager::Instance().CurrentLevel = level;
+    if (Status s = SceneManager::of(*world).loadNow(3); !s) state.SkipWithError(s.error().c_str());
+    world->step();
+    Ui::of(*world).click("Canvas/InstructionPanel/CloseButton");
+    world->step();
+    for (game::EnemyScript* e : world->findObjectsOfType<game::EnemyScript>()) {
+      e->health = 1e9f;
+      e->maxRange = 1e6f;
+    }
+    units = 0;
+    for (game::EmplacementHealth* h : world->findObjectsOfType<game::EmplacementHealth>()) {
+      h->health = 1e9f;
+      if (!army) h->gameObject().setActive(false);
+      units++;
+    }
+    for (game::ManageHealth* h : world->findObjectsOfType<game::ManageHealth>()) {
+      h->health = 1e9f;
+      if (!army) h->gameObject().setActive(false);
+      units++;
+    }
+    if (!army)
+      for (game::PatrolRoute* r : world->findObjectsOfType<game::PatrolRoute>()) r->gameObject().setActive(false);
+    world->stepFrames(300);
+    world->input().keyDown(Key::F);
+    world->input().keyDown(Key::B);
+    state.ResumeTiming();
+    const float t0 = world->time().time;
+    const auto w0 = std::chrono::steady_clock::now();
+    for (int f = 0; f < frames; ++f) {
+      game::GameManager::Instance().playerhealthamount = 1;  // under fire, never beaten
+      if (f % 300 == 0) {
+        world->input().keyDown(Key::X);
+        world->step();
+        world->input().keyUp(Key::X);
+      }
+      world->step();
+    }
+    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+    gameSeconds += world->time().time - t0;
+    state.PauseTiming();
+    world.reset();
+    state.ResumeTiming();
+  }
+  state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
+  state.counters["army_units"] = army ? units : 0;
+  state.SetLabel("level " + std::to_string(level) + (army ? ", army active" : ", army off") + ", " +
+                 std::to_string(frames) + " frames a run");
+}
+
+void armyLevel(benchmark::State& state) { fight(state, int(state.range(0)), true); }
+void groundLevelBefore(benchmark::State& state) { fight(state, 6, false); }
+
+}  // namespace
+
+BENCHMARK(groundLevelBefore)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(armyLevel)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_MAIN();

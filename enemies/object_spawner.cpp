@@ -1,0 +1,5 @@
+#include "enemies/object_spawner.h"
+
+namespace game {
+ENG_REGISTER(ObjectSpawner);
+}  // namespace game
