@@ -236,6 +236,9 @@ struct GlRenderer::Impl {
     return true;
   }
   bool msaaFailed = false;
+  // A rasteriser on the CPU shades every sample of a multisampled target on its own, which
+  // costs it some twenty times the frame; it draws high quality without multisampling.
+  bool softwareRaster = false;
 
   // Uploads the atlas layers loaded since the last frame, growing the array when needed.
   void syncMaterials(bool anisotropic) {
@@ -290,6 +293,11 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
   m.shadowProg = program(SceneShaders::shadowVs, SceneShaders::shadowFs);
   m.skyProg = program(SceneShaders::skyVs, SceneShaders::skyFs);
   m.spriteProg = program(SceneShaders::spriteVs, SceneShaders::spriteFs);
+  if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
+    const std::string r = name;
+    for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+      if (r.find(cpu) != std::string::npos) m.softwareRaster = true;
+  }
   glGenBuffers(1, &m.instanceVbo);
   glGenVertexArrays(1, &m.emptyVao);
   for (int p = 0; p < 6; ++p) m.upload(m.prims[size_t(p)], PrimitiveMesh::get(Primitive(p)));
@@ -354,7 +362,7 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
   Camera* cam = Camera::rendering(world);
   ParticleSimulator::of(world).markDrawn();
   const bool high = quality_ == RenderQuality::High;
-  const bool msaa = cam && high && !m.msaaFailed && m.bindMsaa(width, height, 4);
+  const bool msaa = cam && high && !m.softwareRaster && !m.msaaFailed && m.bindMsaa(width, height, 4);
   const GLuint target = msaa ? m.msaaFbo : 0;
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);

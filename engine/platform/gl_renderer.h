@@ -29,8 +29,9 @@ struct RenderStats {
 };
 
 /// How much of the costly drawing is done: Low keeps today's frame cost (plain 4-tap
-/// shadows, base textures only, no clouds, no multisampling); High adds 4x multisampling,
-/// wider soft shadow edges, detail textures and clouds.
+/// shadows, base textures only, no clouds, no multisampling); High adds 4x multisampling
+/// (not on a rasteriser that runs on the CPU, where it costs twenty times the frame), wider
+/// soft shadow edges, detail textures and clouds.
 enum class RenderQuality { Low, High };
 
 /// The 3D renderer. Create after the GL context; destroy before it.
