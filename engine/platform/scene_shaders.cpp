@@ -37,8 +37,9 @@ void main() {
   // object and keeps square texels on a stretched one.
   vLocal = aPos * sqrt(s2);
   vLocalNormal = aNormal;
-  vColor = aColor;
-  vEmissive = aEmissive;
+  // Designer colours to linear light once per vertex rather than per pixel.
+  vColor = vec4(pow(max(aColor.rgb, vec3(0.0)), vec3(2.2)), aColor.a);
+  vEmissive = vec4(pow(max(aEmissive.rgb, vec3(0.0)), vec3(2.2)), aEmissive.w);
   vMaterial = aMaterial;
   vDetailStrength = aMaterial2.x;
   vShadow = uLightViewProj * world;
@@ -76,7 +77,6 @@ uniform vec4 uLocalPos[8];
 uniform vec4 uLocalColor[8];
 uniform vec3 uLocalDir[8];
 out vec4 fragColor;
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 localLight(vec3 n) {
   vec3 sum = vec3(0.0);
   for (int i = 0; i < uLocalCount; ++i) {
@@ -132,7 +132,7 @@ void main() {
   vec3 n = normalize(vNormal);
   bool water = vEmissive.w > 0.5;
   if (water) n = normalize(n + 0.08 * vec3(sin(vWorld.x * 1.3 + uTime * 2.1), 0.0, cos(vWorld.z * 1.1 + uTime * 1.6)));
-  vec3 albedo = toLinear(vColor.rgb);
+  vec3 albedo = vColor.rgb;
   if (vMaterial.x > 0.5 || vMaterial.z > 0.5) {
     vec2 uv = faceUv();
     if (vMaterial.x > 0.5) albedo *= texture(uMaterials, vec3(uv * vMaterial.y, vMaterial.x - 1.0)).rgb;
@@ -154,7 +154,7 @@ void main() {
     vec3 h = normalize(-uLightDir - viewDir);
     lit += uLightColor * pow(max(dot(n, h), 0.0), 60.0) * 0.6 * sh;
   }
-  lit += toLinear(vEmissive.rgb);
+  lit += vEmissive.rgb;
   if (uFogMode != 0) {
     float d = length(vWorld - uEye);
     float f;
