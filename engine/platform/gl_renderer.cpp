@@ -108,9 +108,9 @@ struct SpriteVertex {
 };
 
 Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
-// A designer's colour in linear light, as the shaders light it.
-Vec3 linear(Color c) { return glm::pow(glm::max(rgb(c), Vec3(0)), Vec3(2.2f)); }
-Vec3 linear(Vec3 c) { return glm::pow(glm::max(c, Vec3(0)), Vec3(2.2f)); }
+// A designer's colour in linear light, as the shaders light it (gamma 2).
+Vec3 linear(Vec3 c) { return glm::max(c, Vec3(0)) * glm::max(c, Vec3(0)); }
+Vec3 linear(Color c) { return linear(rgb(c)); }
 
 // The sky and the air of one frame, in linear light: from the level's Sky, or made from the
 // scene's sky colour and fog when it has none.

@@ -38,8 +38,8 @@ void main() {
   vLocal = aPos * sqrt(s2);
   vLocalNormal = aNormal;
   // Designer colours to linear light once per vertex rather than per pixel.
-  vColor = vec4(pow(max(aColor.rgb, vec3(0.0)), vec3(2.2)), aColor.a);
-  vEmissive = vec4(pow(max(aEmissive.rgb, vec3(0.0)), vec3(2.2)), aEmissive.w);
+  vColor = vec4(aColor.rgb * aColor.rgb, aColor.a);
+  vEmissive = vec4(aEmissive.rgb * aEmissive.rgb, aEmissive.w);
   vMaterial = aMaterial;
   vDetailStrength = aMaterial2.x;
   vShadow = uLightViewProj * world;
@@ -166,7 +166,7 @@ void main() {
     }
     lit = mix(lit, uFogColor, f);
   }
-  fragColor = vec4(pow(max(lit, vec3(0.0)), vec3(1.0 / 2.2)), vColor.a);
+  fragColor = vec4(sqrt(max(lit, vec3(0.0))), vColor.a);
 }
 )";
 
@@ -251,7 +251,7 @@ void main() {
       c = mix(c, uCloudColor * shade, cover * 0.9);
     }
   }
-  fragColor = vec4(pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)), 1.0);
+  fragColor = vec4(sqrt(max(c, vec3(0.0))), 1.0);
 }
 )";
 

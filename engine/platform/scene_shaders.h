@@ -1,6 +1,8 @@
 // GLSL sources of the 3D renderer's programs. Colours given by designers (mesh colours, the
 // sky, light and fog colours) are turned to linear light before any shading; materials come
-// from an sRGB texture array, and every program writes gamma-encoded colour.
+// from an sRGB texture array, and every program writes gamma-encoded colour. Designer colours
+// and the written colour use a gamma of 2 (a square and a square root), which is cheap on a
+// rasteriser that runs on the CPU and keeps the fog and the sky's horizon the same colour.
 #pragma once
 
 namespace eng {
