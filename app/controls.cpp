@@ -11,12 +11,10 @@ eng::Status applyControls(eng::Input& in, const nlohmann::json& playerBindings) 
   if (!game) return eng::Error{game.error()};
   game.value().applyTo(in);
   if (playerBindings.is_object()) {
-    eng::InputBindings b;
-    std::string error;
-    if (eng::InputBindings::fromJson(playerBindings, "settings.json: bindings", b, error))
-      b.applyTo(in);
+    if (auto b = eng::InputBindings::fromJson(playerBindings, "settings.json: bindings"))
+      b.value().applyTo(in);
     else
-      eng::logError(error + "; using the game's controls");
+      eng::logError(b.error() + "; using the game's controls");
   }
   return {};
 }

@@ -4,13 +4,18 @@
 // firing its gun and missiles without pause. `groundLevelBefore`: level 6 with the same fight
 // but without this army (its nests, turrets, mortars, trucks and routes switched off), the
 // busiest ground level as it was before them. Each reports game seconds simulated per wall
-// second; run them together to compare on one machine.
+// second, the army's units and the walkers, and the excavator's own shots in one more second
+// (it stops with an error when there were none: the World takes the key bindings of
+// assets/input.json, as the program does, so F and B reach its guns); run them together to
+// compare on one machine.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <unordered_set>
 
+#include "bench/game_bindings.h"
 #include "enemies/emplacement_health.h"
 #include "enemies/enemy_script.h"
 #include "enemies/manage_health.h"
@@ -22,6 +27,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui.h"
 #include "state/game_manager.h"
+#include "state/player_form.h"
+#include "weapons/damage.h"
 
 namespace {
 using namespace eng;
@@ -31,12 +38,14 @@ void fight(benchmark::State& state, int level, bool army) {
   Log::setEcho(false);  // the fight's log lines would drown the table
   const int frames = 1800;
   double gameSeconds = 0, wallSeconds = 0;
-  int units = 0;
+  int units = 0, walkers = 0;
+  size_t playerShots = 0;
   for (auto _ : state) {
     state.PauseTiming();
     resetProcess();
     auto world = std::make_unique<World>(12345);
     world->setFrameTime(1.f / 60);
+    if (Status s = bench::applyGameBindings(world->input()); !s) state.SkipWithError(s.error().c_str());
     game::GameManager::Instance().CurrentLevel = level;
     if (Status s = SceneManager::of(*world).loadNow(3); !s) state.SkipWithError(s.error().c_str());
     world->step();
@@ -77,11 +86,27 @@ void fight(benchmark::State& state, int level, bool army) {
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
     gameSeconds += world->time().time - t0;
     state.PauseTiming();
+    // The excavator's own shots (the ones its form in play fired; the army's carry their
+    // shooters too) over one more second.
+    std::unordered_set<ObjectId> fired;
+    for (int f = 0; f < 60; ++f) {
+      world->step();
+      // Launchers name the root of their shooter's hierarchy: the player's rig.
+      GameObject* form = game::activePlayerForm(*world);
+      GameObject* excavator = form ? &form->transform().root()->gameObject() : nullptr;
+      for (game::Damage* d : world->findObjectsOfType<game::Damage>())
+        if (excavator && d->Owner.get() == excavator) fired.insert(d->id());
+    }
+    playerShots += fired.size();
+    walkers = int(world->findObjectsOfType<game::EnemyScript>().size());
     world.reset();
     state.ResumeTiming();
   }
+  if (playerShots == 0) state.SkipWithError("the excavator fired nothing: its keys reach no gun");
   state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
   state.counters["army_units"] = army ? units : 0;
+  state.counters["walkers"] = walkers;
+  state.counters["player_shots_1s"] = double(playerShots) / double(state.iterations());
   state.SetLabel("level " + std::to_string(level) + (army ? ", army active" : ", army off") + ", " +
                  std::to_string(frames) + " frames a run");
 }

@@ -3,9 +3,12 @@
 // at walkers that cannot die, so bullets, missiles, blasts, flames and smoke stay in the air;
 // reports game seconds simulated per wall second (goal: 500 or more), the most shots seen in
 // flight at once and the excavator's own shots in one more second (it stops with an error
-// when there were none). The World takes the key
+// when there were none), and the walkers, bodies and colliders in the world at the end. The World takes the key
 // bindings of assets/input.json, as the program does, so F and B reach the excavator's guns. `fiftyWalkers`: 50
-// walkers chasing the player over a navigation mesh with their animators, cost per frame.
+// walkers chasing a player that runs round a circle faster than they walk, over a navigation
+// mesh with their animators, cost per frame; reports how many walkers were on the move in an
+// average frame (it stops with an error when they stood still for more than a tenth of the
+// run) and the bodies and colliders in the world.
 // `pausedFight`: a frame of that level with the pause menu open.
 #include <benchmark/benchmark.h>
 
@@ -14,47 +17,37 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
+#include "bench/game_bindings.h"
 #include "enemies/enemy_script.h"
-#include "engine/core/json_tree.h"
 #include "engine/core/process.h"
 #include "engine/core/world.h"
-#include "engine/input/input_bindings.h"
 #include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui.h"
 #include "state/game_manager.h"
+#include "state/player_form.h"
 #include "weapons/damage.h"
 
 namespace {
 using namespace eng;
 
-// The game's default controls, as the program applies them when its World is made.
-Status applyGameBindings(Input& in) {
-  auto text = AssetDatabase::readText("input.json");
-  if (!text) return Error{text.error()};
-  auto j = parseJson(std::move(text.value()), "input.json");
-  if (!j) return Error{j.error()};
-  InputBindings b;
-  std::string error;
-  if (!InputBindings::fromJson(j.value(), "input.json", b, error)) return Error{error};
-  b.applyTo(in);
-  return {};
-}
-
 void busiestLevel(benchmark::State& state) {
   AssetDatabase::setRoot(ROBODIG_SOURCE_ASSETS);
   const int frames = int(state.range(0));
   double gameSeconds = 0, wallSeconds = 0;
-  size_t mostShots = 0, playerShots = 0;
+  size_t mostShots = 0, playerShots = 0, enemies = 0, bodies = 0, colliders = 0;
   for (auto _ : state) {
     state.PauseTiming();
     resetProcess();
     auto world = std::make_unique<World>(12345);
     world->setFrameTime(1.f / 60);
-    if (Status s = applyGameBindings(world->input()); !s) state.SkipWithError(s.error().c_str());
+    if (Status s = bench::applyGameBindings(world->input()); !s) state.SkipWithError(s.error().c_str());
     game::GameManager::Instance().CurrentLevel = 6;
     if (Status s = SceneManager::of(*world).loadNow(3); !s) state.SkipWithError(s.error().c_str());
     world->step();
@@ -84,24 +77,34 @@ void busiestLevel(benchmark::State& state) {
     gameSeconds += world->time().time - t0;
     state.PauseTiming();
     // What is in the air, looked at over one more second outside the timing: every shot, and
-    // the player's own (the ones that carry their shooter).
+    // the player's own (the ones the form in play fired: the walkers' and gunmen's carry their
+    // shooters too).
     std::unordered_set<ObjectId> fired;
     for (int f = 0; f < 60; ++f) {
       world->step();
       size_t n = 0;
+      // Launchers name the root of their shooter's hierarchy: the player's rig.
+      GameObject* form = game::activePlayerForm(*world);
+      GameObject* excavator = form ? &form->transform().root()->gameObject() : nullptr;
       for (game::Damage* d : world->findObjectsOfType<game::Damage>()) {
         ++n;
-        if (d->Owner) fired.insert(d->id());
+        if (excavator && d->Owner.get() == excavator) fired.insert(d->id());
       }
       mostShots = std::max(mostShots, n);
     }
     playerShots += fired.size();
+    enemies = world->findObjectsOfType<game::EnemyScript>().size();
+    bodies = world->findObjectsOfType<Rigidbody>().size();
+    colliders = world->findObjectsOfType<Collider>().size();
     state.ResumeTiming();
   }
   if (playerShots == 0) state.SkipWithError("the excavator fired nothing: its keys reach no gun");
   state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
   state.counters["shots_in_flight"] = double(mostShots);
   state.counters["player_shots_1s"] = double(playerShots) / double(state.iterations());
+  state.counters["walkers"] = double(enemies);
+  state.counters["rigidbodies"] = double(bodies);
+  state.counters["colliders"] = double(colliders);
 }
 void idleScene(benchmark::State& state) {
   AssetDatabase::setRoot(ROBODIG_SOURCE_ASSETS);
@@ -152,20 +155,48 @@ void fiftyWalkers(benchmark::State& state) {
   GameObject& ground = world.create("Ground");
   ground.transform().setPosition({0, -0.1f, 0});
   ground.addComponent<BoxCollider>()->setSize({200, 0.2f, 200});
-  world.create("Player");
+  GameObject& player = world.create("Player");
+  player.tag = "Player";  // the walkers chase the form in play, found by its tag
   world.step();
   if (Status s = NavMesh::build(world, 1u, 0.7f, 2.5f); !s) state.SkipWithError(s.error().c_str());
   auto tmpl = AssetDatabase::prefab("prefabs/enemies/enemy_robot.json");
   if (!tmpl) state.SkipWithError(tmpl.error().c_str());
+  std::vector<NavMeshAgent*> agents;
   for (int i = 0; i < int(state.range(0)); ++i) {
     const float a = float(i) * 0.7f, r = 40.f + float(i % 5) * 8.f;
     GameObject* w = world.instantiate(*tmpl.value(), {r * std::cos(a), 0, r * std::sin(a)}, Quat{1, 0, 0, 0});
-    w->get<game::EnemyScript>()->maxRange = 1e6f;
-    w->get<game::EnemyScript>()->bullet = nullptr;  // the walkers' cost, not their bullets'
+    auto* e = w->get<game::EnemyScript>();
+    e->maxRange = 1e6f;
+    e->bullet = nullptr;  // the walkers' cost, not their bullets'
+    // Walkers share one attack flag: the first to come within shooting distance would halt
+    // them all. None ever shoots here, so all of them keep chasing.
+    e->shootableDistance = -1;
+    if (auto* nav = w->get<NavMeshAgent>()) agents.push_back(nav);
   }
   world.step();
-  for (auto _ : state) world.step();
-  state.counters["walkers"] = double(state.range(0));
+  // The player runs round a circle faster than a walker can (6 m/s), so the walkers never
+  // catch it and stop: every frame is a frame of fifty walkers on the move.
+  constexpr float kRadius = 30, kSpeed = 9;
+  float angle = 0;
+  auto frame = [&] {
+    angle += kSpeed / kRadius / 60;
+    player.transform().setPosition({kRadius * std::cos(angle), 0, kRadius * std::sin(angle)});
+    world.step();
+  };
+  for (int f = 0; f < 120; ++f) frame();  // they set off
+  double moving = 0, frames = 0;
+  for (auto _ : state) {
+    frame();
+    for (NavMeshAgent* nav : agents) moving += glm::length(nav->velocity()) > 1 ? 1 : 0;
+    ++frames;
+  }
+  if (frames > 0 && moving < 0.9 * frames * double(agents.size()))
+    state.SkipWithError(("the walkers stood still for more than a tenth of their frames: " + std::to_string(moving / frames) + " of " + std::to_string(agents.size()) + " on the move").c_str());
+  state.counters["walkers"] = double(agents.size());
+  state.counters["walkers_moving"] = frames > 0 ? moving / frames : 0;
+  state.counters["rigidbodies"] = double(world.findObjectsOfType<Rigidbody>().size());
+  state.counters["colliders"] = double(world.findObjectsOfType<Collider>().size());
+  state.counters["game_s"] = frames / 60;
 }
 BENCHMARK(fiftyWalkers)->Arg(50)->Unit(benchmark::kMicrosecond);
 

@@ -19,6 +19,7 @@
 #include "hero/hero_ctrl.h"
 
 #include <chrono>
+#include <vector>
 
 namespace {
 using namespace eng;
@@ -54,7 +55,23 @@ struct Scene {
 
 void BM_FiftyRobotsFrame(benchmark::State& state) {
   Scene scene;
+  std::vector<GameObject*> robots;
+  for (GameObject* go : scene.world.liveObjects())
+    if (go->get<game::HeroCtrl>()) robots.push_back(go);
+  std::vector<Vec3> from;
+  for (GameObject* r : robots) from.push_back(r->transform().position());
   for (auto _ : state) scene.world.step();
+  // What ran: the robots that walked off from where the timing began, and their bodies.
+  int walked = 0, kinematicLimbs = 0, joints = 0;
+  for (size_t i = 0; i < robots.size(); ++i) walked += glm::length(robots[i]->transform().position() - from[i]) > 0.5f;
+  for (GameObject* go : scene.world.liveObjects()) {
+    if (auto* rb = go->get<Rigidbody>(); rb && rb->isKinematic()) ++kinematicLimbs;
+    if (go->getByTypeName("Joint")) ++joints;
+  }
+  state.counters["robots"] = double(robots.size());
+  state.counters["robots_walked"] = walked;
+  state.counters["kinematic_limbs"] = kinematicLimbs;
+  state.counters["joints"] = joints;
   state.SetLabel("50 robots walking: one fixed step, animators and camera rigs per frame");
 }
 BENCHMARK(BM_FiftyRobotsFrame)->Unit(benchmark::kMillisecond);

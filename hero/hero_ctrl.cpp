@@ -188,8 +188,7 @@ void HeroCtrl::awake() {
   // The robot's own colliders overlap one another by build (limbs inside the capsule, joints
   // touching): they never make contacts or trigger events among themselves.
   eng::Physics& physics = eng::Physics::of(world());
-  for (size_t i = 0; i < own.size(); ++i)
-    for (size_t j = i + 1; j < own.size(); ++j) physics.ignoreCollision(*own[i], *own[j]);
+  physics.ignoreCollisions(own, own);
   liftVector = {0, 2, 0};
   startSequence(NextWeapon());
 }

@@ -7,23 +7,17 @@
 namespace eng {
 namespace {
 
-bool readKeys(const nlohmann::json& j, const std::string& where, std::vector<Key>& out, std::string& error) {
-  if (!j.is_array()) {
-    error = where + ": expected a list of key names";
-    return false;
-  }
+Result<std::vector<Key>> readKeys(const nlohmann::json& j, const std::string& where) {
+  if (!j.is_array()) return Error{where + ": expected a list of key names"};
   std::vector<Key> keys;
   for (size_t i = 0; i < j.size(); ++i) {
     const auto& v = j[i];
     std::optional<Key> k = v.is_string() ? keyFromName(v.get<std::string>()) : std::nullopt;
-    if (!k || *k == Key::None) {
-      error = where + "/" + std::to_string(i) + ": expected a key name such as \"Space\" or \"W\", got " + v.dump();
-      return false;
-    }
+    if (!k || *k == Key::None)
+      return Error{where + "/" + std::to_string(i) + ": expected a key name such as \"Space\" or \"W\", got " + v.dump()};
     keys.push_back(*k);
   }
-  out = std::move(keys);
-  return true;
+  return keys;
 }
 
 nlohmann::json keyList(const std::vector<Key>& keys) {
@@ -34,58 +28,44 @@ nlohmann::json keyList(const std::vector<Key>& keys) {
 
 }  // namespace
 
-bool InputBindings::fromJson(const nlohmann::json& j, const std::string& where, InputBindings& out,
-                             std::string& error) {
-  if (!j.is_object()) {
-    error = where + ": expected an object with \"axes\" and \"buttons\"";
-    return false;
-  }
+Result<InputBindings> InputBindings::fromJson(const nlohmann::json& j, const std::string& where) {
+  if (!j.is_object()) return Error{where + ": expected an object with \"axes\" and \"buttons\""};
   InputBindings b;
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& key = it.key();
-    if (key != "axes" && key != "buttons") {
-      error = where + "/" + key + ": unknown entry (expected \"axes\" or \"buttons\")";
-      return false;
-    }
-    if (!it->is_object()) {
-      error = where + "/" + key + ": expected an object of names";
-      return false;
-    }
+    if (key != "axes" && key != "buttons")
+      return Error{where + "/" + key + ": unknown entry (expected \"axes\" or \"buttons\")"};
+    if (!it->is_object()) return Error{where + "/" + key + ": expected an object of names"};
   }
   if (auto a = j.find("axes"); a != j.end()) {
     for (auto it = a->begin(); it != a->end(); ++it) {
       std::string at = where + "/axes/" + it.key();
-      if (!it->is_object()) {
-        error = at + ": expected {\"negative\": [...], \"positive\": [...]}";
-        return false;
-      }
+      if (!it->is_object()) return Error{at + ": expected {\"negative\": [...], \"positive\": [...]}"};
       Input::AxisKeys keys;
       for (auto side = it->begin(); side != it->end(); ++side) {
-        if (side.key() != "negative" && side.key() != "positive") {
-          error = at + "/" + side.key() + ": unknown entry (expected \"negative\" or \"positive\")";
-          return false;
-        }
-        if (!readKeys(*side, at + "/" + side.key(), side.key() == "negative" ? keys.negative : keys.positive, error))
-          return false;
+        if (side.key() != "negative" && side.key() != "positive")
+          return Error{at + "/" + side.key() + ": unknown entry (expected \"negative\" or \"positive\")"};
+        auto read = readKeys(*side, at + "/" + side.key());
+        if (!read) return Error{read.error()};
+        (side.key() == "negative" ? keys.negative : keys.positive) = std::move(read.value());
       }
       b.axes[it.key()] = std::move(keys);
     }
   }
   if (auto bt = j.find("buttons"); bt != j.end()) {
-    for (auto it = bt->begin(); it != bt->end(); ++it)
-      if (!readKeys(*it, where + "/buttons/" + it.key(), b.buttons[it.key()], error)) return false;
+    for (auto it = bt->begin(); it != bt->end(); ++it) {
+      auto read = readKeys(*it, where + "/buttons/" + it.key());
+      if (!read) return Error{read.error()};
+      b.buttons[it.key()] = std::move(read.value());
+    }
   }
-  out = std::move(b);
-  return true;
+  return b;
 }
 
 Result<InputBindings> InputBindings::parse(std::string text, const std::string& file) {
   Result<Json> j = parseJson(std::move(text), file);
   if (!j) return Error{j.error()};
-  InputBindings b;
-  std::string error;
-  if (!fromJson(j.value(), file, b, error)) return Error{error};
-  return b;
+  return fromJson(j.value(), file);
 }
 
 nlohmann::json InputBindings::toJson() const {

@@ -24,9 +24,9 @@ struct InputBindings {
   std::map<std::string, Input::AxisKeys, std::less<>> axes;      ///< axis name -> its keys
   std::map<std::string, std::vector<Key>, std::less<>> buttons;  ///< button name -> its keys
 
-  /// Reads the form above. On bad data returns false with `error` naming `where`, the entry
-  /// and what was expected; `out` is then left unchanged.
-  static bool fromJson(const nlohmann::json& j, const std::string& where, InputBindings& out, std::string& error);
+  /// Reads the form above. On bad data the error names `where`, the entry and what was
+  /// expected.
+  static Result<InputBindings> fromJson(const nlohmann::json& j, const std::string& where);
   /// Reads the text of a bindings file; a syntax error names `file`, line and column, bad
   /// data the entry.
   static Result<InputBindings> parse(std::string text, const std::string& file);

@@ -462,7 +462,7 @@ void Physics::syncPoses() {
     Quat q;
     c->shapePose(p, q);
     s.object->setWorldTransform(toBt(p, q));
-    w.updateSingleAabb(s.object.get());
+    w.placeAabb(*s.object);
   }
   if (dirty_) sync();
 }

@@ -14,7 +14,11 @@
 // it as collision objects of their own, placed by syncPoses. A fast body (a jet or missile,
 // more than 0.5 m a step) gets a broadphase box reaching two steps ahead of it
 // (StepWorld::updateLeadingAabb, step_world.h), so its leaf moves through the tree only when
-// it flies out. Ignoring a shot's pairs with its shooter is one ignoreCollisions call, and
+// it flies out. Everything else keeps Bullet's own boxes and tree moves (a box reaching ahead
+// for what its Transform moves makes its pairs earlier and in another order, and the replays
+// drift), but the search for a moved leaf's new pairs is StepWorld::meetLeaf, one leaf down
+// each tree in the broadphase's own order: the same pairs in the same order, for less.
+// Ignoring a shot's pairs with its shooter is one ignoreCollisions call, and
 // ignored pairs leave with their colliders.
 #pragma once
 

@@ -65,7 +65,7 @@ void StepWorld::updateAabbs() {
     if (btRigidBody* b = btRigidBody::upcast(o); b && !b->isStaticOrKinematicObject() && o->getBroadphaseHandle())
       updateLeadingAabb(*b);
     else
-      updateSingleAabb(o);
+      placeAabb(*o);
   }
 }
 
@@ -116,13 +116,13 @@ void StepWorld::updateLeadingAabb(btRigidBody& body) {
   auto& bp = *static_cast<btDbvtBroadphase*>(m_broadphasePairCache);
   // Runaway bounds, and proxies settled among the still objects, take Bullet's own path.
   if (!((hi - lo).length2() < btScalar(1e12)) || proxy->stage == btDbvtBroadphase::STAGECOUNT) {
-    updateSingleAabb(&body);
+    placeAabb(body);
     return;
   }
   if (!proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi))) {
     const btVector3 move = body.getLinearVelocity() * step_;
     if (move.length2() < kFastMove * kFastMove) {
-      bp.setAabb(proxy, lo, hi, m_dispatcher1);  // what updateSingleAabb would do with them
+      setProxyAabb(*proxy, lo, hi);  // what updateSingleAabb would do with them
       return;
     }
     const btVector3 lead = move * kLeadSteps;
@@ -131,13 +131,82 @@ void StepWorld::updateLeadingAabb(btRigidBody& body) {
     ahead.setMax(btVector3(0, 0, 0));
     const btScalar side = kSideSlack * lead.length();
     const btVector3 slack(side, side, side);
-    bp.setAabbForceUpdate(proxy, lo + back - slack, hi + ahead + slack, m_dispatcher1);
+    setProxyAabb(*proxy, lo + back - slack, hi + ahead + slack, true);
   } else {
     restage(bp, *proxy);
   }
   // The proxy's own box is the exact one (the leaf holds the reach ahead).
   proxy->m_aabbMin = lo;
   proxy->m_aabbMax = hi;
+}
+
+void StepWorld::placeAabb(btCollisionObject& o) {
+  // As btCollisionWorld::updateSingleAabb.
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  lo -= threshold;
+  hi += threshold;
+  if (getDispatchInfo().m_useContinuous && o.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+      !o.isStaticOrKinematicObject()) {
+    btVector3 lo2, hi2;
+    o.getCollisionShape()->getAabb(o.getInterpolationWorldTransform(), lo2, hi2);
+    lo2 -= threshold;
+    hi2 += threshold;
+    lo.setMin(lo2);
+    hi.setMax(hi2);
+  }
+  if (o.getBroadphaseHandle() && (o.isStaticObject() || (hi - lo).length2() < btScalar(1e12)))
+    setProxyAabb(*o.getBroadphaseHandle(), lo, hi);
+  else
+    updateSingleAabb(&o);  // runaway bounds: Bullet switches the object off and says so
+}
+
+void StepWorld::setProxyAabb(btBroadphaseProxy& handle, const btVector3& lo, const btVector3& hi, bool force) {
+  auto& bp = *static_cast<btDbvtBroadphase*>(m_broadphasePairCache);
+  auto& proxy = static_cast<btDbvtProxy&>(handle);
+  if (bp.m_deferedcollide) {
+    force ? bp.setAabbForceUpdate(&proxy, lo, hi, m_dispatcher1) : bp.setAabb(&proxy, lo, hi, m_dispatcher1);
+    return;
+  }
+  // The broadphase moves the leaf, and meets it against both trees right away when it did
+  // (a leaf coming out of the tree of still objects, or a move it counted as done); that
+  // search is left to meetLeaf.
+  const bool wasStill = proxy.stage == btDbvtBroadphase::STAGECOUNT;
+  const unsigned done = bp.m_updates_done;
+  bp.m_deferedcollide = true;
+  force ? bp.setAabbForceUpdate(&proxy, lo, hi, m_dispatcher1) : bp.setAabb(&proxy, lo, hi, m_dispatcher1);
+  bp.m_deferedcollide = false;
+  if (!wasStill && bp.m_updates_done == done) return;
+  meetLeaf(bp, bp.m_sets[1].m_root, proxy.leaf);
+  meetLeaf(bp, bp.m_sets[0].m_root, proxy.leaf);
+}
+
+void StepWorld::meetLeaf(btDbvtBroadphase& bp, const btDbvtNode* root, const btDbvtNode* leaf) {
+  // btDbvt::collideTTpersistentStack(root, leaf) with a btDbvtTreeCollider, less its generic
+  // parts: the second node is always this leaf, so a node pair is a node, and the leaf met
+  // by itself makes nothing. Children go on the stack first then second, as there.
+  if (!root) return;
+  btOverlappingPairCache& cache = *bp.m_paircache;
+  auto* mine = static_cast<btBroadphaseProxy*>(leaf->data);
+  stack_.resize(0);
+  stack_.push_back(root);
+  while (stack_.size()) {
+    const btDbvtNode* n = stack_[stack_.size() - 1];
+    stack_.pop_back();
+    if (n == leaf || !Intersect(n->volume, leaf->volume)) continue;
+    if (n->isinternal()) {
+      stack_.push_back(n->childs[0]);
+      stack_.push_back(n->childs[1]);
+      continue;
+    }
+    auto* other = static_cast<btBroadphaseProxy*>(n->data);
+    // Groups that cannot meet are turned away by the cache's filter: not asked.
+    if ((other->m_collisionFilterGroup & mine->m_collisionFilterMask) &&
+        (mine->m_collisionFilterGroup & other->m_collisionFilterMask))
+      cache.addOverlappingPair(other, mine);
+    ++bp.m_newpairs;
+  }
 }
 
 void StepWorld::createPredictiveContacts(btScalar timeStep) {

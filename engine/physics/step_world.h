@@ -17,9 +17,16 @@ namespace detail {
 /// gives a fast body a broadphase box that reaches ahead of it, moved through the tree only
 /// when the body leaves it: the same pairs are found (and a few more just ahead), though they
 /// may come in another order.
+/// Every box is moved through the broadphase's own tree operations, but the search for the
+/// pairs of a leaf that moved is our own: the same nodes met in the same order, so the same
+/// pairs are made in the same order, without the generic tree-against-tree walk.
 class StepWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  /// updateSingleAabb with the cheaper pair search: the object's box (widened by the contact
+  /// threshold, and over its predicted pose for a swept dynamic body) given to the broadphase.
+  void placeAabb(btCollisionObject& o);
 
  protected:
   void predictUnconstraintMotion(btScalar timeStep) override;
@@ -31,6 +38,13 @@ class StepWorld : public btDiscreteDynamicsWorld {
   /// pose, widened by the contact threshold); while they stay inside the box its broadphase
   /// leaf was last given, the leaf stays where it is.
   void updateLeadingAabb(btRigidBody& body);
+  /// btDbvtBroadphase::setAabb (or setAabbForceUpdate when `force`), its search for the
+  /// moved leaf's new pairs done by meetLeaf.
+  void setProxyAabb(btBroadphaseProxy& proxy, const btVector3& lo, const btVector3& hi, bool force = false);
+  /// Offers the pair cache every leaf of the tree under `root` whose box meets `leaf`'s, in
+  /// the order the broadphase's own walk would, and counts them as it does.
+  void meetLeaf(btDbvtBroadphase& bp, const btDbvtNode* root, const btDbvtNode* leaf);
+  btAlignedObjectArray<const btDbvtNode*> stack_;  ///< meetLeaf's nodes still to visit
   btScalar step_ = 0;  ///< length of the step being taken
   /// (1 - damping)^dt for the last damping value and step seen.
   struct Factor {

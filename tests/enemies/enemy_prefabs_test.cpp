@@ -9,7 +9,11 @@
 #include "enemies/manage_health.h"
 #include "engine/audio/audio_source.h"
 #include "engine/kit/minimap_marker.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/asset_database.h"
+#include "weapons/damage_manager.h"
+#include "enemies/helicopter_behaviour.h"
+#include "enemies/patrol_route.h"
 #include "tests/support/world_fixture.h"
 #include "weapons/shoot_bullet.h"
 #include "weapons/shoot_guide_missile.h"
@@ -122,6 +126,33 @@ TEST_F(Prefabs, AFireControlSilencesEveryWeaponOfADeadSite) {
   step();
   EXPECT_FALSE(launcher->shootable);
   EXPECT_FALSE(launcher->enabled() || tracer->enabled() || gun->enabled());
+}
+
+TEST_F(Prefabs, AGunshipComesInFiringAndThePlayersRoundsBringItDown) {
+  eng::GameObject* heli = place("prefabs/enemies/helicopter.json", {0, 25, 120});
+  ASSERT_TRUE(heli);
+  heli->transform().setEulerAngles({0, 180, 0});  // nose toward the excavator
+  eng::GameObject& route = make("Route");
+  auto* r = route.addComponent<PatrolRoute>();
+  for (float x : {-40.f, 40.f}) r->patrolPoints.emplace_back(make("Point", {x, 25, 150}, &route).addComponent<PatrolPoint>());
+  heli->get<HelicopterBehaviour>()->patrolRoute = r;
+  EXPECT_EQ(heli->tag, "Enemy") << "the player's seekers lock on to it";
+  EXPECT_TRUE(heli->get<eng::MinimapMarker>());
+  auto* hp = heli->get<DamageManager>();
+  ASSERT_TRUE(hp);
+  const float z0 = heli->transform().position().z;
+  step(60 * 4);
+  EXPECT_LT(heli->transform().position().z, z0 - 20) << "it runs in at the excavator";
+  EXPECT_GT(spawned("bullet_minirocket"), 0) << "and fires on the way";
+  // A player's round into the body takes hit points off.
+  const int before = hp->HP;
+  auto round = eng::AssetDatabase::prefab("prefabs/weapons/player_bullet.json");
+  ASSERT_TRUE(round);
+  eng::GameObject* shot = world.instantiate(*round.value(), heli->transform().position() + eng::Vec3(0, 0, -6),
+                                            eng::Quat{1, 0, 0, 0});
+  if (auto* rb = shot->get<eng::Rigidbody>()) rb->setVelocity({0, 0, 60});
+  step(20);
+  EXPECT_LT(hp->HP, before);
 }
 
 }  // namespace

@@ -359,10 +359,9 @@ TEST_F(HeroSwimFlyTest, FlyButtonKeyAndPadTakeOffAndLandAndTheCaptionFollows) {
   std::ifstream f(std::string(ROBODIG_SOURCE_ASSETS) + "/input.json");
   std::stringstream text;
   text << f.rdbuf();
-  eng::InputBindings bindings;
-  std::string error;
-  ASSERT_TRUE(eng::InputBindings::fromJson(nlohmann::json::parse(text.str()), "input.json", bindings, error)) << error;
-  bindings.applyTo(world.input());
+  auto bindings = eng::InputBindings::fromJson(nlohmann::json::parse(text.str()), "input.json");
+  ASSERT_TRUE(bindings) << bindings.error();
+  bindings.value().applyTo(world.input());
   eng::GameObject& onScreen = world.create("FlyButton");
   onScreen.setActive(false);
   eng::GameObject& caption = world.create("Label", &onScreen.transform());

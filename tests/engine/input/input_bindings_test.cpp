@@ -8,9 +8,9 @@ namespace {
 TEST(InputBindings, ReadApplyAndWriteBack) {
   auto j = nlohmann::json::parse(R"({"axes": {"Throttle": {"negative": ["S"], "positive": ["W", "UpArrow"]}},
                                      "buttons": {"Jump": ["J"]}})");
-  InputBindings b;
-  std::string error;
-  ASSERT_TRUE(InputBindings::fromJson(j, "input.json", b, error)) << error;
+  auto read = InputBindings::fromJson(j, "input.json");
+  ASSERT_TRUE(read) << read.error();
+  InputBindings b = read.value();
   Input in;
   b.applyTo(in);
   in.keyDown(Key::J);
@@ -22,13 +22,14 @@ TEST(InputBindings, ReadApplyAndWriteBack) {
   EXPECT_EQ(InputBindings::of(in).buttons.at("Jump"), std::vector<Key>{Key::J});
   EXPECT_FALSE(InputBindings::of(in).buttons.at("Fire").empty());
 
-  InputBindings again;
-  ASSERT_TRUE(InputBindings::fromJson(InputBindings::of(in).toJson(), "x", again, error)) << error;
+  auto back = InputBindings::fromJson(InputBindings::of(in).toJson(), "x");
+  ASSERT_TRUE(back) << back.error();
+  InputBindings again = back.value();
   EXPECT_EQ(again.toJson(), InputBindings::of(in).toJson());
   EXPECT_EQ(again.usersOf(Key::UpArrow), (std::vector<std::string>{"axis Throttle+", "axis Vertical+"}));
 }
 
-TEST(InputBindings, BadDataNamesTheEntryAndChangesNothing) {
+TEST(InputBindings, BadDataNamesTheEntry) {
   struct Case {
     const char* json;
     const char* where;
@@ -42,12 +43,9 @@ TEST(InputBindings, BadDataNamesTheEntryAndChangesNothing) {
       {R"({"axes": {"Horizontal": ["A"]}})", "input.json/axes/Horizontal: expected {"},
   };
   for (const Case& c : cases) {
-    InputBindings b;
-    b.buttons["Keep"] = {Key::K};
-    std::string error;
-    EXPECT_FALSE(InputBindings::fromJson(nlohmann::json::parse(c.json), "input.json", b, error)) << c.json;
-    EXPECT_EQ(error.rfind(c.where, 0), 0u) << error;
-    EXPECT_EQ(b.buttons.size(), 1u);
+    auto b = InputBindings::fromJson(nlohmann::json::parse(c.json), "input.json");
+    ASSERT_FALSE(b) << c.json;
+    EXPECT_EQ(b.error().rfind(c.where, 0), 0u) << b.error();
   }
 }
 

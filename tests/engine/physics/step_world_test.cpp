@@ -21,7 +21,10 @@ struct Scene {
   btBoxShape ground{btVector3(20, 0.5f, 20)};
   btBoxShape box{btVector3(0.5f, 0.5f, 0.5f)};
   btSphereShape ball{0.5f};
+  btBoxShape paddle{btVector3(0.2f, 0.4f, 1.5f)};
   std::vector<std::unique_ptr<btRigidBody>> bodies;
+  std::vector<btRigidBody*> paddles;
+  btRigidBody* door = nullptr;
 
   // Boxes and balls with different dampings dropped in a heap on a slab; `swept` gives
   // every other body a swept-contact threshold.
@@ -31,6 +34,8 @@ struct Scene {
     else
       world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
     world->setGravity(btVector3(0, -9.8f, 0));
+    // As the game's world: what is not active keeps its box, and settles among the still.
+    world->setForceUpdateAllAabbs(false);
     add(ground, 0, btVector3(0, -0.5f, 0), 0, 0);
     for (int i = 0; i < 24; ++i) {
       btVector3 p(float(i % 4) * 0.7f - 1, 1 + float(i) * 0.8f, float(i % 3) * 0.6f - 0.6f);
@@ -43,11 +48,41 @@ struct Scene {
       }
     }
   }
+  // Two paddles moved by hand every step, as the game moves kinematic bodies by their
+  // Transform, sweeping through the heap and back.
+  void addPaddles() {
+    for (int i = 0; i < 2; ++i) {
+      paddles.push_back(&add(paddle, 0, btVector3(-4, 0.5f + float(i), 0), 0, 0, true));
+    }
+  }
+  // A still slab (mass 0, not kinematic) that rests aside long enough to settle among the
+  // still objects, then is put into the heap by code and pushed on, woken each step.
+  btRigidBody& addDoor() {
+    door = &add(paddle, 0, btVector3(0.5f, 0.4f, -6), 0, 0);
+    door->setActivationState(ISLAND_SLEEPING);
+    return *door;
+  }
+  void moveDoor(int step) {
+    if (step < 60) return;
+    btTransform t = door->getWorldTransform();
+    t.setOrigin(btVector3(0.5f, 0.4f, -0.5f + 0.02f * float(step - 60)));  // at once among the heap
+    door->setWorldTransform(t);
+    door->setActivationState(ACTIVE_TAG);
+  }
+  void movePaddles(int step) {
+    for (size_t i = 0; i < paddles.size(); ++i) {
+      btTransform t = paddles[i]->getWorldTransform();
+      const int there = step % 240 < 120 ? step % 240 : 240 - step % 240;  // over and back
+      t.setOrigin(btVector3(-4 + 0.06f * float(there), 0.5f + float(i), 0.3f * float(i)));
+      paddles[i]->setWorldTransform(t);
+    }
+  }
   ~Scene() {
     for (auto& b : bodies) world->removeRigidBody(b.get());
   }
 
-  btRigidBody& add(btCollisionShape& shape, float mass, btVector3 p, float linear, float angular) {
+  btRigidBody& add(btCollisionShape& shape, float mass, btVector3 p, float linear, float angular,
+                   bool kinematic = false) {
     btVector3 inertia(0, 0, 0);
     if (mass > 0) shape.calculateLocalInertia(mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
@@ -55,6 +90,10 @@ struct Scene {
     info.m_linearDamping = linear;
     info.m_angularDamping = angular;
     bodies.push_back(std::make_unique<btRigidBody>(info));
+    if (kinematic) {
+      bodies.back()->setCollisionFlags(bodies.back()->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      bodies.back()->setActivationState(DISABLE_DEACTIVATION);
+    }
     world->addRigidBody(bodies.back().get());
     return *bodies.back();
   }
@@ -64,7 +103,15 @@ TEST(StepWorld, StepsBitForBitLikeBulletsOwnWorld) {
   for (bool swept : {false, true}) {
     SCOPED_TRACE(swept ? "with swept contacts" : "without swept contacts");
     Scene bullet(false, swept), ours(true, swept);
+    bullet.addPaddles();
+    ours.addPaddles();
+    bullet.addDoor();
+    ours.addDoor();
     for (int step = 0; step < 200; ++step) {
+      bullet.movePaddles(step);
+      ours.movePaddles(step);
+      bullet.moveDoor(step);
+      ours.moveDoor(step);
       bullet.world->stepSimulation(0.02f, 0);
       ours.world->stepSimulation(0.02f, 0);
     }
