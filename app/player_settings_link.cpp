@@ -13,6 +13,7 @@ PlayerSettingsLink::PlayerSettingsLink(eng::MachineSettings& settings, std::stri
   v.effectsVolume = settings.effectsVolume;
   v.fullscreen = window ? window->fullscreen() : settings.fullscreen;
   v.uiScale = settings.uiScale;
+  v.highQuality = settings.quality != "low";
   v.keyHints = settings.keyHints;
   v.bindings = settings.bindings;
   eng::PlayerSettings::load(v);
@@ -26,6 +27,7 @@ PlayerSettingsLink::PlayerSettingsLink(eng::MachineSettings& settings, std::stri
     settings.effectsVolume = nv.effectsVolume;
     settings.fullscreen = nv.fullscreen;
     settings.uiScale = nv.uiScale;
+    settings.quality = nv.highQuality ? "high" : "low";
     settings.keyHints = nv.keyHints;
     settings.bindings = nv.bindings;
     if (!persist) return;

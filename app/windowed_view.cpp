@@ -18,6 +18,7 @@
 #include "engine/platform/window.h"
 #include "engine/services/application.h"
 #include "engine/services/player_prefs.h"
+#include "engine/services/player_settings.h"
 #include "engine/services/screen.h"
 #include "engine/services/system_info.h"
 
@@ -115,6 +116,7 @@ bool WindowedView::waiting() const { return paused_ || window_->minimized(); }
 Status WindowedView::draw(World& world, float dt, double realTime, const std::string& shotPath) {
   Window& win = *window_;
   int w = win.drawableWidth(), h = win.drawableHeight();
+  renderer_->setQuality(PlayerSettings::values().highQuality ? RenderQuality::High : RenderQuality::Low);
   renderer_->draw(world, w, h, world.time().unscaledTime);
   painter_->begin(w, h, win.uiScale(), dt);
   uiDrawer_->draw(world);

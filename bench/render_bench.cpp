@@ -1,5 +1,6 @@
-// Cost of drawing a frame in a real window: the demo scene with 2,000 extra boxes against the
-// same window with nothing in it, the same scene with eight point and spot lights and a
+// Cost of drawing a frame in a real window: the busiest ground level's first view (level 6 of
+// the gameplay scene) at the low and the high graphics quality, the demo scene with 2,000
+// extra boxes against the same window with nothing in it, the same scene with eight point and spot lights and a
 // storm's rain on screen against it with neither, the peak memory of the run, and the time
 // from nothing to the first frame on screen (window, GL, fonts, scene). Needs a display: run
 // it under `xvfb-run -a -s "-screen 0 1280x720x24"` for the llvmpipe figures. The rain's
@@ -27,8 +28,11 @@
 #include "engine/core/game_object.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_settings.h"
 #include "engine/services/screen.h"
+#include "engine/ui/ui.h"
+#include "state/game_manager.h"
 
 namespace {
 
@@ -135,6 +139,27 @@ void BM_DemoWith2000Boxes(benchmark::State& state) {
   state.counters["draw_calls"] = stage.renderer->stats().drawCalls;
 }
 BENCHMARK(BM_DemoWith2000Boxes)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// Level 6 of the gameplay scene as its player first sees it (instructions closed, the level
+// running), drawn at `quality` 0 (low) or 1 (high).
+void BM_BusiestLevelView(benchmark::State& state) {
+  eng::Log::setEcho(false);
+  Stage stage;
+  if (!stage.window) return state.SkipWithError(("no display: " + stage.error).c_str());
+  stage.renderer->setQuality(state.range(0) ? eng::RenderQuality::High : eng::RenderQuality::Low);
+  eng::AssetDatabase::setRoot(ROBODIG_SOURCE_ASSETS);
+  eng::World world(12345);
+  world.setFrameTime(1.f / 60);
+  game::GameManager::Instance().CurrentLevel = 6;
+  if (eng::Status s = eng::SceneManager::of(world).loadNow(3); !s) return state.SkipWithError(s.error().c_str());
+  world.step();
+  eng::Ui::of(world).click("Canvas/InstructionPanel/CloseButton");
+  for (int i = 0; i < 60; ++i) stage.frame(world);
+  timeFrames(state, stage, world);
+  state.counters["meshes"] = stage.renderer->stats().meshes;
+  state.counters["draw_calls"] = stage.renderer->stats().drawCalls;
+}
+BENCHMARK(BM_BusiestLevelView)->ArgName("quality")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 
 // The storm of level 6 (its rain rides over the main camera) placed in `world`.
 eng::ParticleSystem* addStorm(eng::World& world) {

@@ -27,6 +27,27 @@ THEMES = {
     5: {"ground": "#55595fff", "rock": "#7d8187ff", "wall": "#a3a7acff"},   # asphalt depot
     6: {"ground": "#8a8f94ff", "rock": "#6a6f75ff", "wall": "#d2d0caff"},   # city blocks
 }
+
+# The surface of each level's ground (texture, metres per repeat, tint over it) and its sky:
+# zenith, horizon (also the fog), the far land beyond the ground, cloud cover, fog reach.
+TEX = "textures/materials/"
+SURFACES = {
+    1: ("grass", 6, "#ffffffff"),
+    2: ("concrete", 6, "#f2f2eeff"),
+    3: ("sand", 7, "#ffffffff"),
+    4: ("dirt", 5, "#e8e4dcff"),
+    5: ("asphalt", 16, "#ffffffff"),
+    6: ("concrete", 5, "#e6e8eaff"),
+}
+SKIES = {
+    1: {"zenith": "#3f7fd0ff", "horizon": "#c4dcecff", "ground": "#6f9450ff", "cloudCover": 0.45, "fogEnd": 420},
+    2: {"zenith": "#5a8cc4ff", "horizon": "#cdd6dcff", "ground": "#8a8d8eff", "cloudCover": 0.55, "fogEnd": 380},
+    3: {"zenith": "#4a8ad2ff", "horizon": "#e8dfc8ff", "ground": "#c2a878ff", "cloudCover": 0.3, "fogEnd": 450},
+    4: {"zenith": "#6a7d92ff", "horizon": "#aeb7bfff", "ground": "#6a655cff", "cloudCover": 0.75, "fogEnd": 300},
+    5: {"zenith": "#3f64a0ff", "horizon": "#eccaa4ff", "ground": "#5d5a56ff", "cloudCover": 0.4, "fogEnd": 400},
+    6: {"zenith": "#33507eff", "horizon": "#d8ab8cff", "ground": "#7d8084ff", "cloudCover": 0.5, "fogEnd": 360},
+}
+DETAIL = {"detailTexture": TEX + "detail.png"}
 CRATE = "#b07a3cff"
 BARREL = "#c8452fff"
 STEEL = "#5a6a7aff"
@@ -44,11 +65,15 @@ class Level:
         # Right = (cos, -sin), ahead = (sin, cos) for a heading of `yaw` degrees.
         return (self.ox + x * math.cos(a) + z * math.sin(a), self.oz - x * math.sin(a) + z * math.cos(a))
 
-    def box(self, name, x, y, z, size, color, layer=0, tag=None, pitch=0.0, turn=0.0, mesh="Box", collider="box"):
+    def box(self, name, x, y, z, size, color, layer=0, tag=None, pitch=0.0, turn=0.0, mesh="Box", collider="box",
+            texture=None, scale=4, detail=0.5):
         wx, wz = self.world(x, z)
         o = {"name": name, "position": [round(wx, 3), round(y, 3), round(wz, 3)],
              "rotation": [pitch, (self.yaw + turn) % 360, 0], "scale": list(size),
              "components": [{"type": "MeshRenderer", "mesh": mesh, "color": color}]}
+        if texture:
+            o["components"][0].update({"texture": TEX + texture + ".png", "textureScale": scale, **DETAIL,
+                                       "detailStrength": detail})
         if collider == "box":
             o["components"].append({"type": "BoxCollider", "size": [1, 1, 1]})
         elif collider == "capsule":
@@ -68,22 +93,24 @@ def ramp(L, name, x, z, length, width, height, color, turn=0.0):
     cz = z + run / 2
     thick = 0.5
     L.box(name, x, height / 2 - thick / 2 * math.cos(math.radians(a)), cz, (width, thick, length),
-          L.theme["rock"], pitch=-a, turn=turn)
-    L.box(name + "Top", x, height / 2, z + run + 4, (width, height, 8), L.theme["wall"], turn=turn)
+          L.theme["rock"], pitch=-a, turn=turn, texture="concrete", scale=3)
+    L.box(name + "Top", x, height / 2, z + run + 4, (width, height, 8), L.theme["wall"], turn=turn,
+          texture="panel", scale=6, detail=0.35)
 
 
 def build(n):
     L = Level(n)
     t = L.theme
-    L.box("Terrain", 0, -0.48, 20, (150, 1, 150), t["ground"], tag="Terrain")
+    surface, metres, tint = SURFACES[n]
+    L.box("Terrain", 0, -0.48, 20, (150, 1, 150), tint, tag="Terrain", texture=surface, scale=metres)
     # Ramps up to platforms on both flanks.
     ramp(L, "Ramp", -16, 2, 12, 6, 2.5, t["rock"])
     ramp(L, "RampSteep", 20, -4 + n, 9, 5, 3.0, t["rock"])
     # Walls: a long side wall and a low wall across the field, with a gap to walk through.
-    L.box("SideWall", 30, 2.5, 14, (1.2, 5, 30), t["wall"])
-    L.box("LowWallL", -9, 0.6, 13, (10, 1.2, 1), t["wall"])
-    L.box("LowWallR", 9, 0.6, 13, (10, 1.2, 1), t["wall"])
-    L.box("BackWall", 0, 3, -14, (36, 6, 1.2), t["wall"])
+    L.box("SideWall", 30, 2.5, 14, (1.2, 5, 30), t["wall"], texture="panel", scale=8, detail=0.35)
+    L.box("LowWallL", -9, 0.6, 13, (10, 1.2, 1), t["wall"], texture="panel", scale=8, detail=0.35)
+    L.box("LowWallR", 9, 0.6, 13, (10, 1.2, 1), t["wall"], texture="panel", scale=8, detail=0.35)
+    L.box("BackWall", 0, 3, -14, (36, 6, 1.2), t["wall"], texture="panel", scale=8, detail=0.35)
     # Obstacles: crates (one stacked) and barrels beside the path.
     L.box("Crate", 6, 1, 6, (2, 2, 2), CRATE)
     L.box("Crate", 8.3, 1, 6.6, (2, 2, 2), CRATE, turn=15)
@@ -91,11 +118,11 @@ def build(n):
     L.box("Barrel", -6, 0.8, 5, (1.2, 0.8, 1.2), BARREL, mesh="Cylinder", collider="capsule")
     L.box("Barrel", -7.4, 0.8, 5.6, (1.2, 0.8, 1.2), BARREL, mesh="Cylinder", collider="capsule")
     L.box("Barrel", -6.6, 0.8, 6.8, (1.2, 0.8, 1.2), "#2f6fb0ff", mesh="Cylinder", collider="capsule")
-    L.box("Boulder", -3 - n, 1.2, 30 + n, (3, 2.4, 3), t["rock"], mesh="Sphere")
+    L.box("Boulder", -3 - n, 1.2, 30 + n, (3, 2.4, 3), t["rock"], mesh="Sphere", texture="rock", scale=3)
     # Climbable geometry (layer 9).
-    L.box("climbWall", -28, 5, 10, (10, 10, 1.2), "#8fa3b5ff", layer=9)
+    L.box("climbWall", -28, 5, 10, (10, 10, 1.2), "#8fa3b5ff", layer=9, texture="concrete", scale=4)
     L.box("climbObjectTop", 24, 3, 24, (8, 6, 4), "#9fb3c4ff", layer=9)
-    L.box("LedgeWall", -26, 4.5, 26, (8, 9, 1.2), t["wall"])
+    L.box("LedgeWall", -26, 4.5, 26, (8, 9, 1.2), t["wall"], texture="panel", scale=8, detail=0.35)
     L.box("climbObject", -26, 7.2, 25.2, (8, 0.4, 0.6), STEEL, layer=9)
     L.box("climbObjectOh", -26, 9.25, 25.4, (8, 0.5, 2.2), STEEL, layer=9)
     L.box("climbArea", 40, 6, 14, (0.8, 12, 10), "#7f93a6ff", layer=9, turn=0)
@@ -103,6 +130,7 @@ def build(n):
     L.box("BeamPost", 8, 0.8, -6, (0.6, 1.6, 0.6), STEEL)
     L.box("BeamPost", 20, 0.8, -6, (0.6, 1.6, 0.6), STEEL)
     L.box("Beam", 14, 1.8, -6, (13, 0.4, 0.7), "#c9a14aff", layer=9)
+    L.objects.append({"name": "Sky", "components": [{"type": "Sky", **SKIES[n]}]})
     return {"name": "Ground", "components": [], "children": L.objects}
 
 

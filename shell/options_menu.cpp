@@ -169,6 +169,7 @@ void OptionsMenu::refresh() {
   if (MusicSlider) MusicSlider->setValueWithoutNotify(v.musicVolume);
   if (EffectsSlider) EffectsSlider->setValueWithoutNotify(v.effectsVolume);
   if (FullscreenText) FullscreenText->text = std::string("Fullscreen: ") + (v.fullscreen ? "On" : "Off");
+  if (GraphicsText) GraphicsText->text = std::string("Graphics: ") + (v.highQuality ? "High" : "Low");
   if (UiScaleText) UiScaleText->text = std::to_string(int(std::lround(v.uiScale * 100))) + "%";
   eng::InputBindings b = eng::InputBindings::of(world().input());
   for (size_t i = 0; i < rows_.size() && i < entries_.size(); ++i) {
@@ -196,6 +197,13 @@ void OptionsMenu::OnEffectsChanged(float v) {
 void OptionsMenu::ToggleFullscreen() {
   eng::PlayerSettingsValues s = eng::PlayerSettings::values();
   s.fullscreen = !s.fullscreen;
+  eng::PlayerSettings::change(s);
+  refresh();
+}
+
+void OptionsMenu::ToggleGraphics() {
+  eng::PlayerSettingsValues s = eng::PlayerSettings::values();
+  s.highQuality = !s.highQuality;
   eng::PlayerSettings::change(s);
   refresh();
 }
@@ -298,6 +306,7 @@ void OptionsMenu::describe(eng::Describe<OptionsMenu>& d) {
       .field("EffectsSlider", &OptionsMenu::EffectsSlider)
       .field("FullscreenText", &OptionsMenu::FullscreenText)
       .field("UiScaleText", &OptionsMenu::UiScaleText)
+      .field("GraphicsText", &OptionsMenu::GraphicsText)
       .field("BindingRowTemplate", &OptionsMenu::BindingRowTemplate)
       .field("BindingList", &OptionsMenu::BindingList)
       .field("Message", &OptionsMenu::Message)
@@ -308,6 +317,7 @@ void OptionsMenu::describe(eng::Describe<OptionsMenu>& d) {
       .method("OnMusicChanged", &OptionsMenu::OnMusicChanged)
       .method("OnEffectsChanged", &OptionsMenu::OnEffectsChanged)
       .method("ToggleFullscreen", &OptionsMenu::ToggleFullscreen)
+      .method("ToggleGraphics", &OptionsMenu::ToggleGraphics)
       .method("UiScaleUp", &OptionsMenu::UiScaleUp)
       .method("UiScaleDown", &OptionsMenu::UiScaleDown)
       .method("ResetBindings", &OptionsMenu::ResetBindings)

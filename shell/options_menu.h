@@ -24,6 +24,7 @@ class OptionsMenu : public eng::Behaviour {
   eng::Ref<eng::Slider> EffectsSlider;           ///< 0..1
   eng::Ref<eng::Text> FullscreenText;            ///< label of the fullscreen button
   eng::Ref<eng::Text> UiScaleText;               ///< shows the UI scale in percent
+  eng::Ref<eng::Text> GraphicsText;              ///< shows "Graphics: High" or "Graphics: Low"
   eng::Ref<eng::GameObject> BindingRowTemplate;  ///< inactive row: "Name" text, "Key" button with a "Label" text
   eng::Ref<eng::Transform> BindingList;          ///< parent of the rows (a rectangle they are laid out in)
   eng::Ref<eng::Text> Message;                   ///< capture prompt and conflict message
@@ -40,6 +41,8 @@ class OptionsMenu : public eng::Behaviour {
   void OnMusicChanged(float v);
   void OnEffectsChanged(float v);
   void ToggleFullscreen();
+  /// Switches the graphics quality between high and low.
+  void ToggleGraphics();
   void UiScaleUp();
   void UiScaleDown();
   /// Back to the game's own controls (assets/input.json).

@@ -11,7 +11,9 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/platform/material_atlas.h"
 #include "engine/platform/primitive_mesh.h"
+#include "engine/platform/scene_shaders.h"
 #include "engine/render/camera.h"
 #include "engine/render/lens_flare.h"
 #include "engine/render/light.h"
@@ -19,6 +21,7 @@
 #include "engine/render/particle_emitter.h"
 #include "engine/render/particle_simulator.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/sky.h"
 #include "engine/scene/scene_settings.h"
 
 namespace eng {
@@ -28,196 +31,6 @@ namespace {
 // 1024 texels over the 80 m shadow box is about 8 cm each, softened by the 4-tap filter;
 // a larger map costs llvmpipe memory and fill time for little gain.
 constexpr int kShadowSize = 1024;
-
-const char* kMeshVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aM0;
-layout(location = 3) in vec4 aM1;
-layout(location = 4) in vec4 aM2;
-layout(location = 5) in vec4 aM3;
-layout(location = 6) in vec4 aColor;
-layout(location = 7) in vec4 aEmissive;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform float uTime;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec4 vColor;
-out vec4 vEmissive;
-out vec4 vShadow;
-void main() {
-  mat4 model = mat4(aM0, aM1, aM2, aM3);
-  vec4 world = model * vec4(aPos, 1.0);
-  if (aEmissive.w > 0.5) world.y += 0.04 * sin(uTime * 1.7 + world.x * 0.6 + world.z * 0.4);
-  // Model = rotation x scale: dividing by the squared column lengths gives the normal matrix.
-  vec3 s2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz), dot(model[2].xyz, model[2].xyz));
-  vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-8)));
-  vWorld = world.xyz;
-  vColor = aColor;
-  vEmissive = aEmissive;
-  vShadow = uLightViewProj * world;
-  gl_Position = uViewProj * world;
-}
-)";
-
-const char* kMeshFs = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vColor;
-in vec4 vEmissive;
-in vec4 vShadow;
-uniform vec3 uLightDir;     // direction the light travels
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uEye;
-uniform vec4 uFogColor;     // a = 0: no fog
-uniform vec3 uFog;          // density, start, end
-uniform int uFogMode;       // 0 none, 1 linear + exp blend
-uniform sampler2DShadow uShadowMap;
-uniform int uShadows;
-uniform float uTime;
-// Point and spot lights: position and range; colour times intensity and the cosine of the
-// spot's half angle (-2 for a point light); the spot's direction.
-uniform int uLocalCount;
-uniform vec4 uLocalPos[8];
-uniform vec4 uLocalColor[8];
-uniform vec3 uLocalDir[8];
-out vec4 fragColor;
-vec3 localLight(vec3 n) {
-  vec3 sum = vec3(0.0);
-  for (int i = 0; i < uLocalCount; ++i) {
-    vec3 toLight = uLocalPos[i].xyz - vWorld;
-    float d = length(toLight);
-    float range = uLocalPos[i].w;
-    if (d >= range) continue;
-    vec3 l = toLight / max(d, 1e-4);
-    // Falls with distance relative to the range, reaching zero smoothly at the range, so a
-    // lamp of 10 m and a flash of 400 m look alike at the same share of their reach.
-    float x2 = (d * d) / (range * range);
-    float k = clamp(1.0 - x2, 0.0, 1.0);
-    float att = k * k / (1.0 + 8.0 * x2);
-    float cone = 1.0;
-    if (uLocalColor[i].w > -1.5) {
-      float c = dot(-l, uLocalDir[i]);
-      cone = smoothstep(uLocalColor[i].w, mix(uLocalColor[i].w, 1.0, 0.25), c);
-    }
-    // A little wrap so faces turned slightly away still catch the glow.
-    float diff = clamp((dot(n, l) + 0.2) / 1.2, 0.0, 1.0);
-    sum += uLocalColor[i].rgb * diff * att * cone;
-  }
-  return sum;
-}
-float shadowFactor(vec3 n) {
-  if (uShadows == 0) return 1.0;
-  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-  float bias = 0.0015 + 0.003 * (1.0 - abs(dot(n, -uLightDir)));
-  vec2 texel = vec2(1.0 / 1024.0);
-  float s = 0.0;
-  s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - bias));
-  s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z - bias));
-  s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z - bias));
-  s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z - bias));
-  return s * 0.25;
-}
-void main() {
-  vec3 n = normalize(vNormal);
-  bool water = vEmissive.w > 0.5;
-  if (water) n = normalize(n + 0.08 * vec3(sin(vWorld.x * 1.3 + uTime * 2.1), 0.0, cos(vWorld.z * 1.1 + uTime * 1.6)));
-  float diff = max(dot(n, -uLightDir), 0.0);
-  float sh = shadowFactor(n);
-  // A little sky light from above keeps shaded sides readable.
-  float hemi = 0.5 + 0.5 * n.y;
-  vec3 lit = vColor.rgb * (uAmbient * (0.6 + 0.6 * hemi) + uLightColor * diff * sh + localLight(n));
-  vec3 viewDir = normalize(vWorld - uEye);
-  if (water) {
-    vec3 h = normalize(-uLightDir - viewDir);
-    lit += uLightColor * pow(max(dot(n, h), 0.0), 60.0) * 0.6 * sh;
-  }
-  lit += vEmissive.rgb;
-  if (uFogMode == 1) {
-    float d = length(vWorld - uEye);
-    float lin = clamp((d - uFog.y) / max(uFog.z - uFog.y, 1e-3), 0.0, 1.0);
-    float ex = 1.0 - exp(-uFog.x * d);
-    float f = max(lin, ex);
-    lit = mix(lit, uFogColor.rgb, f);
-  }
-  fragColor = vec4(lit, vColor.a);
-}
-)";
-
-const char* kShadowVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec4 aM0;
-layout(location = 3) in vec4 aM1;
-layout(location = 4) in vec4 aM2;
-layout(location = 5) in vec4 aM3;
-uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * mat4(aM0, aM1, aM2, aM3) * vec4(aPos, 1.0); }
-)";
-
-const char* kShadowFs = R"(#version 330 core
-void main() {}
-)";
-
-const char* kSkyVs = R"(#version 330 core
-out vec2 vNdc;
-void main() {
-  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vNdc = p;
-  gl_Position = vec4(p, 0.9999, 1.0);
-}
-)";
-
-const char* kSkyFs = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uSky;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform vec3 uSunDir;   // toward the sun
-uniform vec3 uSunColor;
-out vec4 fragColor;
-void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec4 near = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
-  float up = dir.y;
-  vec3 c = up > 0.0 ? mix(uHorizon, uSky, pow(clamp(up, 0.0, 1.0), 0.6)) : mix(uHorizon, uGround, clamp(-up * 4.0, 0.0, 1.0));
-  float sun = max(dot(dir, uSunDir), 0.0);
-  c += uSunColor * (pow(sun, 600.0) * 2.0 + pow(sun, 12.0) * 0.15);
-  fragColor = vec4(c, 1.0);
-}
-)";
-
-// Billboards and flare sprites: position, uv, colour; the fragment fades to the rim.
-const char* kSpriteVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = uViewProj * vec4(aPos, 1.0);
-}
-)";
-
-const char* kSpriteFs = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-uniform int uRing;
-out vec4 fragColor;
-void main() {
-  float r = length(vUv * 2.0 - 1.0);
-  float a = uRing == 1 ? smoothstep(1.0, 0.75, r) * smoothstep(0.45, 0.7, r) + 0.25 * (1.0 - r) : 1.0 - smoothstep(0.2, 1.0, r);
-  if (a <= 0.0) discard;
-  fragColor = vec4(vColor.rgb, vColor.a * clamp(a, 0.0, 1.0));
-}
-)";
 
 GLuint compile(GLenum kind, const char* src) {
   GLuint s = glCreateShader(kind);
@@ -254,8 +67,11 @@ GLuint program(const char* vs, const char* fs) {
 struct Instance {
   Mat4 model;
   Vec4 color;
-  Vec4 emissive;  // w = 1 for water
+  Vec4 emissive;   // w = 1 for water
+  Vec4 material;   // base layer + 1 (0: none), 1 / its metres, detail layer + 1, 1 / its metres
+  Vec4 material2;  // detail strength
 };
+constexpr int kInstanceVec4s = int(sizeof(Instance) / sizeof(Vec4));
 
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
@@ -292,6 +108,50 @@ struct SpriteVertex {
 };
 
 Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
+// A designer's colour in linear light, as the shaders light it (gamma 2).
+Vec3 linear(Vec3 c) { return glm::max(c, Vec3(0)) * glm::max(c, Vec3(0)); }
+Vec3 linear(Color c) { return linear(rgb(c)); }
+
+// The sky and the air of one frame, in linear light: from the level's Sky, or made from the
+// scene's sky colour and fog when it has none.
+struct Air {
+  Vec3 zenith, horizon, ground, cloudColor, fogColor;
+  float sunCos = 1, cloudCover = 0, fogDensity = 0, fogStart = 0, fogEnd = 1, groundHeight = 0;
+  int fogMode = 0;  // as the shaders': 0 none, 1 the scene's linear + exp, 2 the Sky's smooth fog
+  bool farLand = false;
+};
+
+Air airOf(const Sky* sky, const SceneSettingsData& scene) {
+  Air a;
+  if (sky) {
+    a.zenith = linear(sky->zenith);
+    a.horizon = linear(sky->horizon);
+    a.ground = linear(sky->ground);
+    a.cloudColor = linear(sky->cloudColor);
+    a.cloudCover = clamp01(sky->cloudCover);
+    a.sunCos = std::cos(glm::radians(std::clamp(sky->sunSize, 0.05f, 30.f) * 0.5f));
+    a.fogMode = 2;
+    a.fogColor = a.horizon;
+    a.fogStart = std::max(0.f, sky->fogStart);
+    a.fogEnd = std::max(a.fogStart + 1.f, sky->fogEnd);
+    a.farLand = true;
+    return a;
+  }
+  Vec3 s = rgb(scene.skyColor);
+  a.horizon = linear(scene.fog.enabled ? glm::mix(s, rgb(scene.fog.color), 0.7f) : glm::mix(s, Vec3(1), 0.35f));
+  a.zenith = linear(s * 0.75f);
+  a.ground = a.horizon * 0.3f;
+  a.sunCos = std::cos(glm::radians(1.2f));
+  a.fogMode = scene.fog.enabled ? 1 : 0;
+  a.fogColor = linear(scene.fog.color);
+  a.fogDensity = scene.fog.density;
+  a.fogStart = scene.fog.start;
+  a.fogEnd = scene.fog.end;
+  return a;
+}
+
+// Normalised hue of a colour (its brightest channel at 1), for tinting the ambient light.
+Vec3 tint(Vec3 c) { return c / std::max({c.r, c.g, c.b, 1e-4f}); }
 
 }  // namespace
 
@@ -299,6 +159,11 @@ struct GlRenderer::Impl {
   GLuint meshProg = 0, shadowProg = 0, skyProg = 0, spriteProg = 0;
   GLuint instanceVbo = 0, emptyVao = 0, spriteVao = 0, spriteVbo = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
+  GLuint materialTex = 0;  // texture array, one layer per MaterialAtlas layer
+  int materialLayers = 0;  // layers allocated in materialTex
+  MaterialAtlas atlas;
+  GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+  int msaaWidth = 0, msaaHeight = 0;
   std::array<GpuMesh, 7> prims;
   std::unordered_map<ObjectId, GpuMesh> fields;  // heightfields by renderer id
   std::vector<Instance> instances;
@@ -323,7 +188,7 @@ struct GlRenderer::Impl {
                  GL_STATIC_DRAW);
     // Per-instance attributes come from the shared instance buffer.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < kInstanceVec4s; ++i) {
       glEnableVertexAttribArray(GLuint(2 + i));
       glVertexAttribPointer(GLuint(2 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                             reinterpret_cast<void*>(sizeof(Vec4) * size_t(i)));
@@ -331,6 +196,85 @@ struct GlRenderer::Impl {
     }
     glBindVertexArray(0);
     g.count = GLsizei(m.indices.size());
+  }
+
+  void dropMsaa() {
+    if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
+    if (msaaColor) glDeleteRenderbuffers(1, &msaaColor);
+    if (msaaDepth) glDeleteRenderbuffers(1, &msaaDepth);
+    msaaFbo = msaaColor = msaaDepth = 0;
+    msaaWidth = msaaHeight = 0;
+  }
+
+  // A multisampled colour and depth target of the view's size; false when the driver
+  // cannot make one (the view is then drawn straight into the window, without smoothing).
+  bool bindMsaa(int width, int height, int samples) {
+    if (msaaFbo && (msaaWidth != width || msaaHeight != height)) dropMsaa();
+    if (!msaaFbo) {
+      glGenFramebuffers(1, &msaaFbo);
+      glGenRenderbuffers(1, &msaaColor);
+      glGenRenderbuffers(1, &msaaDepth);
+      glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+      glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+      glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+      msaaWidth = width;
+      msaaHeight = height;
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        logError("renderer: no multisampled target of " + std::to_string(width) + " x " + std::to_string(height) +
+                 "; drawing without smoothing");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        dropMsaa();
+        msaaFailed = true;
+        return false;
+      }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+    return true;
+  }
+  bool msaaFailed = false;
+  // A rasteriser on the CPU shades every sample of a multisampled target on its own, which
+  // costs it some twenty times the frame; it draws high quality without multisampling.
+  bool softwareRaster = false;
+
+  // Uploads the atlas layers loaded since the last frame, growing the array when needed.
+  void syncMaterials(bool anisotropic) {
+    std::vector<int> fresh = atlas.takeNew();
+    if (fresh.empty()) return;
+    const int side = MaterialAtlas::kSide;
+    if (atlas.layerCount() > materialLayers) {
+      // Room for every layer the atlas may hold, so the array is made once per run.
+      if (!materialTex) glGenTextures(1, &materialTex);
+      glBindTexture(GL_TEXTURE_2D_ARRAY, materialTex);
+      glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_SRGB8_ALPHA8, side, side, MaterialAtlas::kMaxLayers, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, nullptr);
+      materialLayers = MaterialAtlas::kMaxLayers;
+      glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+      glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+      if (anisotropic && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
+        glTexParameterf(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_ANISOTROPY_EXT, 4.f);
+      fresh.clear();
+      for (int i = 0; i < atlas.layerCount(); ++i) fresh.push_back(i);
+    }
+    glBindTexture(GL_TEXTURE_2D_ARRAY, materialTex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    for (int layer : fresh)
+      glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, side, side, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                      atlas.pixels(layer).data());
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+  }
+
+  // The material of one renderer as its instance carries it.
+  Vec4 material(const MeshRenderer& r, Vec4& extra) {
+    const int base = atlas.layerOf(r.texture), detail = atlas.layerOf(r.detailTexture);
+    auto repeat = [](float metres) { return metres > 1e-3f ? 1.f / metres : 1.f; };
+    extra = Vec4(clamp01(r.detailStrength), 0, 0, 0);
+    return {float(base + 1), repeat(r.textureScale), float(detail + 1), repeat(r.detailScale)};
   }
 
   void drawInstances(const GpuMesh& g, const Instance* data, size_t n, RenderStats& st) {
@@ -345,10 +289,15 @@ struct GlRenderer::Impl {
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
   Impl& m = *impl_;
-  m.meshProg = program(kMeshVs, kMeshFs);
-  m.shadowProg = program(kShadowVs, kShadowFs);
-  m.skyProg = program(kSkyVs, kSkyFs);
-  m.spriteProg = program(kSpriteVs, kSpriteFs);
+  m.meshProg = program(SceneShaders::meshVs, SceneShaders::meshFs);
+  m.shadowProg = program(SceneShaders::shadowVs, SceneShaders::shadowFs);
+  m.skyProg = program(SceneShaders::skyVs, SceneShaders::skyFs);
+  m.spriteProg = program(SceneShaders::spriteVs, SceneShaders::spriteFs);
+  if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
+    const std::string r = name;
+    for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+      if (r.find(cpu) != std::string::npos) m.softwareRaster = true;
+  }
   glGenBuffers(1, &m.instanceVbo);
   glGenVertexArrays(1, &m.emptyVao);
   for (int p = 0; p < 6; ++p) m.upload(m.prims[size_t(p)], PrimitiveMesh::get(Primitive(p)));
@@ -400,6 +349,8 @@ GlRenderer::~GlRenderer() {
   glDeleteVertexArrays(1, &m.emptyVao);
   glDeleteFramebuffers(1, &m.shadowFbo);
   glDeleteTextures(1, &m.shadowTex);
+  glDeleteTextures(1, &m.materialTex);
+  m.dropMsaa();
   for (GLuint p : {m.meshProg, m.shadowProg, m.skyProg, m.spriteProg}) glDeleteProgram(p);
 }
 
@@ -410,19 +361,27 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
   const SceneSettingsData& scene = SceneSettings::of(world).data;
   Camera* cam = Camera::rendering(world);
   ParticleSimulator::of(world).markDrawn();
+  const bool high = quality_ == RenderQuality::High;
+  const bool msaa = cam && high && !m.softwareRaster && !m.msaaFailed && m.bindMsaa(width, height, 4);
+  const GLuint target = msaa ? m.msaaFbo : 0;
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
   Color bg = cam ? cam->backgroundColor : scene.skyColor;
   glClearColor(bg.r, bg.g, bg.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!cam) return;
+  const Sky* skyLook = Sky::active(world);
+  const Air air = airOf(skyLook, scene);
 
   Mat4 view = cam->viewMatrix(), proj = cam->projectionMatrix(), viewProj = proj * view;
   Vec3 eye = cam->transform().position();
   Light* sun = Light::mainLight(world);
   Vec3 lightDir = sun ? glm::normalize(sun->transform().forward()) : glm::normalize(Vec3(0.3f, -1, 0.4f));
-  Vec3 lightColor = sun ? rgb(sun->color) * sun->intensity : Vec3(0);
-  Vec3 ambient = rgb(scene.ambientLight);
+  Vec3 lightColor = sun ? linear(sun->color) * sun->intensity : Vec3(0);
+  // Hemisphere ambient: sky light from above, light thrown back by the ground from below.
+  const Vec3 ambient = linear(scene.ambientLight);
+  const Vec3 skyUp = ambient * 1.5f * glm::mix(Vec3(1), tint(air.zenith), 0.5f);
+  const Vec3 skyDown = ambient * 0.6f * glm::mix(Vec3(1), tint(air.ground), 0.6f);
 
   // The shadow map covers an orthographic box along the light, centred a little ahead of
   // the camera.
@@ -456,7 +415,8 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
   for (MeshRenderer* r : world.findObjectsOfType<MeshRenderer>()) {
     Instance in{r->transform().localToWorldMatrix(),
                 Vec4(r->color.r, r->color.g, r->color.b, r->color.a * clamp01(r->alpha)),
-                Vec4(r->emissive.r, r->emissive.g, r->emissive.b, r->water ? 1.f : 0.f)};
+                Vec4(r->emissive.r, r->emissive.g, r->emissive.b, r->water ? 1.f : 0.f), Vec4(0), Vec4(0)};
+    in.material = m.material(*r, in.material2);
     stats_.meshes++;
     if (r->mesh == Primitive::Heightfield) {
       GpuMesh& g = m.fields[r->id()];
@@ -499,33 +459,10 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
     for (auto& [r, in] : fields)
       if (r->castShadows) m.drawInstances(m.fields[r->id()], &in, 1, stats_);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
   }
-
-  // Sky.
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
-  glUseProgram(m.skyProg);
-  Mat4 inv = glm::inverse(viewProj);
-  glUniformMatrix4fv(glGetUniformLocation(m.skyProg, "uInvViewProj"), 1, GL_FALSE, &inv[0][0]);
-  Vec3 sky = rgb(scene.skyColor);
-  Vec3 horizon = scene.fog.enabled ? glm::mix(sky, rgb(scene.fog.color), 0.7f) : glm::mix(sky, Vec3(1), 0.35f);
-  Vec3 zenith = sky * 0.75f;
-  glUniform3fv(glGetUniformLocation(m.skyProg, "uSky"), 1, &zenith[0]);
-  glUniform3fv(glGetUniformLocation(m.skyProg, "uHorizon"), 1, &horizon[0]);
-  Vec3 ground = horizon * 0.55f;
-  glUniform3fv(glGetUniformLocation(m.skyProg, "uGround"), 1, &ground[0]);
-  Vec3 toSun = -lightDir;
-  glUniform3fv(glGetUniformLocation(m.skyProg, "uSunDir"), 1, &toSun[0]);
-  glUniform3fv(glGetUniformLocation(m.skyProg, "uSunColor"), 1, &lightColor[0]);
-  glBindVertexArray(m.emptyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  stats_.drawCalls++;
-  glDepthMask(GL_TRUE);
-  glDepthFunc(GL_LESS);
+  m.syncMaterials(high);
 
   // Opaque meshes.
   glEnable(GL_CULL_FACE);
@@ -537,13 +474,14 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
   glUniformMatrix4fv(glGetUniformLocation(mp, "uLightViewProj"), 1, GL_FALSE, &lightViewProj[0][0]);
   glUniform3fv(glGetUniformLocation(mp, "uLightDir"), 1, &lightDir[0]);
   glUniform3fv(glGetUniformLocation(mp, "uLightColor"), 1, &lightColor[0]);
-  glUniform3fv(glGetUniformLocation(mp, "uAmbient"), 1, &ambient[0]);
+  glUniform3fv(glGetUniformLocation(mp, "uSkyUp"), 1, &skyUp[0]);
+  glUniform3fv(glGetUniformLocation(mp, "uSkyDown"), 1, &skyDown[0]);
+  glUniform1i(glGetUniformLocation(mp, "uQuality"), high ? 1 : 0);
   glUniform3fv(glGetUniformLocation(mp, "uEye"), 1, &eye[0]);
   glUniform1f(glGetUniformLocation(mp, "uTime"), time);
-  glUniform1i(glGetUniformLocation(mp, "uFogMode"), scene.fog.enabled ? 1 : 0);
-  Vec4 fogColor(rgb(scene.fog.color), 1);
-  glUniform4fv(glGetUniformLocation(mp, "uFogColor"), 1, &fogColor[0]);
-  Vec3 fog(scene.fog.density, scene.fog.start, scene.fog.end);
+  glUniform1i(glGetUniformLocation(mp, "uFogMode"), air.fogMode);
+  glUniform3fv(glGetUniformLocation(mp, "uFogColor"), 1, &air.fogColor[0]);
+  Vec3 fog(air.fogDensity, air.fogStart, air.fogEnd);
   glUniform3fv(glGetUniformLocation(mp, "uFog"), 1, &fog[0]);
   glUniform1i(glGetUniformLocation(mp, "uShadows"), shadows ? 1 : 0);
   {
@@ -558,7 +496,7 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
       const Light& l = *local[i];
       pos[i] = Vec4(l.transform().position(), l.range);
       const float halfCos = std::cos(glm::radians(std::clamp(l.spotAngle, 1.f, 179.f) * 0.5f));
-      col[i] = Vec4(rgb(l.color) * l.intensity, l.type == LightType::Spot ? halfCos : -2.f);
+      col[i] = Vec4(linear(l.color) * l.intensity, l.type == LightType::Spot ? halfCos : -2.f);
       dir[i] = glm::normalize(l.transform().forward());
     }
     const GLsizei n = GLsizei(local.size());
@@ -573,9 +511,48 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, m.shadowTex);
   glUniform1i(glGetUniformLocation(mp, "uShadowMap"), 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, m.materialTex);
+  glUniform1i(glGetUniformLocation(mp, "uMaterials"), 1);
+  glActiveTexture(GL_TEXTURE0);
   for (int p = 0; p < 6; ++p)
     m.drawInstances(m.prims[size_t(p)], opaque[size_t(p)].data(), opaque[size_t(p)].size(), stats_);
   for (auto& [r, in] : fields) m.drawInstances(m.fields[r->id()], &in, 1, stats_);
+
+  // Sky, after the opaque meshes so that only the pixels they leave open are shaded.
+  glDisable(GL_CULL_FACE);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  {
+    const GLuint sp = m.skyProg;
+    glUseProgram(sp);
+    Mat4 inv = glm::inverse(viewProj);
+    glUniformMatrix4fv(glGetUniformLocation(sp, "uInvViewProj"), 1, GL_FALSE, &inv[0][0]);
+    glUniform3fv(glGetUniformLocation(sp, "uEye"), 1, &eye[0]);
+    glUniform3fv(glGetUniformLocation(sp, "uZenith"), 1, &air.zenith[0]);
+    glUniform3fv(glGetUniformLocation(sp, "uHorizon"), 1, &air.horizon[0]);
+    // The far land is lit as a flat, unshadowed patch of ground would be.
+    Vec3 ground = air.farLand ? air.ground * (skyUp + lightColor * std::max(0.f, -lightDir.y)) : air.ground;
+    glUniform3fv(glGetUniformLocation(sp, "uGround"), 1, &ground[0]);
+    glUniform1i(glGetUniformLocation(sp, "uFarLand"), air.farLand ? 1 : 0);
+    Vec3 toSun = -lightDir;
+    glUniform3fv(glGetUniformLocation(sp, "uSunDir"), 1, &toSun[0]);
+    glUniform3fv(glGetUniformLocation(sp, "uSunColor"), 1, &lightColor[0]);
+    glUniform1f(glGetUniformLocation(sp, "uSunCos"), air.sunCos);
+    glUniform3fv(glGetUniformLocation(sp, "uCloudColor"), 1, &air.cloudColor[0]);
+    glUniform1f(glGetUniformLocation(sp, "uCloudCover"), high ? air.cloudCover : 0.f);
+    Vec2 drift(time * (skyLook ? skyLook->cloudSpeed : 0.f), 0);
+    glUniform2fv(glGetUniformLocation(sp, "uCloudOffset"), 1, &drift[0]);
+    Vec4 skyFog(air.fogDensity, air.fogStart, air.fogEnd, skyLook ? skyLook->groundHeight : 0.f);
+    glUniform4fv(glGetUniformLocation(sp, "uFog"), 1, &skyFog[0]);
+    glUniform1i(glGetUniformLocation(sp, "uFogMode"), air.fogMode);
+    glBindVertexArray(m.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    stats_.drawCalls++;
+  }
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glUseProgram(mp);
 
   // Translucent meshes and water, far to near, without writing depth.
   std::sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) { return a.dist > b.dist; });
@@ -674,6 +651,13 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
   glDisable(GL_BLEND);
   glBindVertexArray(0);
   glUseProgram(0);
+  if (msaa) {
+    // Resolve the smoothed view into the window, where the UI is drawn over it.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.msaaFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
 }
 
 }  // namespace eng

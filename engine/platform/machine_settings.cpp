@@ -91,6 +91,13 @@ MachineSettings MachineSettings::load(const std::string& path) {
   get("uiScale", s.uiScale, -1e9, 1e9);
   get("keyHints", s.keyHints, 0, 1);
   get("frameCap", s.frameCap, -kInt, kInt);
+  if (auto q = j.find("quality"); q != j.end()) {
+    if (q->is_string() && (*q == "high" || *q == "low"))
+      s.quality = q->get<std::string>();
+    else
+      logError("settings: " + path + ": \"quality\" is " + q->dump() + ", not \"high\" or \"low\"; keeping \"" +
+               s.quality + "\"");
+  }
   if (auto b = j.find("bindings"); b != j.end()) {
     if (b->is_object())
       s.bindings = *b;
@@ -121,6 +128,7 @@ Status MachineSettings::save(const std::string& path) const {
                       {"musicVolume", musicVolume},
                       {"effectsVolume", effectsVolume},
                       {"uiScale", uiScale},
+                      {"quality", quality},
                       {"keyHints", keyHints},
                       {"frameCap", frameCap}};
   if (bindings.is_object()) j["bindings"] = bindings;

@@ -31,6 +31,11 @@ void MeshRenderer::describe(Describe<MeshRenderer>& d) {
       .field("alpha", &MeshRenderer::alpha)
       .field("water", &MeshRenderer::water)
       .field("castShadows", &MeshRenderer::castShadows)
+      .field("texture", &MeshRenderer::texture)
+      .field("textureScale", &MeshRenderer::textureScale)
+      .field("detailTexture", &MeshRenderer::detailTexture)
+      .field("detailScale", &MeshRenderer::detailScale)
+      .field("detailStrength", &MeshRenderer::detailStrength)
       .field("heightfieldResolution", &MeshRenderer::heightfieldResolution)
       .property<std::vector<float>>(
           "heights", [](const MeshRenderer& m) { return m.heights; },

@@ -3,6 +3,7 @@
 // prefab files; the platform renderer draws every enabled one on an active object.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -26,6 +27,16 @@ class MeshRenderer : public Component {
   float alpha = 1;                  ///< opacity in [0, 1]; below 1 draws blended after opaque
   bool water = false;               ///< drawn as a translucent, gently shimmering water surface
   bool castShadows = true;          ///< casts a shadow from the main light
+  /// Base-colour texture (asset path under assets/, e.g. "textures/materials/grass.png"),
+  /// multiplied by `color`; empty: plain colour. It is laid on each face along the face's
+  /// main axis in the object's own metres, so a stretched box shows square texels.
+  std::string texture;
+  float textureScale = 4;  ///< metres one repeat of `texture` covers, > 0
+  /// Grey detail texture laid over the base at `detailScale`, brightening above mid grey and
+  /// darkening below it, so that a large surface breaks up at a distance; empty: none.
+  std::string detailTexture;
+  float detailScale = 23;      ///< metres one repeat of `detailTexture` covers, > 0
+  float detailStrength = 0.5f; ///< how much the detail texture changes the colour, 0..1
   int heightfieldResolution = 0;    ///< samples per side of `heights` (Heightfield only), >= 2
   std::vector<float> heights;       ///< row-major heights in metres before the object's y scale
 

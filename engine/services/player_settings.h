@@ -1,5 +1,5 @@
 // The player's own machine settings that the game's options screens change: music and
-// effects volume, fullscreen, UI scale and the player's key bindings. Game code cannot reach
+// effects volume, fullscreen, UI scale, graphics quality and the player's key bindings. Game code cannot reach
 // the platform layer, so it reads and changes them here; the program fills them from the
 // machine settings file at start and listens for changes to apply and save them.
 #pragma once
@@ -17,6 +17,9 @@ struct PlayerSettingsValues {
   float effectsVolume = 1;  ///< 0..1, scales every other source
   bool fullscreen = true;   ///< borderless fullscreen (windowed otherwise)
   float uiScale = 1;        ///< multiplier on every canvas' scale, kMinUiScale..kMaxUiScale
+  /// Graphics quality: true draws the costly parts (multisampled edges, wide soft shadow
+  /// edges, detail textures, clouds); false keeps the frame as cheap as the plain look.
+  bool highQuality = true;
   bool keyHints = true;     ///< the desktop's key-hint strip is shown
   nlohmann::json bindings;  ///< the player's controls over assets/input.json (InputBindings form); null: none
 };

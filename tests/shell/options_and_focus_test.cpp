@@ -99,7 +99,7 @@ TEST_F(Options, ControlsAreListedAndRemappedUnlessTheKeyIsTaken) {
   EXPECT_TRUE(eng::PlayerSettings::values().bindings.is_null());
 }
 
-TEST_F(Options, VolumesFullscreenAndScaleReachTheSettingsAndTheMixer) {
+TEST_F(Options, VolumesFullscreenScaleAndGraphicsReachTheSettingsAndTheMixer) {
   eng::PlayerSettingsValues seen;
   int changes = 0;
   eng::PlayerSettings::setListener([&](const eng::PlayerSettingsValues& v) { seen = v, ++changes; });
@@ -115,7 +115,14 @@ TEST_F(Options, VolumesFullscreenAndScaleReachTheSettingsAndTheMixer) {
   EXPECT_FLOAT_EQ(seen.uiScale, eng::PlayerSettings::kMaxUiScale) << "held to its range";
   EXPECT_EQ(m.UiScaleText->text, "150%");
   EXPECT_FLOAT_EQ(seen.musicVolume, 0.25f);
-  EXPECT_GE(changes, 4);
+  const bool high = eng::PlayerSettings::values().highQuality;
+  ASSERT_TRUE(click("Canvas/OptionsPanel/Box/Graphics"));
+  EXPECT_EQ(seen.highQuality, !high);
+  EXPECT_EQ(m.GraphicsText->text, high ? "Graphics: Low" : "Graphics: High");
+  ASSERT_TRUE(click("Canvas/OptionsPanel/Box/Graphics"));
+  EXPECT_EQ(seen.highQuality, high);
+  EXPECT_EQ(m.GraphicsText->text, high ? "Graphics: High" : "Graphics: Low");
+  EXPECT_GE(changes, 6);
   eng::PlayerSettings::setListener({});
 }
 

@@ -14,10 +14,13 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/platform/machine_settings.h"
+#include "engine/platform/material_atlas.h"
 #include "engine/platform/primitive_mesh.h"
 #include "engine/platform/screenshot.h"
 #include "engine/platform/sdl_input.h"
+#include "engine/platform/screenshot.h"
 #include "engine/platform/sdl_mixer.h"
+#include "engine/scene/asset_database.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/world_fixture.h"
 
@@ -273,6 +276,107 @@ TEST_F(Settings, AbsurdWindowSizesAndPlacesFallBackToTheirDefaults) {
     EXPECT_FALSE(s.fullscreen) << "the other fields are kept";
     EXPECT_FLOAT_EQ(s.volume, 0.5f);
   }
+}
+
+// The graphics quality is "high" or "low"; anything else in the file keeps "high" with an
+// error naming the file, and leaves the file's other fields alone.
+TEST_F(Settings, GraphicsQualityIsHighOrLowAndAnythingElseKeepsHigh) {
+  const std::string path = MachineSettings::defaultPath();
+  fs::create_directories(fs::path(path).parent_path());
+  EXPECT_EQ(MachineSettings::load(path).quality, "high") << "the default with no file";
+  MachineSettings s;
+  s.quality = "low";
+  ASSERT_TRUE(s.save(path));
+  EXPECT_EQ(MachineSettings::load(path).quality, "low");
+  for (const char* value : {"\"ultra\"", "0", "\"LOW\"", "null", "[\"low\"]"}) {
+    SCOPED_TRACE(value);
+    std::ofstream(path) << "{\"volume\": 0.5, \"quality\": " << value << "}";
+    Log::clear();
+    MachineSettings back = MachineSettings::load(path);
+    EXPECT_EQ(back.quality, "high");
+    EXPECT_FLOAT_EQ(back.volume, 0.5f);
+    ASSERT_FALSE(Log::lines().empty());
+    EXPECT_NE(Log::lines().back().text.find("quality"), std::string::npos) << Log::lines().back().text;
+    EXPECT_NE(Log::lines().back().text.find(path), std::string::npos);
+  }
+}
+
+// Material textures share one array: one layer per distinct path, every layer at the
+// array's size, and a texture that cannot be used draws as plain colour with one error.
+class Atlas : public test::World {
+ protected:
+  test::TempDir assets{"robodig-atlas"};
+  void SetUp() override {
+    test::World::SetUp();
+    AssetDatabase::setRoot(assets.string());
+  }
+  void TearDown() override {
+    AssetDatabase::setRoot(ROBODIG_SOURCE_ASSETS);
+    test::World::TearDown();
+  }
+  // A w x h PNG whose texel (x, y) is (x, y, 7, 255).
+  void png(const std::string& name, int w, int h) {
+    PixelImage img{w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4)};
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint8_t* p = &img.pixels[(size_t(y) * size_t(w) + size_t(x)) * 4];
+        p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = 7, p[3] = 255;
+      }
+    fs::create_directories((assets / name).parent_path());
+    ASSERT_TRUE(Screenshot::writePng(img, (assets / name).string()));
+  }
+  static int errors() {
+    int n = 0;
+    for (auto& l : Log::lines()) n += l.text.find("material texture") != std::string::npos;
+    return n;
+  }
+};
+
+TEST_F(Atlas, OneLayerPerTextureEachResampledToTheArraySize) {
+  png("a.png", MaterialAtlas::kSide, MaterialAtlas::kSide);
+  png("small.png", 4, 2);
+  MaterialAtlas atlas;
+  EXPECT_EQ(atlas.layerOf(""), -1);
+  EXPECT_EQ(atlas.layerOf("a.png"), 0);
+  EXPECT_EQ(atlas.layerOf("small.png"), 1);
+  EXPECT_EQ(atlas.layerOf("a.png"), 0) << "the same path, the same layer";
+  EXPECT_EQ(atlas.takeNew(), (std::vector<int>{0, 1}));
+  EXPECT_TRUE(atlas.takeNew().empty()) << "each layer is handed over once";
+  const int side = MaterialAtlas::kSide;
+  for (int layer : {0, 1}) ASSERT_EQ(atlas.pixels(layer).size(), size_t(side) * size_t(side) * 4);
+  auto texel = [&](int layer, int x, int y) { return &atlas.pixels(layer)[(size_t(y) * size_t(side) + size_t(x)) * 4]; };
+  EXPECT_EQ(texel(0, 200, 13)[0], 200);
+  EXPECT_EQ(texel(0, 200, 13)[1], 13);
+  // 4 x 2 stretched over 256 x 256: each source texel covers a 64 x 128 block.
+  for (auto [x, y, sx, sy] : {std::array{0, 0, 0, 0}, {63, 127, 0, 0}, {64, 128, 1, 1}, {255, 255, 3, 1}}) {
+    SCOPED_TRACE(testing::Message() << x << "," << y);
+    EXPECT_EQ(texel(1, x, y)[0], sx);
+    EXPECT_EQ(texel(1, x, y)[1], sy);
+    EXPECT_EQ(texel(1, x, y)[2], 7);
+  }
+}
+
+TEST_F(Atlas, AnUnusableTextureIsReportedOnceAndTheAtlasHasALimit) {
+  assets.write("broken.png", "not a png");
+  MaterialAtlas atlas;
+  Log::clear();
+  EXPECT_EQ(atlas.layerOf("broken.png"), -1);
+  EXPECT_EQ(atlas.layerOf("missing.png"), -1);
+  EXPECT_EQ(atlas.layerOf("broken.png"), -1);
+  EXPECT_EQ(atlas.layerOf("../outside.png"), -1);
+  EXPECT_EQ(errors(), 3) << "once per path";
+  EXPECT_EQ(atlas.layerCount(), 0);
+  for (auto& l : Log::lines()) {
+    if (l.text.find("missing.png") == std::string::npos) continue;
+    EXPECT_NE(l.text.find("is not drawn"), std::string::npos) << l.text;
+  }
+
+  for (int i = 0; i <= MaterialAtlas::kMaxLayers; ++i) png("t" + std::to_string(i) + ".png", 2, 2);
+  for (int i = 0; i < MaterialAtlas::kMaxLayers; ++i) EXPECT_EQ(atlas.layerOf("t" + std::to_string(i) + ".png"), i);
+  Log::clear();
+  EXPECT_EQ(atlas.layerOf("t" + std::to_string(MaterialAtlas::kMaxLayers) + ".png"), -1);
+  EXPECT_EQ(errors(), 1);
+  EXPECT_EQ(atlas.layerCount(), MaterialAtlas::kMaxLayers);
 }
 
 TEST(SdlInput, KeysPointerAndTilt) {
