@@ -24,6 +24,7 @@
 #include "engine/core/process.h"
 #include "engine/core/reflection_path.h"
 #include "engine/core/transform.h"
+#include "engine/core/user_folders.h"
 #include "engine/core/world.h"
 #include "engine/input/replay.h"
 #include "engine/platform/sdl_mixer.h"
@@ -211,9 +212,9 @@ bool inspect(World& world, const Options& o, int& done) {
 // The log's folder: beside the saves of --save-dir (a run of its own), else the state folder.
 static std::string logFolder(const Options& o) {
   if (!o.saveDir.empty()) return o.saveDir;
-  if (const char* x = std::getenv("XDG_STATE_HOME"); x && x[0] == '/') return std::string(x) + "/robodig";
-  if (const char* h = std::getenv("HOME"); h && h[0] == '/') return std::string(h) + "/.local/state/robodig";
-  return "";
+  // The base-directory rules, with the password database's home when $HOME is unset.
+  const std::string base = baseFolder("XDG_STATE_HOME", ".local/state");
+  return base.empty() ? std::string() : base + "/robodig";
 }
 
 int run(const Options& o) {

@@ -105,6 +105,9 @@ Result<TempFile> createTempBeside(const std::string& target, unsigned mode) {
 Result<std::vector<uint8_t>> readBinaryFile(const std::string& path, uint64_t maxBytes, const std::string& name,
                                             std::string_view what) {
   const std::string the = std::string(" the ") + std::string(what);
+  // A FIFO or a device at an asset's path would block the open or never end: files only.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return Error{name + ":" + the + " is not a regular file"};
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return Error{name + ": cannot open" + the};
   const std::streamoff size = in.tellg();

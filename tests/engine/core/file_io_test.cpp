@@ -1,7 +1,9 @@
 #include "engine/core/file_io.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/support/temp_dir.h"
@@ -19,6 +21,9 @@ TEST(ReadBinaryFile, ReadsUpToItsCapAndNamesTheFileInEveryError) {
   dir.write("over_cap.bin", atCap + "y");
   dir.write("empty.bin", "");
   dir.write("small.bin", std::string("\0\x01\xff", 3));
+  // A FIFO with no writer would block the open for ever; a folder never reads.
+  ASSERT_EQ(::mkfifo((dir / "pipe.wav").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "folder.wav");
 
   struct Case {
     const char* file;
@@ -31,6 +36,8 @@ TEST(ReadBinaryFile, ReadsUpToItsCapAndNamesTheFileInEveryError) {
       {"small.bin", 3, nullptr},
       {"over_cap.bin", 0, "sounds/x.wav: the sound file is larger than 3 MB"},
       {"missing.bin", 0, "sounds/x.wav: cannot open the sound file"},
+      {"pipe.wav", 0, "sounds/x.wav: the sound file is not a regular file"},
+      {"folder.wav", 0, "sounds/x.wav: the sound file is not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
