@@ -15,6 +15,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "bench/fight_loop.h"
 #include "bench/game_bindings.h"
 #include "enemies/emplacement_health.h"
 #include "enemies/enemy_script.h"
@@ -72,32 +73,9 @@ void fight(benchmark::State& state, int level, bool army) {
     world->input().keyDown(Key::F);
     world->input().keyDown(Key::B);
     state.ResumeTiming();
-    const float t0 = world->time().time;
-    const auto w0 = std::chrono::steady_clock::now();
-    for (int f = 0; f < frames; ++f) {
-      game::GameManager::Instance().playerhealthamount = 1;  // under fire, never beaten
-      if (f % 300 == 0) {
-        world->input().keyDown(Key::X);
-        world->step();
-        world->input().keyUp(Key::X);
-      }
-      world->step();
-    }
-    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
-    gameSeconds += world->time().time - t0;
+    bench::runFight(*world, frames, gameSeconds, wallSeconds);
     state.PauseTiming();
-    // The excavator's own shots (the ones its form in play fired; the army's carry their
-    // shooters too) over one more second.
-    std::unordered_set<ObjectId> fired;
-    for (int f = 0; f < 60; ++f) {
-      world->step();
-      // Launchers name the root of their shooter's hierarchy: the player's rig.
-      GameObject* form = game::activePlayerForm(*world);
-      GameObject* excavator = form ? &form->transform().root()->gameObject() : nullptr;
-      for (game::Damage* d : world->findObjectsOfType<game::Damage>())
-        if (excavator && d->Owner.get() == excavator) fired.insert(d->id());
-    }
-    playerShots += fired.size();
+    playerShots += bench::countShots(*world).players;
     walkers = int(world->findObjectsOfType<game::EnemyScript>().size());
     world.reset();
     state.ResumeTiming();

@@ -19,6 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "bench/fight_loop.h"
 #include "bench/game_bindings.h"
 #include "enemies/enemy_script.h"
 #include "engine/core/process.h"
@@ -61,38 +62,11 @@ void busiestLevel(benchmark::State& state) {
     world->input().keyDown(Key::F);
     world->input().keyDown(Key::B);
     state.ResumeTiming();
-    const float t0 = world->time().time;
-    const auto w0 = std::chrono::steady_clock::now();
-    for (int f = 0; f < frames; ++f) {
-      // Health and magazines kept up, so the fight never ends.
-      game::GameManager::Instance().playerhealthamount = 1;
-      if (f % 300 == 0) {
-        world->input().keyDown(Key::X);
-        world->step();
-        world->input().keyUp(Key::X);
-      }
-      world->step();
-    }
-    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
-    gameSeconds += world->time().time - t0;
+    bench::runFight(*world, frames, gameSeconds, wallSeconds);
     state.PauseTiming();
-    // What is in the air, looked at over one more second outside the timing: every shot, and
-    // the player's own (the ones the form in play fired: the walkers' and gunmen's carry their
-    // shooters too).
-    std::unordered_set<ObjectId> fired;
-    for (int f = 0; f < 60; ++f) {
-      world->step();
-      size_t n = 0;
-      // Launchers name the root of their shooter's hierarchy: the player's rig.
-      GameObject* form = game::activePlayerForm(*world);
-      GameObject* excavator = form ? &form->transform().root()->gameObject() : nullptr;
-      for (game::Damage* d : world->findObjectsOfType<game::Damage>()) {
-        ++n;
-        if (excavator && d->Owner.get() == excavator) fired.insert(d->id());
-      }
-      mostShots = std::max(mostShots, n);
-    }
-    playerShots += fired.size();
+    const bench::ShotCount shots = bench::countShots(*world);
+    mostShots = std::max(mostShots, shots.most);
+    playerShots += shots.players;
     enemies = world->findObjectsOfType<game::EnemyScript>().size();
     bodies = world->findObjectsOfType<Rigidbody>().size();
     colliders = world->findObjectsOfType<Collider>().size();
