@@ -8,6 +8,7 @@
 #include "enemies/patrol_route.h"
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
+#include "tests/enemies/route_builder.h"
 #include "tests/support/world_fixture.h"
 #include "weapons/shoot_guide_missile.h"
 
@@ -33,14 +34,7 @@ class Heli : public eng::test::World {
     return h;
   }
   PatrolRoute& route(std::vector<eng::Vec3> points, bool pingPong = false) {
-    eng::GameObject& r = make("Route");
-    PatrolRoute* pr = r.addComponent<PatrolRoute>();
-    pr->pingPong = pingPong;
-    for (size_t i = 0; i < points.size(); ++i) {
-      eng::GameObject& p = make("P" + std::to_string(i), points[i], &r);
-      pr->patrolPoints.emplace_back(p.addComponent<PatrolPoint>());
-    }
-    return *pr;
+    return test::makeRoute(world, points, pingPong);
   }
   // The fight mode alone, in `state`, the player at `target`.
   eng::GameObject& fighter(eng::Vec3 at, State state, eng::Vec3 target = {0, 0, 0}) {

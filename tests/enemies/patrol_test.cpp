@@ -13,6 +13,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
+#include "tests/enemies/route_builder.h"
 #include "tests/support/world_fixture.h"
 #include "weapons/damage.h"
 #include "weapons/shoot_bullet.h"
@@ -23,14 +24,7 @@ namespace {
 class Patrol : public eng::test::World {
  protected:
   PatrolRoute& route(std::vector<eng::Vec3> points, bool pingPong = false) {
-    eng::GameObject& r = make("Route");
-    PatrolRoute* pr = r.addComponent<PatrolRoute>();
-    pr->pingPong = pingPong;
-    for (size_t i = 0; i < points.size(); ++i) {
-      eng::GameObject& p = make("P" + std::to_string(i), points[i], &r);
-      pr->patrolPoints.emplace_back(p.addComponent<PatrolPoint>());
-    }
-    return *pr;
+    return test::makeRoute(world, points, pingPong);
   }
   PatrolMoveController& follower(PatrolRoute& r, eng::Vec3 at, float yaw = 0) {
     eng::GameObject& truck = make("Truck", at);
