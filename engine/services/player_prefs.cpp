@@ -168,41 +168,45 @@ enum class ReadOutcome { Missing, Read, Failed, Unusable };
 
 constexpr size_t kMaxStoreBytes = size_t(16) << 20;  // a store holds a few keys; anything larger is damage
 
-ReadOutcome readFile(const std::string& path, std::string& out, std::string& why) {
+// What reading a candidate file gave: its text, or why there is none.
+struct FileRead {
+  ReadOutcome outcome = ReadOutcome::Missing;
+  std::string text;
+  std::string why;  ///< for Failed and Unusable
+};
+
+FileRead readFile(const std::string& path) {
   // Non-blocking: a FIFO put at the name must not stop the game.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
-    if (errno == ENOENT) return ReadOutcome::Missing;
-    why = errnoText(errno);
-    return ReadOutcome::Failed;
+    if (errno == ENOENT) return {};
+    return {ReadOutcome::Failed, "", errnoText(errno)};
   }
   struct stat st{};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     // A folder is not moved: the save that must replace it fails and says so.
-    why = errnoText(EISDIR);
     ::close(fd);
-    return ReadOutcome::Failed;
+    return {ReadOutcome::Failed, "", errnoText(EISDIR)};
   }
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > kMaxStoreBytes) {
-    why = S_ISREG(st.st_mode) ? "the file is far too large for a store" : "it is not a regular file";
     ::close(fd);
-    return ReadOutcome::Unusable;
+    return {ReadOutcome::Unusable, "", S_ISREG(st.st_mode) ? "the file is far too large for a store" : "it is not a regular file"};
   }
-  out.clear();
+  FileRead r{ReadOutcome::Read, "", ""};
   char buf[8192];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      why = errnoText(errno);
+      const int err = errno;
       ::close(fd);
-      return ReadOutcome::Failed;
+      return {ReadOutcome::Failed, "", errnoText(err)};
     }
     if (n == 0) break;
-    out.append(buf, size_t(n));
+    r.text.append(buf, size_t(n));
   }
   ::close(fd);
-  return ReadOutcome::Read;
+  return r;
 }
 
 // Moves a damaged file out of the way under a name that says when and why; false when the
@@ -219,8 +223,8 @@ bool setAside(const std::string& path) {
 
 // Reads one candidate file. A damaged one is logged and set aside.
 std::optional<Store> tryLoad(const std::string& path) {
-  std::string text, why;
-  switch (readFile(path, text, why)) {
+  auto [outcome, text, why] = readFile(path);
+  switch (outcome) {
     case ReadOutcome::Missing:
       return std::nullopt;
     case ReadOutcome::Failed:
@@ -388,8 +392,8 @@ std::optional<SaveError> syncFolder(const std::string& dir) {
 // Keeps the store now on disk as the backup, when it is a good one. A damaged store is moved
 // aside instead so that the rename that follows cannot destroy it.
 std::optional<SaveError> backUpCurrent(const std::string& main) {
-  std::string text, why;
-  switch (readFile(main, text, why)) {
+  auto [outcome, text, why] = readFile(main);
+  switch (outcome) {
     case ReadOutcome::Missing:
       return std::nullopt;
     case ReadOutcome::Failed:
