@@ -43,19 +43,12 @@ void fight(benchmark::State& state, int level, bool army) {
   size_t playerShots = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    resetProcess();
-    auto world = std::make_unique<World>(12345);
-    world->setFrameTime(1.f / 60);
-    if (Status s = bench::applyGameBindings(world->input()); !s) state.SkipWithError(s.error().c_str());
-    game::GameManager::Instance().CurrentLevel = level;
-    if (Status s = SceneManager::of(*world).loadNow(3); !s) state.SkipWithError(s.error().c_str());
-    world->step();
-    Ui::of(*world).click("Canvas/InstructionPanel/CloseButton");
-    world->step();
-    for (game::EnemyScript* e : world->findObjectsOfType<game::EnemyScript>()) {
-      e->health = 1e9f;
-      e->maxRange = 1e6f;
+    auto started = bench::startFight(level);
+    if (!started) {
+      state.SkipWithError(started.error().c_str());
+      return;
     }
+    std::unique_ptr<World> world = std::move(started.value());
     units = 0;
     for (game::EmplacementHealth* h : world->findObjectsOfType<game::EmplacementHealth>()) {
       h->health = 1e9f;

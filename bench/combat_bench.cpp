@@ -45,19 +45,12 @@ void busiestLevel(benchmark::State& state) {
   size_t mostShots = 0, playerShots = 0, enemies = 0, bodies = 0, colliders = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    resetProcess();
-    auto world = std::make_unique<World>(12345);
-    world->setFrameTime(1.f / 60);
-    if (Status s = bench::applyGameBindings(world->input()); !s) state.SkipWithError(s.error().c_str());
-    game::GameManager::Instance().CurrentLevel = 6;
-    if (Status s = SceneManager::of(*world).loadNow(3); !s) state.SkipWithError(s.error().c_str());
-    world->step();
-    Ui::of(*world).click("Canvas/InstructionPanel/CloseButton");
-    world->step();
-    for (game::EnemyScript* e : world->findObjectsOfType<game::EnemyScript>()) {
-      e->health = 1e9f;
-      e->maxRange = 1e6f;  // they come to the excavator, which stays put
+    auto started = bench::startFight(6);
+    if (!started) {
+      state.SkipWithError(started.error().c_str());
+      return;
     }
+    std::unique_ptr<World> world = std::move(started.value());
     world->stepFrames(900);  // the walkers come up
     world->input().keyDown(Key::F);
     world->input().keyDown(Key::B);

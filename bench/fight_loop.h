@@ -5,7 +5,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <unordered_set>
+
+#include "bench/game_bindings.h"
+#include "enemies/enemy_script.h"
+#include "engine/core/process.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/ui.h"
 
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -15,6 +22,25 @@
 #include "weapons/damage.h"
 
 namespace bench {
+
+/// A fresh World at 1/60 s frames with the game's controls, gameplay level `level` started
+/// and its mission panel closed, every walker unkillable and coming; an error says why not.
+inline eng::Result<std::unique_ptr<eng::World>> startFight(int level) {
+  eng::resetProcess();
+  auto world = std::make_unique<eng::World>(12345);
+  world->setFrameTime(1.f / 60);
+  if (eng::Status s = applyGameBindings(world->input()); !s) return eng::Error{s.error()};
+  game::GameManager::Instance().CurrentLevel = level;
+  if (eng::Status s = eng::SceneManager::of(*world).loadNow(3); !s) return eng::Error{s.error()};
+  world->step();
+  eng::Ui::of(*world).click("Canvas/InstructionPanel/CloseButton");
+  world->step();
+  for (game::EnemyScript* e : world->findObjectsOfType<game::EnemyScript>()) {
+    e->health = 1e9f;
+    e->maxRange = 1e6f;  // they come to the excavator, which stays put
+  }
+  return world;
+}
 
 /// Steps `frames` timed frames of the fight and adds their game and wall seconds.
 inline void runFight(eng::World& w, int frames, double& gameSeconds, double& wallSeconds) {

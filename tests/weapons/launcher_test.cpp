@@ -30,6 +30,18 @@ namespace {
 
 class Launcher : public eng::test::World {
  protected:
+  /// How many shells are out, and the widest any flies off the gun's axis (x or y over z).
+  std::pair<int, float> scatter() {
+    float widest = 0;
+    int n = 0;
+    for (eng::GameObject* g : world.liveObjects()) {
+      if (g->name != "Shell(Clone)") continue;
+      ++n;
+      const eng::Vec3 d = g->transform().forward();
+      widest = std::max({widest, std::abs(d.x / d.z), std::abs(d.y / d.z)});
+    }
+    return {n, widest};
+  }
   Launcher() {
     eng::Screen::set(1280, 720);
     // Templates live in the prefab container, as the shipped projectiles do.
@@ -269,14 +281,7 @@ TEST_F(Launcher, TheGunsShotsScatterWithinItsSpread) {
     gun->SetTriggerState(true);
     stepSeconds(3);
     gun->SetTriggerState(false);
-    float widest = 0;
-    int n = 0;
-    for (eng::GameObject* g : world.liveObjects()) {
-      if (g->name != "Shell(Clone)") continue;
-      ++n;
-      const eng::Vec3 d = g->transform().forward();
-      widest = std::max({widest, std::abs(d.x / d.z), std::abs(d.y / d.z)});
-    }
+    const auto [n, widest] = scatter();
     EXPECT_GE(n, 10);
     if (spread == 0) {
       EXPECT_LT(widest, 1e-5f) << "straight along the gun";
@@ -304,14 +309,7 @@ TEST_F(Launcher, AVolleyScattersEachPairWithinItsSpread) {
                       &make("MR", {1, 1, 0}, &l.gameObject()).transform()};
     stepSeconds(1);  // past the first fire interval
     l.Shoot();
-    float widest = 0;
-    int n = 0;
-    for (eng::GameObject* g : world.liveObjects()) {
-      if (g->name != "Shell(Clone)") continue;
-      ++n;
-      const eng::Vec3 d = g->transform().forward();
-      widest = std::max({widest, std::abs(d.x / d.z), std::abs(d.y / d.z)});
-    }
+    const auto [n, widest] = scatter();
     EXPECT_EQ(n, 40) << "20 volleys of two";
     if (spread == 0) {
       EXPECT_LT(widest, 1e-5f);
