@@ -158,6 +158,7 @@ void BM_BusiestLevelView(benchmark::State& state) {
   timeFrames(state, stage, world);
   state.counters["meshes"] = stage.renderer->stats().meshes;
   state.counters["draw_calls"] = stage.renderer->stats().drawCalls;
+  state.counters["lights"] = stage.renderer->stats().lights;
 }
 BENCHMARK(BM_BusiestLevelView)->ArgName("quality")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/platform/instance_lights.h"
 #include "engine/platform/material_atlas.h"
 #include "engine/platform/primitive_mesh.h"
 #include "engine/platform/scene_shaders.h"
@@ -25,7 +26,6 @@
 #include "engine/scene/scene_settings.h"
 
 namespace eng {
-
 namespace {
 
 // 1024 texels over the 80 m shadow box is about 8 cm each, softened by the 4-tap filter;
@@ -69,7 +69,7 @@ struct Instance {
   Vec4 color;
   Vec4 emissive;   // w = 1 for water
   Vec4 material;   // base layer + 1 (0: none), 1 / its metres, detail layer + 1, 1 / its metres
-  Vec4 material2;  // detail strength
+  Vec4 material2;  // detail strength, the lamps that reach it (InstanceLights: packed, count)
 };
 constexpr int kInstanceVec4s = int(sizeof(Instance) / sizeof(Vec4));
 
@@ -80,6 +80,10 @@ struct GpuMesh {
 };
 
 // Radius of the sphere around each primitive, before scale (Heightfield: never culled).
+// Ends of the distance bands the opaque meshes are drawn in, metres from the eye to an
+// object's nearest side; the last takes everything.
+constexpr float kDepthBands[] = {15.f, 40.f, 1e30f};
+
 constexpr float kBoundingRadius[7] = {0.867f, 0.5f, 1.0f, 1.119f, 0.708f, 7.072f, 0};
 
 // The six planes of a view-projection's clip volume, for sphere tests.
@@ -160,6 +164,12 @@ struct GlRenderer::Impl {
   GLuint instanceVbo = 0, emptyVao = 0, spriteVao = 0, spriteVbo = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
   GLuint materialTex = 0;  // texture array, one layer per MaterialAtlas layer
+  // Two ways of reading the one array: base colours (twice anisotropic on high, so the
+  // ground's lines stay sharp toward the horizon; four times looks the same and costs a
+  // rasteriser on the CPU a third of the frame more) and detail layers (plain trilinear:
+  // grime and broad patches carry no fine lines that anisotropy would keep).
+  GLuint baseSampler = 0, detailSampler = 0;
+  int samplerQuality = -1;  // the quality the samplers are set for
   int materialLayers = 0;  // layers allocated in materialTex
   MaterialAtlas atlas;
   GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
@@ -241,7 +251,7 @@ struct GlRenderer::Impl {
   bool softwareRaster = false;
 
   // Uploads the atlas layers loaded since the last frame, growing the array when needed.
-  void syncMaterials(bool anisotropic) {
+  void syncMaterials() {
     std::vector<int> fresh = atlas.takeNew();
     if (fresh.empty()) return;
     const int side = MaterialAtlas::kSide;
@@ -252,12 +262,6 @@ struct GlRenderer::Impl {
       glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_SRGB8_ALPHA8, side, side, MaterialAtlas::kMaxLayers, 0, GL_RGBA,
                    GL_UNSIGNED_BYTE, nullptr);
       materialLayers = MaterialAtlas::kMaxLayers;
-      glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
-      glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
-      if (anisotropic && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
-        glTexParameterf(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_ANISOTROPY_EXT, 4.f);
       fresh.clear();
       for (int i = 0; i < atlas.layerCount(); ++i) fresh.push_back(i);
     }
@@ -269,12 +273,49 @@ struct GlRenderer::Impl {
     glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
   }
 
+  // Sets how the material array is read for `high` quality; a change of quality takes
+  // effect on the next frame.
+  void setSamplers(bool high) {
+    if (!baseSampler) {
+      glGenSamplers(1, &baseSampler);
+      glGenSamplers(1, &detailSampler);
+      for (GLuint smp : {baseSampler, detailSampler}) {
+        glSamplerParameteri(smp, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glSamplerParameteri(smp, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(smp, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(smp, GL_TEXTURE_WRAP_T, GL_REPEAT);
+      }
+    }
+    if (samplerQuality == int(high)) return;
+    samplerQuality = int(high);
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
+      glSamplerParameterf(baseSampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, high ? 2.f : 1.f);
+  }
+
   // The material of one renderer as its instance carries it.
   Vec4 material(const MeshRenderer& r, Vec4& extra) {
     const int base = atlas.layerOf(r.texture), detail = atlas.layerOf(r.detailTexture);
     auto repeat = [](float metres) { return metres > 1e-3f ? 1.f / metres : 1.f; };
     extra = Vec4(clamp01(r.detailStrength), 0, 0, 0);
     return {float(base + 1), repeat(r.textureScale), float(detail + 1), repeat(r.detailScale)};
+  }
+
+  // Orders `list` by `dist`, nearest first (the two stay paired).
+  std::vector<uint32_t> order;
+  std::vector<Instance> sorted;
+  void sortNearFirst(std::vector<Instance>& list, std::vector<float>& dist) {
+    order.resize(list.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return dist[a] < dist[b]; });
+    sorted.clear();
+    std::vector<float> d;
+    d.reserve(dist.size());
+    for (uint32_t i : order) {
+      sorted.push_back(list[i]);
+      d.push_back(dist[i]);
+    }
+    list.swap(sorted);
+    dist.swap(d);
   }
 
   void drawInstances(const GpuMesh& g, const Instance* data, size_t n, RenderStats& st) {
@@ -350,6 +391,8 @@ GlRenderer::~GlRenderer() {
   glDeleteFramebuffers(1, &m.shadowFbo);
   glDeleteTextures(1, &m.shadowTex);
   glDeleteTextures(1, &m.materialTex);
+  if (m.baseSampler) glDeleteSamplers(1, &m.baseSampler);
+  if (m.detailSampler) glDeleteSamplers(1, &m.detailSampler);
   m.dropMsaa();
   for (GLuint p : {m.meshProg, m.shadowProg, m.skyProg, m.spriteProg}) glDeleteProgram(p);
 }
@@ -401,9 +444,26 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
   }
   Frustum camFrustum(viewProj), lightFrustum(lightViewProj);
 
+  // The lamps nearest the eye light this view; each object carries those that reach it.
+  Vec4 lampPos[Light::kMaxLocal], lampCol[Light::kMaxLocal];
+  Vec3 lampDir[Light::kMaxLocal];
+  int localCount = 0;
+  for (Light* l : Light::nearest(world, eye, 8 * Light::kMaxLocal)) {
+    if (localCount == Light::kMaxLocal) break;
+    if (!camFrustum.touches(l->transform().position(), l->range)) continue;
+    lampPos[localCount] = Vec4(l->transform().position(), l->range);
+    const float halfCos = std::cos(glm::radians(std::clamp(l->spotAngle, 1.f, 179.f) * 0.5f));
+    lampCol[localCount] = Vec4(linear(l->color) * l->intensity, l->type == LightType::Spot ? halfCos : -2.f);
+    lampDir[localCount] = glm::normalize(l->transform().forward());
+    ++localCount;
+  }
+  static_assert(Light::kMaxLocal <= InstanceLights::kMax);
+  const Vec2 allLamps = InstanceLights::all(localCount);
+
   // Gather mesh renderers: opaque instances per primitive (seen by the camera, and casting
   // into the shadow box), the rest sorted later. Heightfields are never culled.
   std::array<std::vector<Instance>, 7> opaque, casters;
+  std::array<std::vector<float>, 7> opaqueDist;  // distance of each opaque instance from the eye
   struct Blended {
     float dist;
     Primitive prim;
@@ -424,6 +484,7 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
         m.upload(g, PrimitiveMesh::heightfield(*r));
         g.version = r->heightsVersion();
       }
+      in.material2 = Vec4(in.material2.x, allLamps, 0);
       if (in.color.a >= 1 && !r->water) {
         fields.push_back({r, in});
         continue;
@@ -434,12 +495,20 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
         std::max({glm::length(Vec3(in.model[0])), glm::length(Vec3(in.model[1])), glm::length(Vec3(in.model[2]))});
     float bound = r->mesh == Primitive::Heightfield ? 1e9f : kBoundingRadius[size_t(r->mesh)] * scale;
     bool seen = camFrustum.touches(centre, bound);
+    if (r->mesh != Primitive::Heightfield) {
+      // The water's surface rises a few centimetres above its mesh as it waves.
+      const Vec2 lamps = InstanceLights::reaching(lampPos, localCount, centre, bound + (r->water ? 0.1f : 0.f));
+      in.material2 = Vec4(in.material2.x, lamps, 0);
+    }
     if (in.color.a < 1 || r->water) {
       if (seen) blended.push_back({glm::distance(eye, centre), r->mesh, r, in});
       continue;
     }
     if (r->mesh == Primitive::Heightfield) continue;
-    if (seen) opaque[size_t(r->mesh)].push_back(in);
+    if (seen) {
+      opaque[size_t(r->mesh)].push_back(in);
+      opaqueDist[size_t(r->mesh)].push_back(glm::distance(eye, centre) - bound);
+    }
     if (shadows && r->castShadows && lightFrustum.touches(centre, bound)) casters[size_t(r->mesh)].push_back(in);
   }
 
@@ -462,7 +531,8 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
   }
-  m.syncMaterials(high);
+  m.syncMaterials();
+  m.setSamplers(high);
 
   // Opaque meshes.
   glEnable(GL_CULL_FACE);
@@ -485,38 +555,40 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
   glUniform3fv(glGetUniformLocation(mp, "uFog"), 1, &fog[0]);
   glUniform1i(glGetUniformLocation(mp, "uShadows"), shadows ? 1 : 0);
   {
-    // The lamps nearest the eye light this view.
-    std::vector<Light*> local;
-    for (Light* l : Light::nearest(world, eye, 8 * Light::kMaxLocal))
-      if (int(local.size()) < Light::kMaxLocal && camFrustum.touches(l->transform().position(), l->range))
-        local.push_back(l);
-    Vec4 pos[Light::kMaxLocal], col[Light::kMaxLocal];
-    Vec3 dir[Light::kMaxLocal];
-    for (size_t i = 0; i < local.size(); ++i) {
-      const Light& l = *local[i];
-      pos[i] = Vec4(l.transform().position(), l.range);
-      const float halfCos = std::cos(glm::radians(std::clamp(l.spotAngle, 1.f, 179.f) * 0.5f));
-      col[i] = Vec4(linear(l.color) * l.intensity, l.type == LightType::Spot ? halfCos : -2.f);
-      dir[i] = glm::normalize(l.transform().forward());
-    }
-    const GLsizei n = GLsizei(local.size());
+    const GLsizei n = GLsizei(localCount);
     glUniform1i(glGetUniformLocation(mp, "uLocalCount"), n);
     if (n) {
-      glUniform4fv(glGetUniformLocation(mp, "uLocalPos"), n, &pos[0][0]);
-      glUniform4fv(glGetUniformLocation(mp, "uLocalColor"), n, &col[0][0]);
-      glUniform3fv(glGetUniformLocation(mp, "uLocalDir"), n, &dir[0][0]);
+      glUniform4fv(glGetUniformLocation(mp, "uLocalPos"), n, &lampPos[0][0]);
+      glUniform4fv(glGetUniformLocation(mp, "uLocalColor"), n, &lampCol[0][0]);
+      glUniform3fv(glGetUniformLocation(mp, "uLocalDir"), n, &lampDir[0][0]);
     }
-    stats_.lights = int(local.size());
+    stats_.lights = localCount;
   }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, m.shadowTex);
   glUniform1i(glGetUniformLocation(mp, "uShadowMap"), 0);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D_ARRAY, m.materialTex);
+  glBindSampler(1, m.baseSampler);
   glUniform1i(glGetUniformLocation(mp, "uMaterials"), 1);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, m.materialTex);
+  glBindSampler(2, m.detailSampler);
+  glUniform1i(glGetUniformLocation(mp, "uDetails"), 2);
   glActiveTexture(GL_TEXTURE0);
-  for (int p = 0; p < 6; ++p)
-    m.drawInstances(m.prims[size_t(p)], opaque[size_t(p)].data(), opaque[size_t(p)].size(), stats_);
+  // Near to far, so that the depth test turns away hidden pixels before they are shaded: each
+  // primitive's instances sorted by distance and drawn in bands, every primitive's near band
+  // before any far one; the ground last, behind nearly everything.
+  for (int p = 0; p < 6; ++p) m.sortNearFirst(opaque[size_t(p)], opaqueDist[size_t(p)]);
+  std::array<size_t, 6> next{};
+  for (float bandEnd : kDepthBands)
+    for (int p = 0; p < 6; ++p) {
+      const std::vector<float>& d = opaqueDist[size_t(p)];
+      size_t from = next[size_t(p)], to = from;
+      while (to < d.size() && d[to] < bandEnd) ++to;
+      m.drawInstances(m.prims[size_t(p)], opaque[size_t(p)].data() + from, to - from, stats_);
+      next[size_t(p)] = to;
+    }
   for (auto& [r, in] : fields) m.drawInstances(m.fields[r->id()], &in, 1, stats_);
 
   // Sky, after the opaque meshes so that only the pixels they leave open are shaded.
@@ -651,6 +723,8 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
   glDisable(GL_BLEND);
   glBindVertexArray(0);
   glUseProgram(0);
+  glBindSampler(1, 0);
+  glBindSampler(2, 0);
   if (msaa) {
     // Resolve the smoothed view into the window, where the UI is drawn over it.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m.msaaFbo);

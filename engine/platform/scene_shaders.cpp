@@ -12,7 +12,7 @@ layout(location = 5) in vec4 aM3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aEmissive;
 layout(location = 8) in vec4 aMaterial;   // base layer + 1, 1 / its metres, detail layer + 1, 1 / its metres
-layout(location = 9) in vec4 aMaterial2;  // detail strength
+layout(location = 9) in vec4 aMaterial2;  // detail strength, lamp indices (3 bits each), lamp count
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uTime;
@@ -25,6 +25,7 @@ out vec4 vEmissive;
 out vec4 vShadow;
 flat out vec4 vMaterial;
 flat out float vDetailStrength;
+flat out vec2 vLamps;
 void main() {
   mat4 model = mat4(aM0, aM1, aM2, aM3);
   vec4 world = model * vec4(aPos, 1.0);
@@ -42,6 +43,7 @@ void main() {
   vEmissive = vec4(aEmissive.rgb * aEmissive.rgb, aEmissive.w);
   vMaterial = aMaterial;
   vDetailStrength = aMaterial2.x;
+  vLamps = aMaterial2.yz;
   vShadow = uLightViewProj * world;
   gl_Position = uViewProj * world;
 }
@@ -57,6 +59,7 @@ in vec4 vEmissive;
 in vec4 vShadow;
 flat in vec4 vMaterial;
 flat in float vDetailStrength;
+flat in vec2 vLamps;        // this object's lamps: their indices, 3 bits each, and their count
 uniform vec3 uLightDir;     // direction the light travels
 uniform vec3 uLightColor;   // linear
 uniform vec3 uSkyUp;        // ambient from above and from below, linear
@@ -66,7 +69,8 @@ uniform vec3 uFogColor;     // linear
 uniform vec3 uFog;          // density, start, end
 uniform int uFogMode;       // 0 none, 1 linear + exp blend, 2 smooth from start to end
 uniform sampler2DShadow uShadowMap;
-uniform sampler2DArray uMaterials;
+uniform sampler2DArray uMaterials;  // base colours
+uniform sampler2DArray uDetails;    // the same layers, read for detail
 uniform int uShadows;
 uniform int uQuality;       // 0 low, 1 high
 uniform float uTime;
@@ -79,7 +83,10 @@ uniform vec3 uLocalDir[8];
 out vec4 fragColor;
 vec3 localLight(vec3 n) {
   vec3 sum = vec3(0.0);
-  for (int i = 0; i < uLocalCount; ++i) {
+  int lamps = int(vLamps.x);
+  int count = min(int(vLamps.y), uLocalCount);
+  for (int j = 0; j < count; ++j) {
+    int i = (lamps >> (3 * j)) & 7;
     vec3 toLight = uLocalPos[i].xyz - vWorld;
     float d = length(toLight);
     float range = uLocalPos[i].w;
@@ -109,10 +116,20 @@ float shadowFactor(vec3 n) {
   vec2 texel = vec2(1.0 / 1024.0);
   float s = 0.0;
   if (uQuality == 1) {
-    // 3 x 3 filtered taps a texel and a half apart: a soft edge about 30 cm wide.
-    for (int y = -1; y <= 1; ++y)
-      for (int x = -1; x <= 1; ++x)
+    // 3 x 3 filtered taps a texel and a half apart: a soft edge about 30 cm wide. The centre
+    // and the corners come first: where they agree the pixel lies wholly in light or wholly
+    // in shadow (a gap between them is narrower than a texel), so the edges' four taps are
+    // taken only near a shadow's edge.
+    float c = texture(uShadowMap, vec3(p.xy, p.z - bias));
+    for (int y = -1; y <= 1; y += 2)
+      for (int x = -1; x <= 1; x += 2)
         s += texture(uShadowMap, vec3(p.xy + vec2(x, y) * 1.5 * texel, p.z - bias));
+    if ((s == 0.0 && c == 0.0) || (s == 4.0 && c == 1.0)) return c;
+    s += c;
+    s += texture(uShadowMap, vec3(p.xy + vec2(-1.5, 0.0) * texel, p.z - bias));
+    s += texture(uShadowMap, vec3(p.xy + vec2(1.5, 0.0) * texel, p.z - bias));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.0, -1.5) * texel, p.z - bias));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.0, 1.5) * texel, p.z - bias));
     return s / 9.0;
   }
   s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - bias));
@@ -139,8 +156,8 @@ void main() {
     if (uQuality == 1 && vMaterial.z > 0.5) {
       // Grime at the detail scale and broad light and dark patches at four and a half times
       // it: a repeat of the base texture never lines up with either.
-      float d1 = texture(uMaterials, vec3(uv * vMaterial.w, vMaterial.z - 1.0)).r;
-      float d2 = texture(uMaterials, vec3(uv * vMaterial.w * 0.221 + 0.37, vMaterial.z - 1.0)).r;
+      float d1 = texture(uDetails, vec3(uv * vMaterial.w, vMaterial.z - 1.0)).r;
+      float d2 = texture(uDetails, vec3(uv * vMaterial.w * 0.221 + 0.37, vMaterial.z - 1.0)).r;
       float d = pow(d1, 0.4545) * pow(d2, 0.4545) * 4.0;
       albedo *= mix(1.0, d, vDetailStrength);
     }
