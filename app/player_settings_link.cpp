@@ -14,6 +14,7 @@ PlayerSettingsLink::PlayerSettingsLink(eng::MachineSettings& settings, std::stri
   v.fullscreen = window ? window->fullscreen() : settings.fullscreen;
   v.uiScale = settings.uiScale;
   v.highQuality = settings.quality != "low";
+  v.renderScale = settings.renderScale;
   v.keyHints = settings.keyHints;
   v.bindings = settings.bindings;
   eng::PlayerSettings::load(v);
@@ -28,6 +29,7 @@ PlayerSettingsLink::PlayerSettingsLink(eng::MachineSettings& settings, std::stri
     settings.fullscreen = nv.fullscreen;
     settings.uiScale = nv.uiScale;
     settings.quality = nv.highQuality ? "high" : "low";
+    settings.renderScale = nv.renderScale;
     settings.keyHints = nv.keyHints;
     settings.bindings = nv.bindings;
     if (!persist) return;

@@ -117,6 +117,7 @@ Status WindowedView::draw(World& world, float dt, double realTime, const std::st
   Window& win = *window_;
   int w = win.drawableWidth(), h = win.drawableHeight();
   renderer_->setQuality(PlayerSettings::values().highQuality ? RenderQuality::High : RenderQuality::Low);
+  renderer_->setRenderScale(PlayerSettings::values().renderScale);
   renderer_->draw(world, w, h, world.time().unscaledTime);
   painter_->begin(w, h, win.uiScale(), dt);
   uiDrawer_->draw(world);

@@ -170,6 +170,7 @@ void OptionsMenu::refresh() {
   if (EffectsSlider) EffectsSlider->setValueWithoutNotify(v.effectsVolume);
   if (FullscreenText) FullscreenText->text = std::string("Fullscreen: ") + (v.fullscreen ? "On" : "Off");
   if (GraphicsText) GraphicsText->text = std::string("Graphics: ") + (v.highQuality ? "High" : "Low");
+  if (RenderScaleText) RenderScaleText->text = "3D view: " + std::to_string(int(std::lround(v.renderScale * 100))) + "%";
   if (UiScaleText) UiScaleText->text = std::to_string(int(std::lround(v.uiScale * 100))) + "%";
   eng::InputBindings b = eng::InputBindings::of(world().input());
   for (size_t i = 0; i < rows_.size() && i < entries_.size(); ++i) {
@@ -204,6 +205,18 @@ void OptionsMenu::ToggleFullscreen() {
 void OptionsMenu::ToggleGraphics() {
   eng::PlayerSettingsValues s = eng::PlayerSettings::values();
   s.highQuality = !s.highQuality;
+  eng::PlayerSettings::change(s);
+  refresh();
+}
+
+void OptionsMenu::CycleRenderScale() {
+  eng::PlayerSettingsValues s = eng::PlayerSettings::values();
+  // The next step down (a value between steps from the file goes to the step below it);
+  // from the smallest back to full size.
+  const float step = 0.25f, least = eng::PlayerSettings::kMinRenderScale;
+  s.renderScale = s.renderScale > least + 1e-3f
+                      ? std::max(least, std::ceil((s.renderScale - step) / step - 1e-3f) * step)
+                      : 1.f;
   eng::PlayerSettings::change(s);
   refresh();
 }
@@ -307,6 +320,7 @@ void OptionsMenu::describe(eng::Describe<OptionsMenu>& d) {
       .field("FullscreenText", &OptionsMenu::FullscreenText)
       .field("UiScaleText", &OptionsMenu::UiScaleText)
       .field("GraphicsText", &OptionsMenu::GraphicsText)
+      .field("RenderScaleText", &OptionsMenu::RenderScaleText)
       .field("BindingRowTemplate", &OptionsMenu::BindingRowTemplate)
       .field("BindingList", &OptionsMenu::BindingList)
       .field("Message", &OptionsMenu::Message)
@@ -318,6 +332,7 @@ void OptionsMenu::describe(eng::Describe<OptionsMenu>& d) {
       .method("OnEffectsChanged", &OptionsMenu::OnEffectsChanged)
       .method("ToggleFullscreen", &OptionsMenu::ToggleFullscreen)
       .method("ToggleGraphics", &OptionsMenu::ToggleGraphics)
+      .method("CycleRenderScale", &OptionsMenu::CycleRenderScale)
       .method("UiScaleUp", &OptionsMenu::UiScaleUp)
       .method("UiScaleDown", &OptionsMenu::UiScaleDown)
       .method("ResetBindings", &OptionsMenu::ResetBindings)

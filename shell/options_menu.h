@@ -25,6 +25,7 @@ class OptionsMenu : public eng::Behaviour {
   eng::Ref<eng::Text> FullscreenText;            ///< label of the fullscreen button
   eng::Ref<eng::Text> UiScaleText;               ///< shows the UI scale in percent
   eng::Ref<eng::Text> GraphicsText;              ///< shows "Graphics: High" or "Graphics: Low"
+  eng::Ref<eng::Text> RenderScaleText;           ///< shows "3D view: 100%" (75%, 50%)
   eng::Ref<eng::GameObject> BindingRowTemplate;  ///< inactive row: "Name" text, "Key" button with a "Label" text
   eng::Ref<eng::Transform> BindingList;          ///< parent of the rows (a rectangle they are laid out in)
   eng::Ref<eng::Text> Message;                   ///< capture prompt and conflict message
@@ -43,6 +44,8 @@ class OptionsMenu : public eng::Behaviour {
   void ToggleFullscreen();
   /// Switches the graphics quality between high and low.
   void ToggleGraphics();
+  /// Steps the 3D view's render scale down, 100% to 75% to 50% and back to 100%.
+  void CycleRenderScale();
   void UiScaleUp();
   void UiScaleDown();
   /// Back to the game's own controls (assets/input.json).

@@ -11,10 +11,12 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/platform/frustum.h"
 #include "engine/platform/instance_lights.h"
 #include "engine/platform/material_atlas.h"
 #include "engine/platform/primitive_mesh.h"
 #include "engine/platform/scene_shaders.h"
+#include "engine/platform/view_target.h"
 #include "engine/render/camera.h"
 #include "engine/render/lens_flare.h"
 #include "engine/render/light.h"
@@ -86,25 +88,6 @@ constexpr float kDepthBands[] = {15.f, 40.f, 1e30f};
 
 constexpr float kBoundingRadius[7] = {0.867f, 0.5f, 1.0f, 1.119f, 0.708f, 7.072f, 0};
 
-// The six planes of a view-projection's clip volume, for sphere tests.
-struct Frustum {
-  Vec4 planes[6];
-  explicit Frustum(const Mat4& m) {
-    auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-    Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-    Vec4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-    for (int i = 0; i < 6; ++i) {
-      float len = glm::length(Vec3(p[i]));
-      planes[i] = len > 0 ? p[i] / len : Vec4(0, 0, 0, 1);
-    }
-  }
-  bool touches(Vec3 c, float radius) const {
-    for (const Vec4& p : planes)
-      if (glm::dot(Vec3(p), c) + p.w < -radius) return false;
-    return true;
-  }
-};
-
 struct SpriteVertex {
   Vec3 pos;
   Vec2 uv;
@@ -172,8 +155,6 @@ struct GlRenderer::Impl {
   int samplerQuality = -1;  // the quality the samplers are set for
   int materialLayers = 0;  // layers allocated in materialTex
   MaterialAtlas atlas;
-  GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
-  int msaaWidth = 0, msaaHeight = 0;
   std::array<GpuMesh, 7> prims;
   std::unordered_map<ObjectId, GpuMesh> fields;  // heightfields by renderer id
   std::vector<Instance> instances;
@@ -208,44 +189,7 @@ struct GlRenderer::Impl {
     g.count = GLsizei(m.indices.size());
   }
 
-  void dropMsaa() {
-    if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
-    if (msaaColor) glDeleteRenderbuffers(1, &msaaColor);
-    if (msaaDepth) glDeleteRenderbuffers(1, &msaaDepth);
-    msaaFbo = msaaColor = msaaDepth = 0;
-    msaaWidth = msaaHeight = 0;
-  }
-
-  // A multisampled colour and depth target of the view's size; false when the driver
-  // cannot make one (the view is then drawn straight into the window, without smoothing).
-  bool bindMsaa(int width, int height, int samples) {
-    if (msaaFbo && (msaaWidth != width || msaaHeight != height)) dropMsaa();
-    if (!msaaFbo) {
-      glGenFramebuffers(1, &msaaFbo);
-      glGenRenderbuffers(1, &msaaColor);
-      glGenRenderbuffers(1, &msaaDepth);
-      glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-      glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
-      glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
-      msaaWidth = width;
-      msaaHeight = height;
-      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        logError("renderer: no multisampled target of " + std::to_string(width) + " x " + std::to_string(height) +
-                 "; drawing without smoothing");
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        dropMsaa();
-        msaaFailed = true;
-        return false;
-      }
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
-    return true;
-  }
-  bool msaaFailed = false;
+  ViewTarget msaaView, scaledView;
   // A rasteriser on the CPU shades every sample of a multisampled target on its own, which
   // costs it some twenty times the frame; it draws high quality without multisampling.
   bool softwareRaster = false;
@@ -393,20 +337,30 @@ GlRenderer::~GlRenderer() {
   glDeleteTextures(1, &m.materialTex);
   if (m.baseSampler) glDeleteSamplers(1, &m.baseSampler);
   if (m.detailSampler) glDeleteSamplers(1, &m.detailSampler);
-  m.dropMsaa();
+  m.msaaView.drop();
+  m.scaledView.drop();
   for (GLuint p : {m.meshProg, m.shadowProg, m.skyProg, m.spriteProg}) glDeleteProgram(p);
 }
 
-void GlRenderer::draw(World& world, int width, int height, float time) {
+void GlRenderer::setRenderScale(float s) { renderScale_ = std::isfinite(s) ? std::clamp(s, 0.5f, 1.f) : 1.f; }
+
+void GlRenderer::draw(World& world, int windowWidth, int windowHeight, float time) {
   Impl& m = *impl_;
   stats_ = {};
-  Camera::setScreenSize(width, height);
+  Camera::setScreenSize(windowWidth, windowHeight);
   const SceneSettingsData& scene = SceneSettings::of(world).data;
   Camera* cam = Camera::rendering(world);
   ParticleSimulator::of(world).markDrawn();
   const bool high = quality_ == RenderQuality::High;
-  const bool msaa = cam && high && !m.softwareRaster && !m.msaaFailed && m.bindMsaa(width, height, 4);
-  const GLuint target = msaa ? m.msaaFbo : 0;
+  // The view's own size: the window's, or less at a render scale below 1.
+  const int width = std::max(1, int(std::lround(float(windowWidth) * renderScale_)));
+  const int height = std::max(1, int(std::lround(float(windowHeight) * renderScale_)));
+  const bool scaled =
+      cam && (width != windowWidth || height != windowHeight) && m.scaledView.bind(width, height, 0, "render scale");
+  const GLuint viewTarget = scaled ? m.scaledView.fbo() : 0;
+  const bool msaa = cam && high && !m.softwareRaster && m.msaaView.bind(width, height, 4, "multisampled");
+  const GLuint target = msaa ? m.msaaView.fbo() : viewTarget;
+  if (!msaa) glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
   Color bg = cam ? cam->backgroundColor : scene.skyColor;
@@ -693,16 +647,16 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
   glDisable(GL_DEPTH_TEST);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   float dt = world.time().unscaledDeltaTime;
-  Mat4 screen = glm::ortho(0.f, float(width), 0.f, float(height));
+  Mat4 screen = glm::ortho(0.f, float(windowWidth), 0.f, float(windowHeight));
   for (LensFlare* f : world.findObjectsOfType<LensFlare>()) {
     Vec3 at = f->directional ? eye - f->transform().forward() * (cam->farClipPlane * 0.9f) : f->transform().position();
     Vec3 s = cam->worldToScreenPoint(at);
-    bool onScreen = s.z > 0 && s.x >= 0 && s.y >= 0 && s.x <= float(width) && s.y <= float(height);
+    bool onScreen = s.z > 0 && s.x >= 0 && s.y >= 0 && s.x <= float(windowWidth) && s.y <= float(windowHeight);
     f->fade(onScreen, dt);
     float k = f->visibility * f->brightness;
     if (k <= 0.001f || s.z <= 0) continue;
-    Vec2 p(s.x, s.y), c(float(width) * 0.5f, float(height) * 0.5f);
-    float unit = float(std::min(width, height));
+    Vec2 p(s.x, s.y), c(float(windowWidth) * 0.5f, float(windowHeight) * 0.5f);
+    float unit = float(std::min(windowWidth, windowHeight));
     const struct {
       float t, size, alpha;
     } parts[] = {{0, 0.5f, 0.5f},    {0, 0.12f, 0.9f},    {0.5f, 0.06f, 0.5f},
@@ -726,12 +680,19 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
   glBindSampler(1, 0);
   glBindSampler(2, 0);
   if (msaa) {
-    // Resolve the smoothed view into the window, where the UI is drawn over it.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.msaaFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // Resolve the smoothed view into the window (or the scaled view), where the UI is drawn over it.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.msaaView.fbo());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, viewTarget);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
+  if (scaled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.scaledView.fbo());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  glViewport(0, 0, windowWidth, windowHeight);
 }
 
 }  // namespace eng

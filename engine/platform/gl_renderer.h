@@ -47,6 +47,11 @@ class GlRenderer {
   /// Quality of the next frames (High by default).
   void setQuality(RenderQuality q) { quality_ = q; }
   RenderQuality quality() const { return quality_; }
+  /// Share of the window's width and height the 3D view is drawn at (0.5..1, 1 by default);
+  /// below 1 the view is stretched over the window smoothly, so a slow machine shades fewer
+  /// pixels while the UI drawn afterwards stays at full size.
+  void setRenderScale(float s);
+  float renderScale() const { return renderScale_; }
   /// Draws the world into the current framebuffer of `width` x `height` pixels. With no
   /// rendering camera only the background is cleared.
   void draw(World& world, int width, int height, float time);
@@ -57,6 +62,7 @@ class GlRenderer {
   std::unique_ptr<Impl> impl_;
   bool shadows_ = true;
   RenderQuality quality_ = RenderQuality::High;
+  float renderScale_ = 1;
   RenderStats stats_;
 };
 

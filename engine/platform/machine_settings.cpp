@@ -89,6 +89,7 @@ MachineSettings MachineSettings::load(const std::string& path) {
   get("musicVolume", s.musicVolume, -1e9, 1e9);
   get("effectsVolume", s.effectsVolume, -1e9, 1e9);
   get("uiScale", s.uiScale, -1e9, 1e9);
+  get("renderScale", s.renderScale, -1e9, 1e9);
   get("keyHints", s.keyHints, 0, 1);
   get("frameCap", s.frameCap, -kInt, kInt);
   if (auto q = j.find("quality"); q != j.end()) {
@@ -111,6 +112,7 @@ MachineSettings MachineSettings::load(const std::string& path) {
   s.musicVolume = std::clamp(s.musicVolume, 0.f, 1.f);
   s.effectsVolume = std::clamp(s.effectsVolume, 0.f, 1.f);
   s.uiScale = std::clamp(s.uiScale, 0.75f, 1.5f);
+  s.renderScale = std::clamp(s.renderScale, 0.5f, 1.f);
   s.frameCap = std::max(s.frameCap, 0);
   return s;
 }
@@ -129,6 +131,7 @@ Status MachineSettings::save(const std::string& path) const {
                       {"effectsVolume", effectsVolume},
                       {"uiScale", uiScale},
                       {"quality", quality},
+                      {"renderScale", renderScale},
                       {"keyHints", keyHints},
                       {"frameCap", frameCap}};
   if (bindings.is_object()) j["bindings"] = bindings;

@@ -25,6 +25,7 @@ struct MachineSettings {
   float effectsVolume = 1;       ///< every other source, 0..1 (options screen)
   float uiScale = 1;             ///< multiplier on the UI's size, 0.75..1.5 (options screen)
   std::string quality = "high";  ///< graphics quality, "high" or "low" (options screen)
+  float renderScale = 1;         ///< share of the window's width and height the 3D view is drawn at, 0.5..1 (options screen)
   bool keyHints = true;          ///< the desktop's key-hint strip is shown (its key toggles it)
   int frameCap = 0;              ///< frames per second when the game sets no target; 0: display pace
   nlohmann::json bindings;       ///< the player's own controls over assets/input.json (InputBindings form); null: none

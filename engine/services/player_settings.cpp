@@ -33,6 +33,7 @@ PlayerSettingsValues PlayerSettings::clamped(PlayerSettingsValues v) {
   v.musicVolume = clampOr(v.musicVolume, 0, 1, 1);
   v.effectsVolume = clampOr(v.effectsVolume, 0, 1, 1);
   v.uiScale = clampOr(v.uiScale, kMinUiScale, kMaxUiScale, 1);
+  v.renderScale = clampOr(v.renderScale, kMinRenderScale, 1, 1);
   if (!v.bindings.is_object()) v.bindings = nullptr;
   return v;
 }

@@ -20,6 +20,9 @@ struct PlayerSettingsValues {
   /// Graphics quality: true draws the costly parts (multisampled edges, wide soft shadow
   /// edges, detail textures, clouds); false keeps the frame as cheap as the plain look.
   bool highQuality = true;
+  /// Share of the window's width and height the 3D view is drawn at before it is stretched
+  /// over the window, kMinRenderScale..1: a slow machine draws fewer pixels, the UI stays sharp.
+  float renderScale = 1;
   bool keyHints = true;     ///< the desktop's key-hint strip is shown
   nlohmann::json bindings;  ///< the player's controls over assets/input.json (InputBindings form); null: none
 };
@@ -29,6 +32,7 @@ class PlayerSettings {
  public:
   static constexpr float kMinUiScale = 0.75f;
   static constexpr float kMaxUiScale = 1.5f;
+  static constexpr float kMinRenderScale = 0.5f;
 
   /// The current values (defaults until the program loads its file).
   static const PlayerSettingsValues& values();

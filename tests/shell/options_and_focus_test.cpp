@@ -126,6 +126,29 @@ TEST_F(Options, VolumesFullscreenScaleAndGraphicsReachTheSettingsAndTheMixer) {
   eng::PlayerSettings::setListener({});
 }
 
+// The 3D view's scale steps down from full size to three quarters and a half and back, shown
+// beside the quality and handed on to be applied and saved; a scale between the steps (from
+// the file) goes to the step below it.
+TEST_F(Options, TheRenderScaleStepsDownAndWrapsToFullSize) {
+  std::vector<float> seen;
+  eng::PlayerSettings::setListener([&](const eng::PlayerSettingsValues& v) { seen.push_back(v.renderScale); });
+  OptionsMenu& m = open();
+  EXPECT_EQ(m.RenderScaleText->text, "3D view: 100%");
+  for (const char* shown : {"3D view: 75%", "3D view: 50%", "3D view: 100%"}) {
+    ASSERT_TRUE(click("Canvas/OptionsPanel/Box/RenderScale"));
+    EXPECT_EQ(m.RenderScaleText->text, shown);
+  }
+  EXPECT_EQ(seen, (std::vector<float>{0.75f, 0.5f, 1.f}));
+  eng::PlayerSettingsValues v = eng::PlayerSettings::values();
+  v.renderScale = 0.9f;
+  eng::PlayerSettings::load(v);
+  ASSERT_TRUE(click("Canvas/OptionsPanel/Box/RenderScale"));
+  EXPECT_FLOAT_EQ(seen.back(), 0.75f);
+  v.renderScale = 1;
+  eng::PlayerSettings::load(v);
+  eng::PlayerSettings::setListener({});
+}
+
 TEST_F(Options, ArrowsMoveTheFocusEnterPressesAndEscapeGoesBack) {
   loadScene(1);
   auto* nav = world.findObjectOfType<MenuNavigator>();
