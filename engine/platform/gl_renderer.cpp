@@ -11,7 +11,9 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/platform/frame_air.h"
 #include "engine/platform/frustum.h"
+#include "engine/platform/ground_tiles.h"
 #include "engine/platform/instance_lights.h"
 #include "engine/platform/material_atlas.h"
 #include "engine/platform/primitive_mesh.h"
@@ -85,6 +87,8 @@ struct GpuMesh {
 // Ends of the distance bands the opaque meshes are drawn in, metres from the eye to an
 // object's nearest side; the last takes everything.
 constexpr float kDepthBands[] = {15.f, 40.f, 1e30f};
+// Radius past which an object counts as ground or wall rather than a thing in the view, metres.
+constexpr float kLargeBound = 30.f;
 
 constexpr float kBoundingRadius[7] = {0.867f, 0.5f, 1.0f, 1.119f, 0.708f, 7.072f, 0};
 
@@ -95,47 +99,7 @@ struct SpriteVertex {
 };
 
 Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
-// A designer's colour in linear light, as the shaders light it (gamma 2).
-Vec3 linear(Vec3 c) { return glm::max(c, Vec3(0)) * glm::max(c, Vec3(0)); }
-Vec3 linear(Color c) { return linear(rgb(c)); }
-
-// The sky and the air of one frame, in linear light: from the level's Sky, or made from the
-// scene's sky colour and fog when it has none.
-struct Air {
-  Vec3 zenith, horizon, ground, cloudColor, fogColor;
-  float sunCos = 1, cloudCover = 0, fogDensity = 0, fogStart = 0, fogEnd = 1, groundHeight = 0;
-  int fogMode = 0;  // as the shaders': 0 none, 1 the scene's linear + exp, 2 the Sky's smooth fog
-  bool farLand = false;
-};
-
-Air airOf(const Sky* sky, const SceneSettingsData& scene) {
-  Air a;
-  if (sky) {
-    a.zenith = linear(sky->zenith);
-    a.horizon = linear(sky->horizon);
-    a.ground = linear(sky->ground);
-    a.cloudColor = linear(sky->cloudColor);
-    a.cloudCover = clamp01(sky->cloudCover);
-    a.sunCos = std::cos(glm::radians(std::clamp(sky->sunSize, 0.05f, 30.f) * 0.5f));
-    a.fogMode = 2;
-    a.fogColor = a.horizon;
-    a.fogStart = std::max(0.f, sky->fogStart);
-    a.fogEnd = std::max(a.fogStart + 1.f, sky->fogEnd);
-    a.farLand = true;
-    return a;
-  }
-  Vec3 s = rgb(scene.skyColor);
-  a.horizon = linear(scene.fog.enabled ? glm::mix(s, rgb(scene.fog.color), 0.7f) : glm::mix(s, Vec3(1), 0.35f));
-  a.zenith = linear(s * 0.75f);
-  a.ground = a.horizon * 0.3f;
-  a.sunCos = std::cos(glm::radians(1.2f));
-  a.fogMode = scene.fog.enabled ? 1 : 0;
-  a.fogColor = linear(scene.fog.color);
-  a.fogDensity = scene.fog.density;
-  a.fogStart = scene.fog.start;
-  a.fogEnd = scene.fog.end;
-  return a;
-}
+Vec3 linear(Color c) { return FrameAir::linear(rgb(c)); }
 
 // Normalised hue of a colour (its brightest channel at 1), for tinting the ambient light.
 Vec3 tint(Vec3 c) { return c / std::max({c.r, c.g, c.b, 1e-4f}); }
@@ -156,6 +120,7 @@ struct GlRenderer::Impl {
   int materialLayers = 0;  // layers allocated in materialTex
   MaterialAtlas atlas;
   std::array<GpuMesh, 7> prims;
+  GpuMesh groundTiles;  // the Plane cut into tiles (GroundTiles), for large grounds under lamps
   std::unordered_map<ObjectId, GpuMesh> fields;  // heightfields by renderer id
   std::vector<Instance> instances;
   std::vector<SpriteVertex> sprites;
@@ -262,12 +227,15 @@ struct GlRenderer::Impl {
     dist.swap(d);
   }
 
-  void drawInstances(const GpuMesh& g, const Instance* data, size_t n, RenderStats& st) {
+  // Draws `n` instances of `g`, or of its `count` indices from index `first`.
+  void drawInstances(const GpuMesh& g, const Instance* data, size_t n, RenderStats& st, uint32_t first = 0,
+                     GLsizei count = 0) {
     if (!n || !g.count) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(Instance)), data, GL_STREAM_DRAW);
     glBindVertexArray(g.vao);
-    glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, GLsizei(n));
+    glDrawElementsInstanced(GL_TRIANGLES, count ? count : g.count, GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(size_t(first) * sizeof(uint32_t)), GLsizei(n));
     st.drawCalls++;
   }
 };
@@ -286,6 +254,7 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
   glGenBuffers(1, &m.instanceVbo);
   glGenVertexArrays(1, &m.emptyVao);
   for (int p = 0; p < 6; ++p) m.upload(m.prims[size_t(p)], PrimitiveMesh::get(Primitive(p)));
+  m.upload(m.groundTiles, GroundTiles::mesh());
 
   glGenVertexArrays(1, &m.spriteVao);
   glGenBuffers(1, &m.spriteVbo);
@@ -327,6 +296,7 @@ GlRenderer::~GlRenderer() {
   };
   for (auto& g : m.prims)
     if (g.vao) drop(g);
+  drop(m.groundTiles);
   for (auto& [id, g] : m.fields) drop(g);
   glDeleteBuffers(1, &m.instanceVbo);
   glDeleteBuffers(1, &m.spriteVbo);
@@ -368,7 +338,7 @@ void GlRenderer::draw(World& world, int windowWidth, int windowHeight, float tim
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!cam) return;
   const Sky* skyLook = Sky::active(world);
-  const Air air = airOf(skyLook, scene);
+  const FrameAir air = FrameAir::of(skyLook, scene);
 
   Mat4 view = cam->viewMatrix(), proj = cam->projectionMatrix(), viewProj = proj * view;
   Vec3 eye = cam->transform().position();
@@ -404,6 +374,8 @@ void GlRenderer::draw(World& world, int windowWidth, int windowHeight, float tim
   int localCount = 0;
   for (Light* l : Light::nearest(world, eye, 8 * Light::kMaxLocal)) {
     if (localCount == Light::kMaxLocal) break;
+    // A lamp that gives no light (a storm's flash between strikes) takes no place.
+    if (l->intensity <= 0 || glm::dot(rgb(l->color), Vec3(1)) <= 0) continue;
     if (!camFrustum.touches(l->transform().position(), l->range)) continue;
     lampPos[localCount] = Vec4(l->transform().position(), l->range);
     const float halfCos = std::cos(glm::radians(std::clamp(l->spotAngle, 1.f, 179.f) * 0.5f));
@@ -426,6 +398,7 @@ void GlRenderer::draw(World& world, int windowWidth, int windowHeight, float tim
   };
   std::vector<Blended> blended;
   std::vector<std::pair<const MeshRenderer*, Instance>> fields;
+  std::vector<Instance> grounds;  // large planes drawn in tiles, each with its own lamps
   for (MeshRenderer* r : world.findObjectsOfType<MeshRenderer>()) {
     Instance in{r->transform().localToWorldMatrix(),
                 Vec4(r->color.r, r->color.g, r->color.b, r->color.a * clamp01(r->alpha)),
@@ -459,9 +432,12 @@ void GlRenderer::draw(World& world, int windowWidth, int windowHeight, float tim
       continue;
     }
     if (r->mesh == Primitive::Heightfield) continue;
-    if (seen) {
+    if (seen && r->mesh == Primitive::Plane && bound > kLargeBound && localCount > 0) {
+      grounds.push_back(in);
+    } else if (seen) {
+      // A ground or a wall larger than the bands lies behind most things: drawn last.
       opaque[size_t(r->mesh)].push_back(in);
-      opaqueDist[size_t(r->mesh)].push_back(glm::distance(eye, centre) - bound);
+      opaqueDist[size_t(r->mesh)].push_back(bound > kLargeBound ? 1e29f : glm::distance(eye, centre) - bound);
     }
     if (shadows && r->castShadows && lightFrustum.touches(centre, bound)) casters[size_t(r->mesh)].push_back(in);
   }
@@ -544,6 +520,11 @@ void GlRenderer::draw(World& world, int windowWidth, int windowHeight, float tim
       next[size_t(p)] = to;
     }
   for (auto& [r, in] : fields) m.drawInstances(m.fields[r->id()], &in, 1, stats_);
+  for (Instance in : grounds)
+    for (const GroundTiles::Run& run : GroundTiles::runs(in.model, lampPos, localCount)) {
+      in.material2 = Vec4(in.material2.x, run.lamps, 0);
+      m.drawInstances(m.groundTiles, &in, 1, stats_, run.first, GLsizei(run.count));
+    }
 
   // Sky, after the opaque meshes so that only the pixels they leave open are shaded.
   glDisable(GL_CULL_FACE);

@@ -1,6 +1,6 @@
 // Draws a World with OpenGL 3.3 core from its rendering camera: the level's Sky (or a gradient), every enabled
-// MeshRenderer of an active object (opaque ones instanced per primitive, translucent ones and
-// water sorted back to front), a shadow map from the main light, the scene's ambient light
+// MeshRenderer of an active object (opaque ones instanced per primitive and drawn near to far,
+// translucent ones and water sorted back to front), a shadow map from the main light, the scene's ambient light
 // and fog, the point and spot lights nearest the eye, particle billboards (stretched along
 // their motion when the effect asks) and lens-flare sprites. The program calls it once per frame
 // with a current GL context; 2D (UI and overlay) is drawn afterwards by the Painter. Meshes
