@@ -242,6 +242,7 @@ struct GlRenderer::Impl {
 
   // Uploads the atlas layers loaded since the last frame, growing the array when needed.
   void syncMaterials(bool anisotropic) {
+    atlas.refresh();
     std::vector<int> fresh = atlas.takeNew();
     if (fresh.empty()) return;
     const int side = MaterialAtlas::kSide;

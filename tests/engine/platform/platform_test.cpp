@@ -21,6 +21,7 @@
 #include "engine/platform/screenshot.h"
 #include "engine/platform/sdl_mixer.h"
 #include "engine/scene/asset_database.h"
+#include "engine/scene/live_reload.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/world_fixture.h"
 
@@ -314,13 +315,13 @@ class Atlas : public test::World {
     AssetDatabase::setRoot(ROBODIG_SOURCE_ASSETS);
     test::World::TearDown();
   }
-  // A w x h PNG whose texel (x, y) is (x, y, 7, 255).
-  void png(const std::string& name, int w, int h) {
+  // A w x h PNG whose texel (x, y) is (x, y, blue, 255).
+  void png(const std::string& name, int w, int h, uint8_t blue = 7) {
     PixelImage img{w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4)};
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         uint8_t* p = &img.pixels[(size_t(y) * size_t(w) + size_t(x)) * 4];
-        p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = 7, p[3] = 255;
+        p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = blue, p[3] = 255;
       }
     fs::create_directories((assets / name).parent_path());
     ASSERT_TRUE(Screenshot::writePng(img, (assets / name).string()));
@@ -377,6 +378,41 @@ TEST_F(Atlas, AnUnusableTextureIsReportedOnceAndTheAtlasHasALimit) {
   EXPECT_EQ(atlas.layerOf("t" + std::to_string(MaterialAtlas::kMaxLayers) + ".png"), -1);
   EXPECT_EQ(errors(), 1);
   EXPECT_EQ(atlas.layerCount(), MaterialAtlas::kMaxLayers);
+}
+
+// A material texture edited while the game runs is drawn with its new pixels: when live
+// editing replaces them in place, and when the asset cache was cleared (a scene rebuilt) so
+// the file is read again. Only the changed layer is handed over again.
+TEST_F(Atlas, ATextureEditedWhilePlayingIsCopiedAgain) {
+  png("a.png", 2, 2, 7);
+  png("b.png", 2, 2, 9);
+  MaterialAtlas atlas;
+  ASSERT_EQ(atlas.layerOf("a.png"), 0);
+  ASSERT_EQ(atlas.layerOf("b.png"), 1);
+  atlas.takeNew();
+  atlas.refresh();
+  EXPECT_TRUE(atlas.takeNew().empty()) << "nothing changed";
+
+  png("a.png", 2, 2, 50);
+  LiveReload live(world);
+  live.changed({"a.png"});
+  atlas.refresh();
+  EXPECT_EQ(atlas.takeNew(), (std::vector<int>{0}));
+  EXPECT_EQ(atlas.pixels(0)[2], 50);
+  EXPECT_EQ(atlas.pixels(1)[2], 9);
+
+  AssetDatabase::clear();
+  png("b.png", 2, 2, 60);
+  atlas.refresh();
+  EXPECT_EQ(atlas.takeNew(), (std::vector<int>{1}));
+  EXPECT_EQ(atlas.pixels(1)[2], 60);
+  EXPECT_EQ(atlas.layerOf("b.png"), 1) << "the same layer for the same path";
+
+  fs::remove(assets / "a.png");
+  AssetDatabase::clear();
+  atlas.refresh();
+  EXPECT_TRUE(atlas.takeNew().empty());
+  EXPECT_EQ(atlas.pixels(0)[2], 50) << "a texture that no longer loads keeps its last pixels";
 }
 
 TEST(SdlInput, KeysPointerAndTilt) {
