@@ -493,8 +493,10 @@ TEST(SdlInput, KeysPointerAndTilt) {
   e.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
   e.caxis.value = 30000;
   sdl.feed(e, in);
-  // Pressing the sticks: the robot's flight switch (T) and landing (Z).
-  for (Uint8 b : {Uint8(SDL_CONTROLLER_BUTTON_LEFTSTICK), Uint8(SDL_CONTROLLER_BUTTON_RIGHTSTICK)}) {
+  // Pressing the sticks: the robot's flight switch (T) and landing (Z); the direction pad's
+  // up and down: a weapon and reload in play, and their own keys for the menus.
+  for (Uint8 b : {Uint8(SDL_CONTROLLER_BUTTON_LEFTSTICK), Uint8(SDL_CONTROLLER_BUTTON_RIGHTSTICK),
+                  Uint8(SDL_CONTROLLER_BUTTON_DPAD_UP), Uint8(SDL_CONTROLLER_BUTTON_DPAD_DOWN)}) {
     SDL_Event p = {};
     p.type = SDL_CONTROLLERBUTTONDOWN;
     p.cbutton.button = b;
@@ -503,6 +505,12 @@ TEST(SdlInput, KeysPointerAndTilt) {
   in.sample(1.f / 60);
   EXPECT_TRUE(in.getKeyDown(Key::T));
   EXPECT_TRUE(in.getKeyDown(Key::Z));
+  EXPECT_TRUE(in.getKeyDown(Key::Alpha1));
+  EXPECT_TRUE(in.getKeyDown(Key::R));
+  EXPECT_TRUE(in.getKeyDown(Key::JoystickDpadUp));
+  EXPECT_TRUE(in.getKeyDown(Key::JoystickDpadDown));
+  EXPECT_FALSE(in.getKeyDown(Key::JoystickDpadLeft));
+  EXPECT_EQ(in.lastDevice(), InputDevice::Gamepad);
   EXPECT_TRUE(in.getButtonDown("Jump"));
   EXPECT_TRUE(in.getButtonDown("Fire"));
   EXPECT_NEAR(in.getAxisRaw("Vertical"), 1, 1e-3f);
