@@ -16,6 +16,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 #include <variant>
@@ -470,8 +471,9 @@ class Describe {
   /// A field whose value read from a file must pass `check`, which returns what is wrong with
   /// it ("must not be negative") or an empty text; a refused value is an error at the field
   /// and leaves the field as it was.
-  template <class V, class C>
-  Describe& field(std::string name, V C::*member, std::function<std::string(const V&)> check) {
+  template <class V, class C, class Check,
+            class = std::enable_if_t<std::is_invocable_r_v<std::string, Check, const V&>>>
+  Describe& field(std::string name, V C::*member, Check check) {
     field(name, member);
     FieldInfo* f = &info_.fields.back();
     for (auto& e : info_.fields)

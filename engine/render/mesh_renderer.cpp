@@ -57,8 +57,8 @@ void MeshRenderer::describe(Describe<MeshRenderer>& d) {
       .field("detailTexture", &MeshRenderer::detailTexture)
       .field("detailScale", &MeshRenderer::detailScale)
       .field("detailStrength", &MeshRenderer::detailStrength)
-      .field("bevel", &MeshRenderer::bevel, std::function<std::string(const float&)>(notNegative))
-      .field("thickness", &MeshRenderer::thickness, std::function<std::string(const float&)>(notNegative))
+      .field("bevel", &MeshRenderer::bevel, notNegative)
+      .field("thickness", &MeshRenderer::thickness, notNegative)
       .field("heightfieldResolution", &MeshRenderer::heightfieldResolution)
       .property<std::vector<float>>(
           "heights", [](const MeshRenderer& m) { return m.heights; },
