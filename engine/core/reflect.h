@@ -467,6 +467,25 @@ class Describe {
     return *this;
   }
 
+  /// A field whose value read from a file must pass `check`, which returns what is wrong with
+  /// it ("must not be negative") or an empty text; a refused value is an error at the field
+  /// and leaves the field as it was.
+  template <class V, class C>
+  Describe& field(std::string name, V C::*member, std::function<std::string(const V&)> check) {
+    field(name, member);
+    FieldInfo* f = &info_.fields.back();
+    for (auto& e : info_.fields)
+      if (e.name == name) f = &e;
+    f->read = [member, check](void* o, const Json& v, ReadContext& ctx, const std::string& ptr) -> Status {
+      V tmp = static_cast<T*>(o)->*member;
+      if (Status s = Codec<V>::read(v, tmp, ctx, ptr); !s) return s;
+      if (std::string why = check(tmp); !why.empty()) return Error{ptr + ": " + why};
+      static_cast<T*>(o)->*member = std::move(tmp);
+      return {};
+    };
+    return *this;
+  }
+
   /// A field read and written through accessors (a property with side effects).
   template <class V>
   Describe& property(std::string name, std::function<V(const T&)> get, std::function<void(T&, const V&)> set) {

@@ -69,9 +69,11 @@ struct Instance {
   Vec4 color;
   Vec4 emissive;   // w = 1 for water
   Vec4 material;   // base layer + 1 (0: none), 1 / its metres, detail layer + 1, 1 / its metres
-  Vec4 material2;  // detail strength
+  Vec4 material2;  // detail strength, bevel or thickness in metres (MeshRenderer::shapeOffset)
 };
 constexpr int kInstanceVec4s = int(sizeof(Instance) / sizeof(Vec4));
+// The vertex attribute after the instance's: MeshVertex::bevel.
+constexpr GLuint kBevelAttribute = GLuint(2 + kInstanceVec4s);
 
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
@@ -80,7 +82,8 @@ struct GpuMesh {
 };
 
 // Radius of the sphere around each primitive, before scale (Heightfield: never culled).
-constexpr float kBoundingRadius[7] = {0.867f, 0.5f, 1.0f, 1.119f, 0.708f, 7.072f, 0};
+constexpr float kBoundingRadius[kSharedPrimitiveCount] = {0.867f, 0.5f, 1.0f, 1.119f, 0.708f, 7.072f,
+                                                           0.867f, 0.867f, 1.119f, 0.708f};
 
 // The six planes of a view-projection's clip volume, for sphere tests.
 struct Frustum {
@@ -164,7 +167,7 @@ struct GlRenderer::Impl {
   MaterialAtlas atlas;
   GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
   int msaaWidth = 0, msaaHeight = 0;
-  std::array<GpuMesh, 7> prims;
+  std::array<GpuMesh, kSharedPrimitiveCount> prims;
   std::unordered_map<ObjectId, GpuMesh> fields;  // heightfields by renderer id
   std::vector<Instance> instances;
   std::vector<SpriteVertex> sprites;
@@ -183,6 +186,9 @@ struct GlRenderer::Impl {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(sizeof(Vec3)));
+    glEnableVertexAttribArray(kBevelAttribute);
+    glVertexAttribPointer(kBevelAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(2 * sizeof(Vec3)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
                  GL_STATIC_DRAW);
@@ -300,7 +306,7 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
   }
   glGenBuffers(1, &m.instanceVbo);
   glGenVertexArrays(1, &m.emptyVao);
-  for (int p = 0; p < 6; ++p) m.upload(m.prims[size_t(p)], PrimitiveMesh::get(Primitive(p)));
+  for (int p = 0; p < kSharedPrimitiveCount; ++p) m.upload(m.prims[size_t(p)], PrimitiveMesh::get(Primitive(p)));
 
   glGenVertexArrays(1, &m.spriteVao);
   glGenBuffers(1, &m.spriteVbo);
@@ -403,7 +409,7 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
 
   // Gather mesh renderers: opaque instances per primitive (seen by the camera, and casting
   // into the shadow box), the rest sorted later. Heightfields are never culled.
-  std::array<std::vector<Instance>, 7> opaque, casters;
+  std::array<std::vector<Instance>, kSharedPrimitiveCount> opaque, casters;
   struct Blended {
     float dist;
     Primitive prim;
@@ -417,6 +423,8 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
                 Vec4(r->color.r, r->color.g, r->color.b, r->color.a * clamp01(r->alpha)),
                 Vec4(r->emissive.r, r->emissive.g, r->emissive.b, r->water ? 1.f : 0.f), Vec4(0), Vec4(0)};
     in.material = m.material(*r, in.material2);
+    in.material2.y = r->shapeOffset(
+        Vec3(glm::length(Vec3(in.model[0])), glm::length(Vec3(in.model[1])), glm::length(Vec3(in.model[2]))));
     stats_.meshes++;
     if (r->mesh == Primitive::Heightfield) {
       GpuMesh& g = m.fields[r->id()];
@@ -454,7 +462,7 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
     glPolygonOffset(1.5f, 2.f);
     glUseProgram(m.shadowProg);
     glUniformMatrix4fv(glGetUniformLocation(m.shadowProg, "uLightViewProj"), 1, GL_FALSE, &lightViewProj[0][0]);
-    for (int p = 0; p < 6; ++p)
+    for (int p = 0; p < kSharedPrimitiveCount; ++p)
       m.drawInstances(m.prims[size_t(p)], casters[size_t(p)].data(), casters[size_t(p)].size(), stats_);
     for (auto& [r, in] : fields)
       if (r->castShadows) m.drawInstances(m.fields[r->id()], &in, 1, stats_);
@@ -515,7 +523,7 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
   glBindTexture(GL_TEXTURE_2D_ARRAY, m.materialTex);
   glUniform1i(glGetUniformLocation(mp, "uMaterials"), 1);
   glActiveTexture(GL_TEXTURE0);
-  for (int p = 0; p < 6; ++p)
+  for (int p = 0; p < kSharedPrimitiveCount; ++p)
     m.drawInstances(m.prims[size_t(p)], opaque[size_t(p)].data(), opaque[size_t(p)].size(), stats_);
   for (auto& [r, in] : fields) m.drawInstances(m.fields[r->id()], &in, 1, stats_);
 

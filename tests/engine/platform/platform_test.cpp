@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
+#include <tuple>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/platform/machine_settings.h"
@@ -74,6 +76,87 @@ TEST(PrimitiveMesh, TrianglesFaceOutAndSizesMatchTheirDocumentation) {
   }
   // The same shared mesh every time.
   EXPECT_EQ(&PrimitiveMesh::get(Primitive::Box), &PrimitiveMesh::get(Primitive::Box));
+}
+
+// The shapes that bevel, laid out on stretched objects: each is closed (every edge joins two
+// triangles running opposite ways), faces out (its triangles agree with their normals and it
+// encloses a positive volume) and fills the size its documentation gives, with the bevel or
+// thickness shrunk to fit where it is too large.
+TEST(PrimitiveMesh, BevelledShapesAreClosedFaceOutAndFillTheirSize) {
+  struct Case {
+    const char* name;
+    Primitive p;
+    Vec3 scale;
+    float bevel, thickness;
+    float offset;           // the shape offset expected after clamping
+    Vec3 min, max;          // expected bounds in metres
+    float innerRadius = 0;  // nearest approach to the y axis (Tube and Torus), else 0
+  } cases[] = {
+      {"bevel box", Primitive::BevelBox, {2, 0.5f, 1}, 0.1f, 0, 0.1f, {-1, -0.25f, -0.5f}, {1, 0.25f, 0.5f}},
+      {"bevel clamped to the thin side", Primitive::BevelBox, {1, 0.4f, 2}, 10, 0, 0.2f, {-0.5f, -0.2f, -1},
+       {0.5f, 0.2f, 1}},
+      {"no bevel", Primitive::BevelBox, {1, 1, 1}, 0, 0, 0, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      {"wedge", Primitive::Wedge, {1, 2, 3}, 0.1f, 0.1f, 0, {-0.5f, -1, -1.5f}, {0.5f, 1, 1.5f}},
+      {"tube", Primitive::Tube, {1, 2, 1}, 0, 0.1f, 0.1f, {-0.5f, -2, -0.5f}, {0.5f, 2, 0.5f}, 0.4f},
+      {"tube wall clamped", Primitive::Tube, {0.6f, 1, 0.6f}, 0, 5, 0.3f, {-0.3f, -1, -0.3f}, {0.3f, 1, 0.3f}, 0},
+      {"torus ignores y scale", Primitive::Torus, {2, 3, 2}, 0, 0.3f, 0.3f, {-1, -0.15f, -1}, {1, 0.15f, 1}, 0.7f},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshRenderer r;
+    r.mesh = c.p;
+    r.bevel = c.bevel;
+    r.thickness = c.thickness;
+    const float offset = r.shapeOffset(c.scale);
+    EXPECT_NEAR(offset, c.offset, 1e-5f);
+    const PrimitiveMesh& m = PrimitiveMesh::get(c.p);
+    ASSERT_FALSE(m.indices.empty());
+    // Weld the laid-out vertices by position so seams and collapsed bevels join up.
+    std::map<std::tuple<long, long, long>, int> ids;
+    std::vector<Vec3> at;
+    std::vector<int> weld;
+    Vec3 lo(1e9f), hi(-1e9f);
+    float inner = 1e9f;
+    for (auto& v : m.vertices) {
+      Vec3 p = PrimitiveMesh::place(v, c.scale, offset);
+      lo = glm::min(lo, p), hi = glm::max(hi, p);
+      inner = std::min(inner, std::hypot(p.x, p.z));
+      auto key = std::tuple{std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
+      auto [it, fresh] = ids.emplace(key, int(at.size()));
+      if (fresh) at.push_back(p);
+      weld.push_back(it->second);
+    }
+    EXPECT_LT(glm::distance(lo, c.min), 1e-3f);
+    EXPECT_LT(glm::distance(hi, c.max), 1e-3f);
+    if (c.p == Primitive::Tube || c.p == Primitive::Torus) {
+      EXPECT_NEAR(inner, c.innerRadius, 1e-3f);
+    }
+    std::map<std::pair<int, int>, int> edges;
+    int facingIn = 0;
+    double volume = 0;
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+      int a = weld[m.indices[i]], b = weld[m.indices[i + 1]], d = weld[m.indices[i + 2]];
+      if (a == b || b == d || a == d) continue;  // a bevel or wall shrunk to nothing
+      Vec3 e = glm::cross(at[size_t(b)] - at[size_t(a)], at[size_t(d)] - at[size_t(a)]);
+      if (glm::length(e) < 1e-8f) continue;
+      Vec3 n(0);
+      for (size_t k = 0; k < 3; ++k) {
+        const MeshVertex& v = m.vertices[m.indices[i + k]];
+        n += glm::dot(v.bevel, v.bevel) > 0 ? v.normal : glm::normalize(v.normal / c.scale);
+      }
+      if (glm::dot(e, n) <= 0) facingIn++;
+      volume += glm::dot(at[size_t(a)], glm::cross(at[size_t(b)], at[size_t(d)])) / 6.0;
+      for (auto [x, y] : {std::pair{a, b}, std::pair{b, d}, std::pair{d, a}}) edges[{x, y}]++;
+    }
+    EXPECT_EQ(facingIn, 0);
+    EXPECT_GT(volume, 0);
+    int open = 0;
+    for (auto& [e, n] : edges) {
+      auto back = edges.find({e.second, e.first});
+      if (n != 1 || back == edges.end() || back->second != 1) open++;
+    }
+    EXPECT_EQ(open, 0);
+  }
 }
 
 using Settings = test::World;
