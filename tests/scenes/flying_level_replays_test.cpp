@@ -11,7 +11,13 @@
 
 namespace {
 
-class FlyingLevelReplay : public ::testing::TestWithParam<int> {};
+// A flying level and how long its runs last: past its replay's win and the result panel.
+struct FlyingLevel {
+  int level;
+  int seconds;
+};
+
+class FlyingLevelReplay : public ::testing::TestWithParam<FlyingLevel> {};
 
 // Whether the run won its level, and with no plane crash.
 void expectWon(const eng::test::ProgramRun& run, int level) {
@@ -28,10 +34,11 @@ void expectWon(const eng::test::ProgramRun& run, int level) {
 }
 
 TEST_P(FlyingLevelReplay, IsWonByItsReplay) {
-  const int level = GetParam();
+  const auto [level, seconds] = GetParam();
   const std::string replay = "tests/scenes/replays/level" + std::to_string(level) + "_win.jsonl";
-  const std::string args = "--scene 3 --level " + std::to_string(level) + " --replay " + replay + " --seconds 90";
-  const auto run = eng::test::runGame(args + eng::test::digestInspectArgs(90 * 60));
+  const std::string args =
+      "--scene 3 --level " + std::to_string(level) + " --replay " + replay + " --seconds " + std::to_string(seconds);
+  const auto run = eng::test::runGame(args + eng::test::digestInspectArgs(seconds * 60));
   expectWon(run, level);
   eng::test::expectSameDigest(replay, run, args);
 }
@@ -39,15 +46,16 @@ TEST_P(FlyingLevelReplay, IsWonByItsReplay) {
 // A recording made over the replay holds all that drove it (the panel's click too), so it
 // wins as well.
 TEST_P(FlyingLevelReplay, ARecordingMadeOverItWinsToo) {
-  const int level = GetParam();
+  const auto [level, seconds] = GetParam();
   const std::string replay = "tests/scenes/replays/level" + std::to_string(level) + "_win.jsonl";
-  const std::string args = "--scene 3 --level " + std::to_string(level) + " --seconds 90";
+  const std::string args = "--scene 3 --level " + std::to_string(level) + " --seconds " + std::to_string(seconds);
   eng::test::TempDir dir("robodig-rerecord");
   const std::string recorded = (dir / "again.jsonl").string();
   expectWon(eng::test::runGame(args + " --replay " + replay + " --record " + recorded), level);
   expectWon(eng::test::runGame(args + " --replay " + recorded), level);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, FlyingLevelReplay, ::testing::Values(7, 8));
+INSTANTIATE_TEST_SUITE_P(Levels, FlyingLevelReplay, ::testing::Values(FlyingLevel{7, 200}, FlyingLevel{8, 260}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 }  // namespace
