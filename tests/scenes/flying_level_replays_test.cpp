@@ -55,7 +55,7 @@ TEST_P(FlyingLevelReplay, ARecordingMadeOverItWinsToo) {
   expectWon(eng::test::runGame(args + " --replay " + recorded), level);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, FlyingLevelReplay, ::testing::Values(FlyingLevel{7, 200}, FlyingLevel{8, 260}),
+INSTANTIATE_TEST_SUITE_P(Levels, FlyingLevelReplay, ::testing::Values(FlyingLevel{7, 100}, FlyingLevel{8, 205}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 }  // namespace
