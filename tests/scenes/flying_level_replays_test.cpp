@@ -103,7 +103,7 @@ TEST_P(FlyingLevelReplay, ThrustAndHeldTriggersDoNotWin) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, FlyingLevelReplay, ::testing::Values(FlyingLevel{7, 100}, FlyingLevel{8, 205}),
+INSTANTIATE_TEST_SUITE_P(Levels, FlyingLevelReplay, ::testing::Values(FlyingLevel{7, 100}, FlyingLevel{8, 215}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 }  // namespace
