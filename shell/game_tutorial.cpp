@@ -1,6 +1,10 @@
 #include "shell/game_tutorial.h"
 
 #include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/ui/ui.h"
+#include "state/level_manager.h"
+#include "state/player_form.h"
 
 namespace game {
 
@@ -11,22 +15,71 @@ void GameTutorial::show(int message, bool on) {
     Instruction[size_t(message - 1)]->setActive(on);
 }
 
+void GameTutorial::opened() {
+  openFor = 0;
+  eng::GameObject* form = activePlayerForm(world());
+  formAtOpen = form ? form->id() : 0;
+}
+
 void GameTutorial::start() {
   if (btn) btn->setEnabled(true);
   if (MsgPanel) MsgPanel->setActive(true);
   show(1, true);
   nextMsg = true;
   x = x + 1;
+  opened();
 }
 
 void GameTutorial::ShowInstruction(int count) {
   if (!nextMsg || count != x) return;
-  x = count + 1;
   world().time().timeScale = 1;
+  acknowledge(count);
+}
+
+void GameTutorial::acknowledge(int count) {
+  x = count + 1;
   if (MsgPanel) MsgPanel->setActive(false);
   show(count, false);
   nextMsg = false;
   startSequence(ShowNextMsg(count));
+}
+
+bool GameTutorial::stepDone(int message) const {
+  if (message < 1 || message > int(Steps.size())) return false;
+  const TutorialStep& s = Steps[size_t(message - 1)];
+  const eng::Input& in = world().input();
+  for (const std::string& name : s.inputs)
+    if (in.getAxisRaw(name) != 0 || in.getButtonDown(name)) return true;
+  if (auto* ui = world().findModule<eng::Ui>())
+    for (const auto& c : s.controls)
+      if (c && ui->isPressed(*c)) return true;
+  if (s.formSwap) {
+    eng::GameObject* form = activePlayerForm(world());
+    if (form && form->id() != formAtOpen) return true;
+  }
+  return false;
+}
+
+void GameTutorial::closeForGood() {
+  closed = true;
+  stopAllSequences();
+  if (MsgPanel) MsgPanel->setActive(false);
+  for (int k = 1; k <= int(Instruction.size()); ++k) show(k, false);
+  nextMsg = false;
+}
+
+void GameTutorial::update() {
+  if (closed) return;
+  // The result panel never shows over a hint: the tutorial ends with the level.
+  if (auto* lm = world().findObjectOfType<LevelManager>(); lm && lm->decided()) {
+    closeForGood();
+    return;
+  }
+  // Behind the pause menu or the mission panel the game is frozen: keys steer the menus
+  // there, and nothing counts toward a step or the time limit.
+  if (!nextMsg || world().time().timeScale <= 0) return;
+  openFor += world().time().deltaTime;
+  if ((openFor >= readTime && stepDone(x)) || (hideAfter > 0 && openFor >= hideAfter)) acknowledge(x);
 }
 
 eng::Sequence GameTutorial::ShowNextMsg(int acknowledged) {
@@ -39,6 +92,7 @@ eng::Sequence GameTutorial::ShowNextMsg(int acknowledged) {
     if (MsgPanel) MsgPanel->setActive(true);
     show(acknowledged + 1, true);
     nextMsg = true;
+    opened();
   }
 }
 
@@ -46,6 +100,9 @@ void GameTutorial::describe(eng::Describe<GameTutorial>& d) {
   d.field("Instruction", &GameTutorial::Instruction)
       .field("MsgPanel", &GameTutorial::MsgPanel)
       .field("btn", &GameTutorial::btn)
+      .field("Steps", &GameTutorial::Steps)
+      .field("hideAfter", &GameTutorial::hideAfter)
+      .field("readTime", &GameTutorial::readTime)
       .field("nextMsg", &GameTutorial::nextMsg)
       .field("x", &GameTutorial::x)
       .method("ShowInstruction", &GameTutorial::ShowInstruction);

@@ -3,6 +3,11 @@
 // panel closes and, 3 seconds of game time later, the next message opens, until the last
 // one. Acknowledgements out of turn are ignored. The button's animator plays only while the
 // first message waits.
+//
+// A message also leaves on its own, so that it never stays over the game: when the player
+// does what it asks (its TutorialStep, once it was up `readTime`) or after `hideAfter` seconds of play, as if its button
+// had been pressed (the game's time scale is left alone; a frozen game counts nothing). When
+// the level is decided the tutorial closes for good, before the result panel shows.
 #pragma once
 
 #include <vector>
@@ -11,6 +16,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/reflect.h"
 #include "engine/core/sequence.h"
+#include "shell/tutorial_step.h"
 
 namespace game {
 
@@ -20,21 +26,38 @@ class GameTutorial : public eng::Behaviour {
   std::vector<eng::Ref<eng::GameObject>> Instruction;  ///< the messages in order; message k is entry k-1
   eng::Ref<eng::GameObject> MsgPanel;                  ///< frames the open message
   eng::Ref<eng::Animator> btn;                         ///< animation of the tutorial's button
+  /// What completes each message, in the order of `Instruction`; a message without an entry
+  /// leaves by its button or by the time limit only.
+  std::vector<TutorialStep> Steps;
+  float hideAfter = 8;  ///< seconds of game time a message stays open at most; 0: until acknowledged
+  /// Seconds of game time a message stays up before its step can close it, so that a player
+  /// already doing what it says still reads it.
+  float readTime = 1.5f;
 
   void start() override;
+  void update() override;
   /// Acknowledges message number `count` (1-based).
   void ShowInstruction(int count);
   /// Number of the message that may be acknowledged next.
   int expected() const { return x; }
   bool waitingForAcknowledgement() const { return nextMsg; }
+  /// True once the level was decided and the tutorial closed for good.
+  bool closedForLevelEnd() const { return closed; }
 
   static void describe(eng::Describe<GameTutorial>& d);
 
  private:
   eng::Sequence ShowNextMsg(int x);
   void show(int message, bool on);
+  void acknowledge(int count);
+  void opened();
+  bool stepDone(int message) const;
+  void closeForGood();
   bool nextMsg = false;
   int x = 0;
+  bool closed = false;
+  float openFor = 0;                     // game seconds the open message has been up
+  eng::ObjectId formAtOpen = 0;          // the player's form when the message opened
 };
 
 }  // namespace game
