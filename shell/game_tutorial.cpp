@@ -2,6 +2,10 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/kit/minimap_marker.h"
+#include "engine/render/camera.h"
+#include "engine/services/screen.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui.h"
 #include "state/level_manager.h"
 #include "state/player_form.h"
@@ -68,8 +72,29 @@ void GameTutorial::closeForGood() {
   nextMsg = false;
 }
 
+void GameTutorial::keepMarkedInSight() {
+  if (!panelGroup) return;
+  bool covered = false;
+  const eng::Camera* cam = eng::Camera::rendering(world());
+  const eng::RectTransform* rt = panelGroup->gameObject().get<eng::RectTransform>();
+  if (cam && rt && panelGroup->gameObject().activeInHierarchy()) {
+    const eng::Rect r = rt->screenRect();
+    const float h = float(eng::Screen::height());
+    for (const eng::MinimapMarker* m : world().findObjectsOfType<eng::MinimapMarker>()) {
+      const eng::Vec3 at = m->transform().position();
+      for (eng::Vec3 p : {at, at + eng::Vec3(0, markHeight * 0.5f, 0), at + eng::Vec3(0, markHeight, 0)}) {
+        const eng::Vec3 s = cam->worldToScreenPoint(p);
+        if (s.z > 0 && r.contains({s.x, h - s.y})) covered = true;
+      }
+      if (covered) break;
+    }
+  }
+  panelGroup->alpha = covered ? coveredAlpha : 1.f;
+}
+
 void GameTutorial::update() {
   if (closed) return;
+  keepMarkedInSight();
   // The result panel never shows over a hint: the tutorial ends with the level.
   if (auto* lm = world().findObjectOfType<LevelManager>(); lm && lm->decided()) {
     closeForGood();
@@ -103,6 +128,9 @@ void GameTutorial::describe(eng::Describe<GameTutorial>& d) {
       .field("Steps", &GameTutorial::Steps)
       .field("hideAfter", &GameTutorial::hideAfter)
       .field("readTime", &GameTutorial::readTime)
+      .field("panelGroup", &GameTutorial::panelGroup)
+      .field("coveredAlpha", &GameTutorial::coveredAlpha)
+      .field("markHeight", &GameTutorial::markHeight)
       .field("nextMsg", &GameTutorial::nextMsg)
       .field("x", &GameTutorial::x)
       .method("ShowInstruction", &GameTutorial::ShowInstruction);

@@ -7,7 +7,9 @@
 // A message also leaves on its own, so that it never stays over the game: when the player
 // does what it asks (its TutorialStep, once it was up `readTime`) or after `hideAfter` seconds of play, as if its button
 // had been pressed (the game's time scale is left alone; a frozen game counts nothing). When
-// the level is decided the tutorial closes for good, before the result panel shows.
+// the level is decided the tutorial closes for good, before the result panel shows. While
+// something the minimap marks (an enemy, a person to rescue) stands behind the open panel,
+// the panel turns see-through, so it never hides them.
 #pragma once
 
 #include <vector>
@@ -16,6 +18,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/reflect.h"
 #include "engine/core/sequence.h"
+#include "engine/ui/canvas_group.h"
 #include "shell/tutorial_step.h"
 
 namespace game {
@@ -33,6 +36,11 @@ class GameTutorial : public eng::Behaviour {
   /// Seconds of game time a message stays up before its step can close it, so that a player
   /// already doing what it says still reads it.
   float readTime = 1.5f;
+  /// The message panel's group: its opacity drops to `coveredAlpha` while a marked object
+  /// stands behind the panel on screen.
+  eng::Ref<eng::CanvasGroup> panelGroup;
+  float coveredAlpha = 0.25f;  ///< panel opacity over a marked object, 0..1
+  float markHeight = 2;        ///< metres above a marked object's origin that count as the object too
 
   void start() override;
   void update() override;
@@ -53,6 +61,7 @@ class GameTutorial : public eng::Behaviour {
   void opened();
   bool stepDone(int message) const;
   void closeForGood();
+  void keepMarkedInSight();
   bool nextMsg = false;
   int x = 0;
   bool closed = false;

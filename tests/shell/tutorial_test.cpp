@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/kit/minimap_marker.h"
+#include "engine/render/camera.h"
+#include "engine/services/screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "shell/game_tutorial.h"
 #include "state/game_manager.h"
 #include "state/level_manager.h"
@@ -160,6 +165,42 @@ TEST_F(Tutorial, AnOpenHintClosesWhenTheLevelIsDecided) {
   step();
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_FALSE(msgs[0]->activeSelf());
+}
+
+// An enemy (anything the minimap marks) behind the open panel shows through it.
+TEST_F(Tutorial, ThePanelTurnsSeeThroughOverAMarkedObject) {
+  eng::Screen::set(800, 600);
+  make("Camera").addComponent<eng::Camera>()->fieldOfView = 60;  // at the origin, looking along +z
+  eng::GameObject& canvas = make("Canvas");
+  canvas.addComponent<eng::RectTransform>();
+  canvas.addComponent<eng::Canvas>();
+  panel->transform().setParent(&canvas.transform());
+  auto* rt = panel->addComponent<eng::RectTransform>();
+  rt->anchorMin = {0, 1};
+  rt->anchorMax = {1, 1};
+  rt->anchoredPosition = {0, -60};
+  rt->sizeDelta = {-200, 100};  // the top band: 10 to 110 pixels from the top
+  t->panelGroup = panel->addComponent<eng::CanvasGroup>();
+  eng::GameObject& enemy = make("Enemy", {0, 4.5f, 10});  // seen about 66 pixels from the top
+  enemy.addComponent<eng::MinimapMarker>();
+  struct Case {
+    const char* where;
+    eng::Vec3 at;
+    float alpha;
+  } cases[] = {
+      {"behind the panel", {0, 4.5f, 10}, t->coveredAlpha},
+      {"in the middle of the screen", {0, 0, 10}, 1},
+      {"behind the camera, where the picture would mirror it", {0, -5.5f, -10}, 1},
+      {"its top behind the panel", {0, 2.6f, 10}, t->coveredAlpha},
+  };
+  for (const Case& c : cases) {
+    enemy.transform().setPosition(c.at);
+    step();
+    EXPECT_FLOAT_EQ(t->panelGroup->alpha, c.alpha) << c.where;
+  }
+  enemy.get<eng::MinimapMarker>()->setEnabled(false);
+  step();
+  EXPECT_FLOAT_EQ(t->panelGroup->alpha, 1) << "an unmarked object is scenery";
 }
 
 }  // namespace
