@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/services/application.h"
 
 namespace eng {
 
@@ -106,6 +107,8 @@ const OccluderFade* OccluderFade::forCamera(const Camera* cam) {
 }
 
 void OccluderFade::lateUpdate() {
+  // Only what is drawn fades: a run without a window spends nothing on it.
+  if (Application::isHeadless()) return;
   const float step = fadeTime > 0 ? world().time().unscaledDeltaTime / fadeTime : 1.f;
   std::unordered_map<ObjectId, float> next;
   if (target && target->gameObject().activeInHierarchy()) {

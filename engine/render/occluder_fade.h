@@ -6,7 +6,8 @@
 // back in once it no longer does. Never faded: the target and what hangs under it, ground
 // (heightfields and ground planes), water and translucent surfaces, particle effects (not
 // meshes) and anything tagged, or under an object tagged, with one of `keepTags`.
-// The renderer asks the rendering camera's component how see-through each mesh is.
+// The renderer asks the rendering camera's component how see-through each mesh is; runs
+// without a window draw nothing and fade nothing.
 #pragma once
 
 #include <string>

@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/occluder_fade.h"
+#include "engine/services/application.h"
 #include "tests/support/world_fixture.h"
 
 namespace eng {
@@ -13,6 +14,7 @@ namespace {
 class Fade : public test::World {
  protected:
   Fade() {
+    Application::setHeadless(false);
     GameObject& cam = make("Camera", {0, 5, -10});
     cam.addComponent<Camera>();
     fade = cam.addComponent<OccluderFade>();
