@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/kit/minimap_marker.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/services/screen.h"
 #include "engine/ui/rect_transform.h"
@@ -80,11 +81,18 @@ void GameTutorial::keepMarkedInSight() {
   if (cam && rt && panelGroup->gameObject().activeInHierarchy()) {
     const eng::Rect r = rt->screenRect();
     const float h = float(eng::Screen::height());
+    const eng::Vec3 eye = cam->transform().position();
     for (const eng::MinimapMarker* m : world().findObjectsOfType<eng::MinimapMarker>()) {
-      const eng::Vec3 at = m->transform().position();
+      const eng::Transform& body = m->transform();
+      const eng::Vec3 at = body.position();
       for (eng::Vec3 p : {at, at + eng::Vec3(0, markHeight * 0.5f, 0), at + eng::Vec3(0, markHeight, 0)}) {
         const eng::Vec3 s = cam->worldToScreenPoint(p);
-        if (s.z > 0 && r.contains({s.x, h - s.y})) covered = true;
+        if (s.z <= 0 || !r.contains({s.x, h - s.y})) continue;
+        // Behind a wall it is not seen anyway, and the hint may stay readable over it.
+        eng::RaycastHit hit;
+        const bool blocked = eng::Physics::of(world()).linecast(eye, p, hit) && hit.transform &&
+                             hit.transform != &body && !hit.transform->isChildOf(body);
+        if (!blocked) covered = true;
       }
       if (covered) break;
     }

@@ -8,8 +8,8 @@
 // does what it asks (its TutorialStep, once it was up `readTime`) or after `hideAfter` seconds of play, as if its button
 // had been pressed (the game's time scale is left alone; a frozen game counts nothing). When
 // the level is decided the tutorial closes for good, before the result panel shows. While
-// something the minimap marks (an enemy, a person to rescue) stands behind the open panel,
-// the panel turns see-through, so it never hides them.
+// something the minimap marks (an enemy, a person to rescue) stands in sight behind the open
+// panel, the panel turns see-through, so it never hides them.
 #pragma once
 
 #include <vector>
@@ -37,7 +37,7 @@ class GameTutorial : public eng::Behaviour {
   /// already doing what it says still reads it.
   float readTime = 1.5f;
   /// The message panel's group: its opacity drops to `coveredAlpha` while a marked object
-  /// stands behind the panel on screen.
+  /// stands behind the panel on screen, in the camera's line of sight.
   eng::Ref<eng::CanvasGroup> panelGroup;
   float coveredAlpha = 0.25f;  ///< panel opacity over a marked object, 0..1
   float markHeight = 2;        ///< metres above a marked object's origin that count as the object too

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/kit/minimap_marker.h"
+#include "engine/physics/box_collider.h"
 #include "engine/render/camera.h"
 #include "engine/services/screen.h"
 #include "engine/ui/canvas.h"
@@ -183,6 +184,7 @@ TEST_F(Tutorial, ThePanelTurnsSeeThroughOverAMarkedObject) {
   t->panelGroup = panel->addComponent<eng::CanvasGroup>();
   eng::GameObject& enemy = make("Enemy", {0, 4.5f, 10});  // seen about 66 pixels from the top
   enemy.addComponent<eng::MinimapMarker>();
+  enemy.addComponent<eng::BoxCollider>()->setSize({1, 6, 1});  // its own body, round every point, never hides it
   struct Case {
     const char* where;
     eng::Vec3 at;
@@ -198,6 +200,15 @@ TEST_F(Tutorial, ThePanelTurnsSeeThroughOverAMarkedObject) {
     step();
     EXPECT_FLOAT_EQ(t->panelGroup->alpha, c.alpha) << c.where;
   }
+  enemy.transform().setPosition({0, 4.5f, 10});
+  eng::GameObject& wall = make("Wall", {0, 4, 5});
+  wall.transform().setLocalScale({10, 8, 0.5f});
+  wall.addComponent<eng::BoxCollider>();
+  step(2);
+  EXPECT_FLOAT_EQ(t->panelGroup->alpha, 1) << "behind a wall it is out of sight: the hint stays readable";
+  world.destroyImmediate(wall);
+  step(2);
+  EXPECT_FLOAT_EQ(t->panelGroup->alpha, t->coveredAlpha);
   enemy.get<eng::MinimapMarker>()->setEnabled(false);
   step();
   EXPECT_FLOAT_EQ(t->panelGroup->alpha, 1) << "an unmarked object is scenery";
