@@ -22,6 +22,7 @@ void GameTutorial::show(int message, bool on) {
 
 void GameTutorial::opened() {
   openFor = 0;
+  stepSeen = false;
   eng::GameObject* form = activePlayerForm(world());
   formAtOpen = form ? form->id() : 0;
 }
@@ -112,7 +113,9 @@ void GameTutorial::update() {
   // there, and nothing counts toward a step or the time limit.
   if (!nextMsg || world().time().timeScale <= 0) return;
   openFor += world().time().deltaTime;
-  if ((openFor >= readTime && stepDone(x)) || (hideAfter > 0 && openFor >= hideAfter)) acknowledge(x);
+  // A step done while the message is still being read closes it once `readTime` is up.
+  stepSeen = stepSeen || stepDone(x);
+  if ((openFor >= readTime && stepSeen) || (hideAfter > 0 && openFor >= hideAfter)) acknowledge(x);
 }
 
 eng::Sequence GameTutorial::ShowNextMsg(int acknowledged) {

@@ -66,6 +66,7 @@ class GameTutorial : public eng::Behaviour {
   int x = 0;
   bool closed = false;
   float openFor = 0;                     // game seconds the open message has been up
+  bool stepSeen = false;                 // its step was done while it was open
   eng::ObjectId formAtOpen = 0;          // the player's form when the message opened
 };
 

@@ -119,14 +119,19 @@ TEST_F(Tutorial, AMessageLeavesWhenItsStepIsDone) {
   stepSeconds(3.1f);
   ASSERT_TRUE(msgs[1]->activeSelf());
   pressKey(eng::Key::W);
-  stepSeconds(2);
-  EXPECT_TRUE(msgs[1]->activeSelf()) << "another step's input does not close it";
+  stepSeconds(0.5f);
   releaseKey(eng::Key::W);
-  tapKey(eng::Key::Space);
-  step(2);
-  EXPECT_FALSE(msgs[1]->activeSelf()) << "jumping closes message 2";
-  stepSeconds(4.6f);
+  tapKey(eng::Key::Space);  // at once, while the message is still being read
+  stepSeconds(0.7f);
+  EXPECT_TRUE(msgs[1]->activeSelf()) << "up for its reading time";
+  stepSeconds(0.4f);
+  EXPECT_FALSE(msgs[1]->activeSelf()) << "the jump done early closes message 2 when that is up";
+  stepSeconds(3.1f);
   ASSERT_TRUE(msgs[2]->activeSelf());
+  pressKey(eng::Key::W);
+  stepSeconds(2);
+  EXPECT_TRUE(msgs[2]->activeSelf()) << "another step's input does not close it";
+  releaseKey(eng::Key::W);
   robot.setActive(false);
   car.setActive(true);
   step();
