@@ -18,6 +18,7 @@
 #include "engine/render/lens_flare.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/occluder_fade.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/particle_simulator.h"
 #include "engine/render/particle_system.h"
@@ -69,7 +70,8 @@ struct Instance {
   Vec4 color;
   Vec4 emissive;   // w = 1 for water
   Vec4 material;   // base layer + 1 (0: none), 1 / its metres, detail layer + 1, 1 / its metres
-  Vec4 material2;  // detail strength, bevel or thickness in metres (MeshRenderer::shapeOffset)
+  Vec4 material2;  // detail strength, bevel or thickness in metres (MeshRenderer::shapeOffset),
+                   // see-through share (OccluderFade)
 };
 constexpr int kInstanceVec4s = int(sizeof(Instance) / sizeof(Vec4));
 // The vertex attribute after the instance's: MeshVertex::bevel.
@@ -367,6 +369,7 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
   Camera::setScreenSize(width, height);
   const SceneSettingsData& scene = SceneSettings::of(world).data;
   Camera* cam = Camera::rendering(world);
+  const OccluderFade* fade = OccluderFade::forCamera(cam);
   ParticleSimulator::of(world).markDrawn();
   const bool high = quality_ == RenderQuality::High;
   const bool msaa = cam && high && !m.softwareRaster && !m.msaaFailed && m.bindMsaa(width, height, 4);
@@ -426,6 +429,7 @@ void GlRenderer::draw(World& world, int width, int height, float time) {
     in.material = m.material(*r, in.material2);
     in.material2.y = r->shapeOffset(
         Vec3(glm::length(Vec3(in.model[0])), glm::length(Vec3(in.model[1])), glm::length(Vec3(in.model[2]))));
+    if (fade) in.material2.z = fade->seeThrough(*r);
     stats_.meshes++;
     if (r->mesh == Primitive::Heightfield) {
       GpuMesh& g = m.fields[r->id()];

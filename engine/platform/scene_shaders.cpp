@@ -12,7 +12,7 @@ layout(location = 5) in vec4 aM3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aEmissive;
 layout(location = 8) in vec4 aMaterial;   // base layer + 1, 1 / its metres, detail layer + 1, 1 / its metres
-layout(location = 9) in vec4 aMaterial2;  // detail strength, bevel or thickness in metres
+layout(location = 9) in vec4 aMaterial2;  // detail strength, bevel or thickness in metres, see-through share
 layout(location = 10) in vec3 aBevel;     // where the vertex moves per metre of bevel
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
@@ -26,6 +26,7 @@ out vec4 vEmissive;
 out vec4 vShadow;
 flat out vec4 vMaterial;
 flat out float vDetailStrength;
+flat out float vSeeThrough;
 void main() {
   mat4 model = mat4(aM0, aM1, aM2, aM3);
   // Model = rotation x scale: dividing by the squared column lengths gives the normal matrix.
@@ -49,6 +50,7 @@ void main() {
   vEmissive = vec4(aEmissive.rgb * aEmissive.rgb, aEmissive.w);
   vMaterial = aMaterial;
   vDetailStrength = aMaterial2.x;
+  vSeeThrough = aMaterial2.z;
   vShadow = uLightViewProj * world;
   gl_Position = uViewProj * world;
 }
@@ -64,6 +66,7 @@ in vec4 vEmissive;
 in vec4 vShadow;
 flat in vec4 vMaterial;
 flat in float vDetailStrength;
+flat in float vSeeThrough;
 uniform vec3 uLightDir;     // direction the light travels
 uniform vec3 uLightColor;   // linear
 uniform vec3 uSkyUp;        // ambient from above and from below, linear
@@ -136,6 +139,12 @@ vec2 faceUv() {
   return a.x >= a.z ? vec2(vLocal.z, -vLocal.y) : vec2(vLocal.x, -vLocal.y);
 }
 void main() {
+  // A mesh that hides the player drops that share of its pixels in a 4 x 4 ordered pattern.
+  if (vSeeThrough > 0.0) {
+    const float order[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
+    ivec2 p = ivec2(gl_FragCoord.xy) & 3;
+    if ((order[p.y * 4 + p.x] + 0.5) / 16.0 < vSeeThrough) discard;
+  }
   vec3 n = normalize(vNormal);
   bool water = vEmissive.w > 0.5;
   if (water) n = normalize(n + 0.08 * vec3(sin(vWorld.x * 1.3 + uTime * 2.1), 0.0, cos(vWorld.z * 1.1 + uTime * 1.6)));
