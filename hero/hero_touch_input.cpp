@@ -19,30 +19,38 @@ void HeroTouchInput::describe(eng::Describe<HeroTouchInput>& d) {
 
 bool HeroTouchInput::touchPlatform() const { return forceTouch || eng::Application::isMobilePlatform(); }
 
-void HeroTouchInput::onEnable() {
-  const bool on = touchPlatform();
+bool HeroTouchInput::wanted() const {
+  return touchPlatform() || world().input().lastDevice() == eng::InputDevice::Touch;
+}
+
+void HeroTouchInput::apply(bool on) {
+  eng::Input& in = world().input();
   if (touch) touch->setEnabled(on);
   for (auto& go : touchOnly)
     if (go) go->setActive(on);
-  if (on) world().input().setPointerLook(false);
-}
-
-void HeroTouchInput::onDisable() {
-  for (auto& go : touchOnly)
-    if (go) go->setActive(false);
-  eng::Input& in = world().input();
-  if (touchPlatform()) {
+  if (on) {
+    in.setPointerLook(false);
+  } else if (on_) {
     if (fedLook_ != eng::Vec2(0)) {
       in.setAxis("Mouse X", 0);
       in.setAxis("Mouse Y", 0);
     }
     in.setPointerLook(true);
+    fedLook_ = {0, 0};
+    if (jumpHeld_) JumpUp();
   }
-  fedLook_ = {0, 0};
+  on_ = on;
+}
+
+void HeroTouchInput::onEnable() { apply(wanted()); }
+
+void HeroTouchInput::onDisable() {
+  apply(false);
   if (jumpHeld_) JumpUp();
 }
 
 void HeroTouchInput::update() {
+  if (const bool want = wanted(); want != on_) apply(want);
   if (!touch || !touch->enabled()) return;
   // Only a change is fed, so a gamepad's right stick keeps the axes while the pad is idle.
   const eng::Vec2 look{touch->getAxis("Mouse X"), touch->getAxis("Mouse Y")};

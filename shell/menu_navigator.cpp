@@ -132,6 +132,11 @@ eng::Vec2 MenuNavigator::pressedDirection() const {
       if (in.getKeyDown(k)) return true;
     return false;
   };
+  // The gamepad's direction pad: its keys pick weapons in play, so no axis binds them.
+  if (in.getKeyDown(eng::Key::JoystickDpadRight)) return {1, 0};
+  if (in.getKeyDown(eng::Key::JoystickDpadLeft)) return {-1, 0};
+  if (in.getKeyDown(eng::Key::JoystickDpadUp)) return {0, 1};
+  if (in.getKeyDown(eng::Key::JoystickDpadDown)) return {0, -1};
   if (pressed("Horizontal", true)) return {1, 0};
   if (pressed("Horizontal", false)) return {-1, 0};
   if (pressed("Vertical", true)) return {0, 1};
@@ -198,7 +203,9 @@ void MenuNavigator::update() {
   if (std::find(cands.begin(), cands.end(), focus_.get()) == cands.end()) focus_ = cands.front();
 
   eng::Vec2 dir{0};
-  const float h = in.getAxisRaw("Horizontal"), v = in.getAxisRaw("Vertical");
+  float h = in.getAxisRaw("Horizontal"), v = in.getAxisRaw("Vertical");
+  h += float(in.getKey(eng::Key::JoystickDpadRight)) - float(in.getKey(eng::Key::JoystickDpadLeft));
+  v += float(in.getKey(eng::Key::JoystickDpadUp)) - float(in.getKey(eng::Key::JoystickDpadDown));
   if (std::abs(h) > 0.5f && std::abs(h) >= std::abs(v))
     dir = {h > 0 ? 1.f : -1.f, 0};
   else if (std::abs(v) > 0.5f)

@@ -1,5 +1,5 @@
-// The keyboard and gamepad road through a screen's buttons: the arrows, W A S D or the stick
-// move a visible focus frame to the nearest button in that direction, Enter or the gamepad's
+// The keyboard and gamepad road through a screen's buttons: the arrows, W A S D, the stick or the
+// direction pad move a visible focus frame to the nearest button in that direction, Enter or the gamepad's
 // south button presses it, Escape or the east button goes back. While one of its panels is
 // open (a dialog, the pause menu, a result panel) only that panel's buttons take part and
 // "back" presses the panel's own back button. A full-screen ad card is closed by either key.

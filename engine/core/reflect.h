@@ -16,6 +16,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 #include <variant>
@@ -464,6 +465,26 @@ class Describe {
       Codec<V>::copy(static_cast<T*>(d)->*member, static_cast<const T*>(s)->*member, ctx);
     };
     add(std::move(f));
+    return *this;
+  }
+
+  /// A field whose value read from a file must pass `check`, which returns what is wrong with
+  /// it ("must not be negative") or an empty text; a refused value is an error at the field
+  /// and leaves the field as it was.
+  template <class V, class C, class Check,
+            class = std::enable_if_t<std::is_invocable_r_v<std::string, Check, const V&>>>
+  Describe& field(std::string name, V C::*member, Check check) {
+    field(name, member);
+    FieldInfo* f = &info_.fields.back();
+    for (auto& e : info_.fields)
+      if (e.name == name) f = &e;
+    f->read = [member, check](void* o, const Json& v, ReadContext& ctx, const std::string& ptr) -> Status {
+      V tmp = static_cast<T*>(o)->*member;
+      if (Status s = Codec<V>::read(v, tmp, ctx, ptr); !s) return s;
+      if (std::string why = check(tmp); !why.empty()) return Error{ptr + ": " + why};
+      static_cast<T*>(o)->*member = std::move(tmp);
+      return {};
+    };
     return *this;
   }
 

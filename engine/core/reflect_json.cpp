@@ -229,16 +229,27 @@ Json& appendItem(Json& list) {
 
 Status readEnum(const Json& v, int& out, std::type_index t, const std::string& ptr) {
   const auto* names = EnumNames::get(t);
-  if (v.is_number_integer()) return readValue(v, out, ptr);  // 2^31 is refused, not wrapped
+  auto known = [&] {
+    std::string list;
+    for (auto& [i, n] : *names) list += (list.empty() ? "" : ", ") + n;
+    return " (expected one of " + list + ")";
+  };
+  if (v.is_number_integer()) {
+    int n = 0;
+    if (Status s = readValue(v, n, ptr); !s) return s;  // 2^31 is refused, not wrapped
+    // A named enum takes only its named values: a stray number would index past its tables.
+    if (names && std::none_of(names->begin(), names->end(), [&](auto& e) { return e.first == n; }))
+      return Error{ptr + ": unknown value " + std::to_string(n) + known()};
+    out = n;
+    return {};
+  }
   if (v.is_string() && names) {
     for (auto& [i, n] : *names)
       if (n == v.get<std::string>()) {
         out = i;
         return {};
       }
-    std::string list;
-    for (auto& [i, n] : *names) list += (list.empty() ? "" : ", ") + n;
-    return Error{ptr + ": unknown value \"" + v.get<std::string>() + "\" (expected one of " + list + ")"};
+    return Error{ptr + ": unknown value \"" + v.get<std::string>() + "\"" + known()};
   }
   return typeError(ptr, names ? "a value name or number" : "a number", v);
 }

@@ -81,6 +81,10 @@ constexpr std::array<std::string_view, size_t(Key::Count)> kKeyNames = {
     "JoystickButton3",
     "JoystickButton4",
     "JoystickButton5",
+    "JoystickDpadUp",
+    "JoystickDpadDown",
+    "JoystickDpadLeft",
+    "JoystickDpadRight",
 };
 // Keyboard axes move toward their target at this rate per second, as players expect of a
 // digital stick; analogue sources are taken as they are.
@@ -379,7 +383,7 @@ void Input::noteDevice(const InputEvent& e) {
   using T = InputEvent::Type;
   switch (e.type) {
     case T::KeyDown:
-      if (e.key >= Key::JoystickButton0 && e.key <= Key::JoystickButton5)
+      if (e.key >= Key::JoystickButton0 && e.key <= Key::JoystickDpadRight)
         lastDevice_ = InputDevice::Gamepad;
       else if (e.key >= Key::Mouse0 && e.key <= Key::Mouse2)
         lastDevice_ = e.touch ? InputDevice::Touch : InputDevice::Mouse;

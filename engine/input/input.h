@@ -96,6 +96,10 @@ enum class Key : int {
   JoystickButton3,
   JoystickButton4,  ///< a gamepad's left shoulder button
   JoystickButton5,  ///< a gamepad's right shoulder button
+  JoystickDpadUp,   ///< a gamepad's direction pad (menus move their focus with it)
+  JoystickDpadDown,
+  JoystickDpadLeft,
+  JoystickDpadRight,
   Count
 };
 

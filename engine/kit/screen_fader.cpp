@@ -36,6 +36,7 @@ void ScreenFader::onLateUpdate() {
 void ScreenFader::onEndGUI() {
   if (alpha_ <= 0) return;
   Gui& gui = Gui::of(world_);
+  gui.beginTopLayer();
   Color keep = gui.color;
   gui.color = {1, 1, 1, 1};
   gui.drawRect({0, 0, float(Screen::width()), float(Screen::height())}, {color.r, color.g, color.b, color.a * alpha_});

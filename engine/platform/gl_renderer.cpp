@@ -23,6 +23,7 @@
 #include "engine/render/lens_flare.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/occluder_fade.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/particle_simulator.h"
 #include "engine/render/particle_system.h"
@@ -73,9 +74,13 @@ struct Instance {
   Vec4 color;
   Vec4 emissive;   // w = 1 for water
   Vec4 material;   // base layer + 1 (0: none), 1 / its metres, detail layer + 1, 1 / its metres
-  Vec4 material2;  // detail strength, the lamps that reach it (InstanceLights: packed, count)
+  Vec4 material2;  // detail strength, bevel or thickness in metres (MeshRenderer::shapeOffset),
+                   // see-through share (OccluderFade)
+  Vec4 lamps;      // the lamps that reach it (InstanceLights: packed, count)
 };
 constexpr int kInstanceVec4s = int(sizeof(Instance) / sizeof(Vec4));
+// The vertex attribute after the instance's: MeshVertex::bevel.
+constexpr GLuint kBevelAttribute = GLuint(2 + kInstanceVec4s);
 
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
@@ -90,7 +95,9 @@ constexpr float kDepthBands[] = {15.f, 40.f, 1e30f};
 // Radius past which an object counts as ground or wall rather than a thing in the view, metres.
 constexpr float kLargeBound = 30.f;
 
-constexpr float kBoundingRadius[7] = {0.867f, 0.5f, 1.0f, 1.119f, 0.708f, 7.072f, 0};
+constexpr float kBoundingRadius[kSharedPrimitiveCount] = {0.867f, 0.5f, 1.0f, 1.119f, 0.708f, 7.072f,
+                                                           0.867f, 0.867f, 1.119f, 0.708f};
+
 
 struct SpriteVertex {
   Vec3 pos;
@@ -119,7 +126,7 @@ struct GlRenderer::Impl {
   int samplerQuality = -1;  // the quality the samplers are set for
   int materialLayers = 0;  // layers allocated in materialTex
   MaterialAtlas atlas;
-  std::array<GpuMesh, 7> prims;
+  std::array<GpuMesh, kSharedPrimitiveCount> prims;
   GpuMesh groundTiles;  // the Plane cut into tiles (GroundTiles), for large grounds under lamps
   std::unordered_map<ObjectId, GpuMesh> fields;  // heightfields by renderer id
   std::vector<Instance> instances;
@@ -139,6 +146,9 @@ struct GlRenderer::Impl {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(sizeof(Vec3)));
+    glEnableVertexAttribArray(kBevelAttribute);
+    glVertexAttribPointer(kBevelAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(2 * sizeof(Vec3)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
                  GL_STATIC_DRAW);
@@ -161,6 +171,7 @@ struct GlRenderer::Impl {
 
   // Uploads the atlas layers loaded since the last frame, growing the array when needed.
   void syncMaterials() {
+    atlas.refresh();
     std::vector<int> fresh = atlas.takeNew();
     if (fresh.empty()) return;
     const int side = MaterialAtlas::kSide;
@@ -253,7 +264,7 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
   }
   glGenBuffers(1, &m.instanceVbo);
   glGenVertexArrays(1, &m.emptyVao);
-  for (int p = 0; p < 6; ++p) m.upload(m.prims[size_t(p)], PrimitiveMesh::get(Primitive(p)));
+  for (int p = 0; p < kSharedPrimitiveCount; ++p) m.upload(m.prims[size_t(p)], PrimitiveMesh::get(Primitive(p)));
   m.upload(m.groundTiles, GroundTiles::mesh());
 
   glGenVertexArrays(1, &m.spriteVao);
@@ -320,6 +331,7 @@ void GlRenderer::draw(World& world, int windowWidth, int windowHeight, float tim
   Camera::setScreenSize(windowWidth, windowHeight);
   const SceneSettingsData& scene = SceneSettings::of(world).data;
   Camera* cam = Camera::rendering(world);
+  const OccluderFade* fade = OccluderFade::forCamera(cam);
   ParticleSimulator::of(world).markDrawn();
   const bool high = quality_ == RenderQuality::High;
   // The view's own size: the window's, or less at a render scale below 1.
@@ -388,8 +400,8 @@ void GlRenderer::draw(World& world, int windowWidth, int windowHeight, float tim
 
   // Gather mesh renderers: opaque instances per primitive (seen by the camera, and casting
   // into the shadow box), the rest sorted later. Heightfields are never culled.
-  std::array<std::vector<Instance>, 7> opaque, casters;
-  std::array<std::vector<float>, 7> opaqueDist;  // distance of each opaque instance from the eye
+  std::array<std::vector<Instance>, kSharedPrimitiveCount> opaque, casters;
+  std::array<std::vector<float>, kSharedPrimitiveCount> opaqueDist;  // distance of each opaque instance from the eye
   struct Blended {
     float dist;
     Primitive prim;
@@ -402,8 +414,11 @@ void GlRenderer::draw(World& world, int windowWidth, int windowHeight, float tim
   for (MeshRenderer* r : world.findObjectsOfType<MeshRenderer>()) {
     Instance in{r->transform().localToWorldMatrix(),
                 Vec4(r->color.r, r->color.g, r->color.b, r->color.a * clamp01(r->alpha)),
-                Vec4(r->emissive.r, r->emissive.g, r->emissive.b, r->water ? 1.f : 0.f), Vec4(0), Vec4(0)};
+                Vec4(r->emissive.r, r->emissive.g, r->emissive.b, r->water ? 1.f : 0.f), Vec4(0), Vec4(0), Vec4(0)};
     in.material = m.material(*r, in.material2);
+    in.material2.y = r->shapeOffset(
+        Vec3(glm::length(Vec3(in.model[0])), glm::length(Vec3(in.model[1])), glm::length(Vec3(in.model[2]))));
+    if (fade) in.material2.z = fade->seeThrough(*r);
     stats_.meshes++;
     if (r->mesh == Primitive::Heightfield) {
       GpuMesh& g = m.fields[r->id()];
@@ -411,7 +426,7 @@ void GlRenderer::draw(World& world, int windowWidth, int windowHeight, float tim
         m.upload(g, PrimitiveMesh::heightfield(*r));
         g.version = r->heightsVersion();
       }
-      in.material2 = Vec4(in.material2.x, allLamps, 0);
+      in.lamps = Vec4(allLamps, 0, 0);
       if (in.color.a >= 1 && !r->water) {
         fields.push_back({r, in});
         continue;
@@ -423,9 +438,10 @@ void GlRenderer::draw(World& world, int windowWidth, int windowHeight, float tim
     float bound = r->mesh == Primitive::Heightfield ? 1e9f : kBoundingRadius[size_t(r->mesh)] * scale;
     bool seen = camFrustum.touches(centre, bound);
     if (r->mesh != Primitive::Heightfield) {
-      // The water's surface rises a few centimetres above its mesh as it waves.
-      const Vec2 lamps = InstanceLights::reaching(lampPos, localCount, centre, bound + (r->water ? 0.1f : 0.f));
-      in.material2 = Vec4(in.material2.x, lamps, 0);
+      // A bevel moves the surface by its offset, and the water rises a few centimetres as it waves.
+      const float reach = bound + 2 * std::abs(in.material2.y) + (r->water ? 0.1f : 0.f);
+      const Vec2 lamps = InstanceLights::reaching(lampPos, localCount, centre, reach);
+      in.lamps = Vec4(lamps, 0, 0);
     }
     if (in.color.a < 1 || r->water) {
       if (seen) blended.push_back({glm::distance(eye, centre), r->mesh, r, in});
@@ -453,7 +469,7 @@ void GlRenderer::draw(World& world, int windowWidth, int windowHeight, float tim
     glPolygonOffset(1.5f, 2.f);
     glUseProgram(m.shadowProg);
     glUniformMatrix4fv(glGetUniformLocation(m.shadowProg, "uLightViewProj"), 1, GL_FALSE, &lightViewProj[0][0]);
-    for (int p = 0; p < 6; ++p)
+    for (int p = 0; p < kSharedPrimitiveCount; ++p)
       m.drawInstances(m.prims[size_t(p)], casters[size_t(p)].data(), casters[size_t(p)].size(), stats_);
     for (auto& [r, in] : fields)
       if (r->castShadows) m.drawInstances(m.fields[r->id()], &in, 1, stats_);
@@ -509,10 +525,10 @@ void GlRenderer::draw(World& world, int windowWidth, int windowHeight, float tim
   // Near to far, so that the depth test turns away hidden pixels before they are shaded: each
   // primitive's instances sorted by distance and drawn in bands, every primitive's near band
   // before any far one; the ground last, behind nearly everything.
-  for (int p = 0; p < 6; ++p) m.sortNearFirst(opaque[size_t(p)], opaqueDist[size_t(p)]);
-  std::array<size_t, 6> next{};
+  for (int p = 0; p < kSharedPrimitiveCount; ++p) m.sortNearFirst(opaque[size_t(p)], opaqueDist[size_t(p)]);
+  std::array<size_t, kSharedPrimitiveCount> next{};
   for (float bandEnd : kDepthBands)
-    for (int p = 0; p < 6; ++p) {
+    for (int p = 0; p < kSharedPrimitiveCount; ++p) {
       const std::vector<float>& d = opaqueDist[size_t(p)];
       size_t from = next[size_t(p)], to = from;
       while (to < d.size() && d[to] < bandEnd) ++to;
@@ -522,7 +538,7 @@ void GlRenderer::draw(World& world, int windowWidth, int windowHeight, float tim
   for (auto& [r, in] : fields) m.drawInstances(m.fields[r->id()], &in, 1, stats_);
   for (Instance in : grounds)
     for (const GroundTiles::Run& run : GroundTiles::runs(in.model, lampPos, localCount)) {
-      in.material2 = Vec4(in.material2.x, run.lamps, 0);
+      in.lamps = Vec4(run.lamps, 0, 0);
       m.drawInstances(m.groundTiles, &in, 1, stats_, run.first, GLsizei(run.count));
     }
 

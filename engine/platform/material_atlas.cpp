@@ -1,10 +1,18 @@
 #include "engine/platform/material_atlas.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/render/texture.h"
 #include "engine/scene/asset_database.h"
 
 namespace eng {
+
+namespace {
+bool holdsPixels(const Texture& tex) {
+  return tex.width > 0 && tex.height > 0 && tex.pixels.size() >= size_t(tex.width) * size_t(tex.height) * 4;
+}
+}  // namespace
 
 std::vector<uint8_t> MaterialAtlas::resample(const std::vector<uint8_t>& rgba, int w, int h) {
   std::vector<uint8_t> out(size_t(kSide) * kSide * 4);
@@ -34,15 +42,36 @@ int MaterialAtlas::layerOf(const std::string& assetPath) {
     return -1;
   }
   const Texture& tex = *t.value().get();
-  if (tex.width <= 0 || tex.height <= 0 || tex.pixels.size() < size_t(tex.width) * size_t(tex.height) * 4) {
+  if (!holdsPixels(tex)) {
     logError("renderer: material texture " + assetPath + " is not drawn: it holds no pixels");
     return -1;
   }
-  layers_.push_back(tex.width == kSide && tex.height == kSide ? tex.pixels
-                                                              : resample(tex.pixels, tex.width, tex.height));
-  layer = int(layers_.size()) - 1;
-  fresh_.push_back(layer);
+  layer = int(layers_.size());
+  layers_.emplace_back();
+  sources_.push_back({assetPath, t.value().ptr, tex.revision});
+  copy(layer, tex);
   return layer;
+}
+
+void MaterialAtlas::copy(int layer, const Texture& tex) {
+  layers_[size_t(layer)] = tex.width == kSide && tex.height == kSide ? tex.pixels
+                                                                    : resample(tex.pixels, tex.width, tex.height);
+  if (std::find(fresh_.begin(), fresh_.end(), layer) == fresh_.end()) fresh_.push_back(layer);
+}
+
+void MaterialAtlas::refresh() {
+  for (size_t i = 0; i < sources_.size(); ++i) {
+    Source& src = sources_[i];
+    auto now = AssetDatabase::load<Texture>(src.path);  // a cache hit unless the cache was cleared
+    if (!now || !holdsPixels(*now.value().get())) continue;
+    if (now.value().ptr == src.texture && now.value()->revision == src.revision) continue;
+    // The cache read the file again after a clear: the same pixels need no new upload.
+    const bool same = now.value().ptr != src.texture && now.value()->width == src.texture->width &&
+                      now.value()->height == src.texture->height && now.value()->pixels == src.texture->pixels;
+    src.texture = now.value().ptr;
+    src.revision = src.texture->revision;
+    if (!same) copy(int(i), *src.texture);
+  }
 }
 
 std::vector<int> MaterialAtlas::takeNew() {

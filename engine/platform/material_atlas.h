@@ -2,14 +2,19 @@
 // every mesh of a primitive is still drawn in one instanced call whatever textures its
 // instances use. Each texture is loaded once by asset path and brought to kSide x kSide
 // texels (other sizes are resampled); the renderer uploads the layers it has not yet seen.
+// A texture edited while the game runs (live editing replaces its pixels, or the asset cache
+// was cleared and the file is read again) is copied into its layer again by refresh().
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace eng {
+
+class Texture;
 
 /// Material textures by layer.
 class MaterialAtlas {
@@ -21,7 +26,11 @@ class MaterialAtlas {
   /// texture that cannot be used (missing, undecodable, or past kMaxLayers), which is
   /// reported once with its path and reason and then drawn as plain colour.
   int layerOf(const std::string& assetPath);
-  /// Layers added since the last call, in order.
+  /// Copies again every layer whose texture changed since it was copied: pixels replaced in
+  /// place, or a new texture object for its path in the asset cache. Changed layers are
+  /// reported by takeNew(); a texture that no longer loads keeps its last pixels.
+  void refresh();
+  /// Layers added (or refreshed) since the last call, in order.
   std::vector<int> takeNew();
   /// RGBA8 texels of a layer, kSide * kSide * 4 bytes, first row at the top.
   const std::vector<uint8_t>& pixels(int layer) const { return layers_[size_t(layer)]; }
@@ -35,6 +44,14 @@ class MaterialAtlas {
   std::unordered_map<std::string, int> byPath_;
   std::vector<std::vector<uint8_t>> layers_;
   std::vector<int> fresh_;
+  struct Source {
+    std::string path;
+    std::shared_ptr<Texture> texture;  ///< the texture the layer was copied from
+    uint32_t revision = 0;             ///< its revision at that time
+  };
+  std::vector<Source> sources_;  ///< by layer
+
+  void copy(int layer, const Texture& tex);
 };
 
 }  // namespace eng

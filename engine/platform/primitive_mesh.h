@@ -11,10 +11,15 @@
 
 namespace eng {
 
-/// Interleaved position and normal, metres in object space.
+/// Interleaved position, normal and bevel direction. A vertex of an object of scale `s`
+/// whose shape takes an offset `o` (MeshRenderer::shapeOffset) lands at position * s +
+/// bevel * o in the object's metres. A vertex with no bevel direction has its normal in the
+/// unscaled shape's space (the renderer bends it with the scale); one with a bevel direction
+/// has its normal in the object's metres, as a rounded edge keeps its curve when stretched.
 struct MeshVertex {
   Vec3 position;
   Vec3 normal;
+  Vec3 bevel{0};
 };
 
 /// An indexed triangle mesh.
@@ -26,6 +31,8 @@ struct PrimitiveMesh {
   static const PrimitiveMesh& get(Primitive p);
   /// A grid mesh of the renderer's heightfield samples.
   static PrimitiveMesh heightfield(const MeshRenderer& r);
+  /// Where a vertex lands in the object's metres (see MeshVertex).
+  static Vec3 place(const MeshVertex& v, Vec3 scale, float offset) { return v.position * scale + v.bevel * offset; }
 };
 
 }  // namespace eng

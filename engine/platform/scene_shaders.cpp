@@ -12,7 +12,9 @@ layout(location = 5) in vec4 aM3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aEmissive;
 layout(location = 8) in vec4 aMaterial;   // base layer + 1, 1 / its metres, detail layer + 1, 1 / its metres
-layout(location = 9) in vec4 aMaterial2;  // detail strength, lamp indices (3 bits each), lamp count
+layout(location = 9) in vec4 aMaterial2;  // detail strength, bevel or thickness in metres, see-through share
+layout(location = 10) in vec4 aLamps;     // lamp indices (3 bits each), lamp count
+layout(location = 11) in vec3 aBevel;     // where the vertex moves per metre of bevel
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uTime;
@@ -26,24 +28,32 @@ out vec4 vShadow;
 flat out vec4 vMaterial;
 flat out float vDetailStrength;
 flat out vec2 vLamps;
+flat out float vSeeThrough;
 void main() {
   mat4 model = mat4(aM0, aM1, aM2, aM3);
-  vec4 world = model * vec4(aPos, 1.0);
-  if (aEmissive.w > 0.5) world.y += 0.04 * sin(uTime * 1.7 + world.x * 0.6 + world.z * 0.4);
   // Model = rotation x scale: dividing by the squared column lengths gives the normal matrix.
   vec3 s2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz), dot(model[2].xyz, model[2].xyz));
-  vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-8)));
+  vec3 scale = sqrt(s2);
+  // Bevels are in the object's metres: move the vertex, and read a bevelling vertex's normal
+  // as given in metres too.
+  bool bevels = dot(aBevel, aBevel) > 0.0;
+  vec3 pos = aPos + aBevel * aMaterial2.y / max(scale, vec3(1e-6));
+  vec3 normal = bevels ? aNormal * scale : aNormal;
+  vec4 world = model * vec4(pos, 1.0);
+  if (aEmissive.w > 0.5) world.y += 0.04 * sin(uTime * 1.7 + world.x * 0.6 + world.z * 0.4);
+  vNormal = mat3(model) * (normal / max(s2, vec3(1e-8)));
   vWorld = world.xyz;
   // Texture space: the object's own axes in metres, so a texture rides along with a moving
   // object and keeps square texels on a stretched one.
-  vLocal = aPos * sqrt(s2);
+  vLocal = pos * scale;
   vLocalNormal = aNormal;
   // Designer colours to linear light once per vertex rather than per pixel.
   vColor = vec4(aColor.rgb * aColor.rgb, aColor.a);
   vEmissive = vec4(aEmissive.rgb * aEmissive.rgb, aEmissive.w);
   vMaterial = aMaterial;
   vDetailStrength = aMaterial2.x;
-  vLamps = aMaterial2.yz;
+  vLamps = aLamps.xy;
+  vSeeThrough = aMaterial2.z;
   vShadow = uLightViewProj * world;
   gl_Position = uViewProj * world;
 }
@@ -60,6 +70,7 @@ in vec4 vShadow;
 flat in vec4 vMaterial;
 flat in float vDetailStrength;
 flat in vec2 vLamps;        // this object's lamps: their indices, 3 bits each, and their count
+flat in float vSeeThrough;
 uniform vec3 uLightDir;     // direction the light travels
 uniform vec3 uLightColor;   // linear
 uniform vec3 uSkyUp;        // ambient from above and from below, linear
@@ -146,6 +157,12 @@ vec2 faceUv() {
   return a.x >= a.z ? vec2(vLocal.z, -vLocal.y) : vec2(vLocal.x, -vLocal.y);
 }
 void main() {
+  // A mesh that hides the player drops that share of its pixels in a 4 x 4 ordered pattern.
+  if (vSeeThrough > 0.0) {
+    const float order[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
+    ivec2 p = ivec2(gl_FragCoord.xy) & 3;
+    if ((order[p.y * 4 + p.x] + 0.5) / 16.0 < vSeeThrough) discard;
+  }
   vec3 n = normalize(vNormal);
   bool water = vEmissive.w > 0.5;
   if (water) n = normalize(n + 0.08 * vec3(sin(vWorld.x * 1.3 + uTime * 2.1), 0.0, cos(vWorld.z * 1.1 + uTime * 1.6)));
@@ -193,8 +210,15 @@ layout(location = 2) in vec4 aM0;
 layout(location = 3) in vec4 aM1;
 layout(location = 4) in vec4 aM2;
 layout(location = 5) in vec4 aM3;
+layout(location = 9) in vec4 aMaterial2;
+layout(location = 10) in vec3 aBevel;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * mat4(aM0, aM1, aM2, aM3) * vec4(aPos, 1.0); }
+void main() {
+  mat4 model = mat4(aM0, aM1, aM2, aM3);
+  vec3 scale = vec3(length(model[0].xyz), length(model[1].xyz), length(model[2].xyz));
+  vec3 pos = aPos + aBevel * aMaterial2.y / max(scale, vec3(1e-6));
+  gl_Position = uLightViewProj * model * vec4(pos, 1.0);
+}
 )";
 
 const char* const SceneShaders::shadowFs = R"(#version 330 core

@@ -110,6 +110,21 @@ float stick(Sint16 v) {
   return std::abs(f) < 0.15f ? 0.f : clamp(f, -1, 1);  // dead zone
 }
 
+std::optional<Key> dpadKey(Uint8 b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return Key::JoystickDpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return Key::JoystickDpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return Key::JoystickDpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return Key::JoystickDpadRight;
+    default:
+      return std::nullopt;
+  }
+}
+
 std::optional<Key> padKey(Uint8 b) {
   switch (b) {
     case SDL_CONTROLLER_BUTTON_B:
@@ -283,6 +298,9 @@ bool SdlInput::feed(const SDL_Event& e, Input& in) {
         down ? in.keyDown(*k) : in.keyUp(*k);
       }
       if (b == SDL_CONTROLLER_BUTTON_B) down ? in.buttonDown("Cancel") : in.buttonUp("Cancel");
+      // The direction pad picks weapons in play (its keys above) and moves the menus' focus;
+      // its own key comes last, so the pad is the device the key hints follow.
+      if (auto pad = dpadKey(b)) down ? in.keyDown(*pad) : in.keyUp(*pad);
       return true;
     }
     default:

@@ -8,6 +8,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/asset_database.h"
 #include "engine/ui/gui.h"
+#include "engine/ui/screen_layers.h"
 #include "engine/ui/text_layout.h"
 #include "engine/ui/ui.h"
 
@@ -58,56 +59,64 @@ void UiDrawer::drawRuns(const Rect& box, const std::vector<TextRun>& runs, float
   }
 }
 
+void UiDrawer::drawItem(const UiDrawItem& item) {
+  if (item.kind == UiDrawItem::Kind::Text) {
+    drawRuns(item.rect, item.runs, item.fontSize, item.alignment);
+    return;
+  }
+  if (item.color.a <= 0) return;
+  bool partial =
+      item.fillAmount < 1 && (item.fillMethod == FillMethod::Horizontal || item.fillMethod == FillMethod::Vertical);
+  Rect r = partial ? item.fillRect : item.rect;
+  if (partial && item.fillAmount <= 0) return;
+  Vec2 q[4];
+  corners(r, item.rotation, q);
+  if (const Texture* t = texture(item.texture))
+    painter_.imageQuad(q, *t, item.color);
+  else
+    painter_.quad(q, item.color);
+}
+
+void UiDrawer::drawCommand(const GuiCommand& c) {
+  switch (c.kind) {
+    case GuiCommand::Kind::Texture:
+      if (const Texture* t = texture(c.texture)) painter_.image(c.rect, *t, c.color);
+      break;
+    case GuiCommand::Kind::Rect:
+      painter_.rect(c.rect, c.color);
+      break;
+    case GuiCommand::Kind::Label: {
+      std::vector<TextRun> runs = c.runs;
+      for (auto& r : runs) r.color = times(r.color, Color{1, 1, 1, c.color.a});
+      drawRuns(c.rect, runs, float(c.fontSize), c.alignment, c.wrap);
+      break;
+    }
+    case GuiCommand::Kind::Box:
+    case GuiCommand::Kind::Button: {
+      bool button = c.kind == GuiCommand::Kind::Button;
+      Color fill =
+          button ? Color{0.16f, 0.2f, 0.28f, 0.85f * c.color.a} : Color{0.08f, 0.08f, 0.1f, 0.7f * c.color.a};
+      painter_.rect(c.rect, fill, 4);
+      painter_.rectOutline(c.rect, Color{1, 1, 1, 0.35f * c.color.a}, 1, 4);
+      std::vector<TextRun> runs = c.runs;
+      for (auto& r : runs) r.color = times(r.color, c.color);
+      drawRuns(c.rect, runs, float(c.fontSize), button ? TextAnchor::MiddleCenter : TextAnchor::UpperCenter);
+      break;
+    }
+  }
+}
+
 void UiDrawer::draw(World& world) {
-  if (auto* ui = world.findModule<Ui>()) {
-    for (const UiDrawItem& item : ui->buildDrawList()) {
-      if (item.kind == UiDrawItem::Kind::Text) {
-        drawRuns(item.rect, item.runs, item.fontSize, item.alignment);
-        continue;
-      }
-      if (item.color.a <= 0) continue;
-      bool partial =
-          item.fillAmount < 1 && (item.fillMethod == FillMethod::Horizontal || item.fillMethod == FillMethod::Vertical);
-      Rect r = partial ? item.fillRect : item.rect;
-      if (partial && item.fillAmount <= 0) continue;
-      Vec2 q[4];
-      corners(r, item.rotation, q);
-      if (const Texture* t = texture(item.texture))
-        painter_.imageQuad(q, *t, item.color);
-      else
-        painter_.quad(q, item.color);
-    }
-  }
+  auto* ui = world.findModule<Ui>();
   auto* gui = world.findModule<Gui>();
-  if (!gui) return;
-  for (const GuiCommand& c : gui->commands()) {
-    switch (c.kind) {
-      case GuiCommand::Kind::Texture:
-        if (const Texture* t = texture(c.texture)) painter_.image(c.rect, *t, c.color);
-        break;
-      case GuiCommand::Kind::Rect:
-        painter_.rect(c.rect, c.color);
-        break;
-      case GuiCommand::Kind::Label: {
-        std::vector<TextRun> runs = c.runs;
-        for (auto& r : runs) r.color = times(r.color, Color{1, 1, 1, c.color.a});
-        drawRuns(c.rect, runs, float(c.fontSize), c.alignment, c.wrap);
-        break;
-      }
-      case GuiCommand::Kind::Box:
-      case GuiCommand::Kind::Button: {
-        bool button = c.kind == GuiCommand::Kind::Button;
-        Color fill =
-            button ? Color{0.16f, 0.2f, 0.28f, 0.85f * c.color.a} : Color{0.08f, 0.08f, 0.1f, 0.7f * c.color.a};
-        painter_.rect(c.rect, fill, 4);
-        painter_.rectOutline(c.rect, Color{1, 1, 1, 0.35f * c.color.a}, 1, 4);
-        std::vector<TextRun> runs = c.runs;
-        for (auto& r : runs) r.color = times(r.color, c.color);
-        drawRuns(c.rect, runs, float(c.fontSize), button ? TextAnchor::MiddleCenter : TextAnchor::UpperCenter);
-        break;
-      }
+  const std::vector<UiDrawItem> items = ui ? ui->buildDrawList() : std::vector<UiDrawItem>{};
+  for (const ScreenPass& p : ScreenLayers::passes(items, gui))
+    for (size_t i = p.begin; i < p.end; ++i) {
+      if (p.source == ScreenPass::Source::Ui)
+        drawItem(items[i]);
+      else
+        drawCommand(gui->commands()[i]);
     }
-  }
 }
 
 }  // namespace eng

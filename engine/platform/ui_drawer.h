@@ -1,5 +1,6 @@
-// Draws a World's 2D layers with the Painter: first the retained UI's back-to-front draw list
-// (Ui::buildDrawList), then the overlay commands the onGUI pass recorded (Gui::commands).
+// Draws a World's 2D layers with the Painter, in the order ScreenLayers gives: the retained
+// UI's HUD canvases, the overlay commands the onGUI pass recorded (Gui::commands), the modal
+// canvases, then the engine's top layer of the overlay.
 // Textures named by asset path load once through the AssetDatabase; a missing one draws as
 // its tint colour and logs one error line. The program calls it after the 3D renderer.
 #pragma once
@@ -16,6 +17,8 @@ namespace eng {
 class World;
 class Painter;
 class Texture;
+struct UiDrawItem;
+struct GuiCommand;
 
 /// UI and overlay drawing.
 class UiDrawer {
@@ -29,6 +32,8 @@ class UiDrawer {
 
  private:
   const Texture* texture(const std::string& path);
+  void drawItem(const UiDrawItem& item);
+  void drawCommand(const GuiCommand& c);
   Painter& painter_;
   std::set<std::string> missing_;
 };

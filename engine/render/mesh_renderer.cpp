@@ -17,6 +17,23 @@ float MeshRenderer::heightAt(float x, float z) const {
   return a + (b - a) * tz;
 }
 
+float MeshRenderer::shapeOffset(Vec3 scale) const {
+  Vec3 s = glm::abs(scale);
+  switch (mesh) {
+    case Primitive::BevelBox:
+      return std::clamp(bevel, 0.f, 0.5f * std::min({s.x, s.y, s.z}));
+    case Primitive::Tube:
+    case Primitive::Torus:
+      return std::clamp(thickness, 0.f, 0.5f * std::min(s.x, s.z));
+    default:
+      return 0;
+  }
+}
+
+namespace {
+std::string notNegative(const float& v) { return v >= 0 ? "" : "must not be negative"; }
+}  // namespace
+
 void MeshRenderer::describe(Describe<MeshRenderer>& d) {
   describeEnum<Primitive>({{Primitive::Box, "Box"},
                            {Primitive::Sphere, "Sphere"},
@@ -24,6 +41,10 @@ void MeshRenderer::describe(Describe<MeshRenderer>& d) {
                            {Primitive::Cylinder, "Cylinder"},
                            {Primitive::Cone, "Cone"},
                            {Primitive::Plane, "Plane"},
+                           {Primitive::BevelBox, "BevelBox"},
+                           {Primitive::Wedge, "Wedge"},
+                           {Primitive::Tube, "Tube"},
+                           {Primitive::Torus, "Torus"},
                            {Primitive::Heightfield, "Heightfield"}});
   d.field("mesh", &MeshRenderer::mesh)
       .field("color", &MeshRenderer::color)
@@ -36,6 +57,8 @@ void MeshRenderer::describe(Describe<MeshRenderer>& d) {
       .field("detailTexture", &MeshRenderer::detailTexture)
       .field("detailScale", &MeshRenderer::detailScale)
       .field("detailStrength", &MeshRenderer::detailStrength)
+      .field("bevel", &MeshRenderer::bevel, notNegative)
+      .field("thickness", &MeshRenderer::thickness, notNegative)
       .field("heightfieldResolution", &MeshRenderer::heightfieldResolution)
       .property<std::vector<float>>(
           "heights", [](const MeshRenderer& m) { return m.heights; },

@@ -20,6 +20,7 @@ class Texture {
   std::vector<uint8_t> pixels;     ///< width * height * 4 bytes
   std::string path;                ///< asset path it was loaded from
   mutable uint32_t gpuHandle = 0;  ///< the platform's texture name, 0 until uploaded
+  uint32_t revision = 0;           ///< bumped each time live editing replaces the pixels in place
 
   /// Bounds no real asset reaches (4096 x 4096 is the largest texture the game would ship):
   /// larger images are refused from their header, before any pixel is decoded.

@@ -8,6 +8,7 @@
 #include "engine/anim/animator_controller.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/build_list.h"
 #include "engine/scene/scene_loader.h"
@@ -55,6 +56,18 @@ void checkContracts(const std::vector<GameObject*>& objects, const std::string& 
   }
 }
 
+// Every texture a surface of `objects` names is a file under the asset root: a missing one
+// would only draw the plain colour, so it is named here with the object that wants it.
+void checkTextures(const std::vector<GameObject*>& objects, const std::string& file, std::vector<std::string>& errors) {
+  for (GameObject* go : objects) {
+    for (MeshRenderer* r : go->getAllInChildren<MeshRenderer>(true)) {
+      for (const std::string* tex : {&r->texture, &r->detailTexture})
+        if (!tex->empty() && !AssetDatabase::exists(*tex))
+          errors.push_back(file + ": object '" + r->gameObject().name + "': missing texture '" + *tex + "'");
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> validateAssets() {
@@ -74,15 +87,19 @@ std::vector<std::string> validateAssets() {
     auto r = SceneLoader::loadFile(staging, path);
     if (!r)
       errors.push_back(r.error());
-    else
+    else {
       checkContracts(r.value().roots, path, seen, errors);
+      checkTextures(r.value().roots, path, errors);
+    }
   }
   for (auto& path : jsonFiles("prefabs", true)) {
     auto r = AssetDatabase::prefab(path);
     if (!r)
       errors.push_back(r.error());
-    else
+    else {
       checkContracts({r.value()}, path, seen, errors);
+      checkTextures({r.value()}, path, errors);
+    }
   }
   for (auto& path : jsonFiles("anim", true)) {
     auto r = AssetDatabase::load<AnimatorController>(path);

@@ -1,5 +1,6 @@
 // Checks every shipped file: the build list, every scene, every prefab and every animator
-// controller. The program's --validate prints the list; tests/scenes fails on any entry.
+// controller, and that every texture a scene or prefab names exists. The program's --validate
+// prints the list; tests/scenes fails on any entry.
 #pragma once
 
 #include <string>

@@ -107,6 +107,7 @@ Status LiveReload::reloadAsset(const std::string& path) {
       t.height = n.height;
       t.pixels = std::move(n.pixels);
       t.gpuHandle = 0;
+      ++t.revision;
     } else if (type == typeid(AudioClip)) {
       auto& c = *static_cast<AudioClip*>(old.get());
       c = std::move(*static_cast<AudioClip*>(fresh.value().get()));

@@ -25,7 +25,8 @@ void Canvas::awake() { Ui::of(world()); }
 void Canvas::describe(Describe<Canvas>& d) {
   d.field("referenceResolution", &Canvas::referenceResolution)
       .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-      .field("sortingOrder", &Canvas::sortingOrder);
+      .field("sortingOrder", &Canvas::sortingOrder)
+      .field("overrideSorting", &Canvas::overrideSorting);
 }
 
 ENG_REGISTER(Canvas);

@@ -11,6 +11,7 @@ Gui::Gui(World& world) : world_(world) { world.module<ServiceOverlay>(); }
 
 void Gui::onBeginGUI() {
   commands_.clear();
+  topStart_ = size_t(-1);
   color = {1, 1, 1, 1};
   enabled = true;
   fontSize = 14;

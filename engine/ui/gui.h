@@ -5,6 +5,7 @@
 // is released over them after being pressed there.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,14 @@ class Gui : public WorldModule {
 
   /// This frame's commands, in drawing order.
   const std::vector<GuiCommand>& commands() const { return commands_; }
+  /// Called by the engine's own top layer (screen fader, advertising, toasts) before it draws:
+  /// what is drawn from here on lies over the modal canvases too (see Canvas).
+  void beginTopLayer() {
+    if (topStart_ > commands_.size()) topStart_ = commands_.size();
+  }
+  /// Index of this frame's first top-layer command (commands().size() when there is none):
+  /// commands before it are the game's overlay, drawn under the modal canvases.
+  size_t topLayerStart() const { return std::min(topStart_, commands_.size()); }
   /// Commands of one kind, for tests.
   std::vector<GuiCommand> commandsOf(GuiCommand::Kind kind) const;
 
@@ -80,6 +89,7 @@ class Gui : public WorldModule {
   std::map<int, Vec2> pressStart_;
   std::vector<Release> releases_;
   std::vector<GuiCommand> commands_;
+  size_t topStart_ = size_t(-1);
   bool coveredByAd_ = false;  // a full-screen ad card takes every press but its own
 };
 

@@ -64,6 +64,7 @@ void ServiceOverlay::draw(Gui& gui) {
   // Texts and the close button grow with the screen, so they read the same at 720p and 4K.
   const float k = std::max(1.f, h / 720.f);
   auto px = [k](float v) { return int(std::lround(v * k)); };
+  gui.beginTopLayer();
   Color keepColor = gui.color;
   bool keepEnabled = gui.enabled;
   bool keepCovered = gui.coveredByAd_;

@@ -63,9 +63,20 @@ UiFrame frameOf(const GameObject& go) {
   return f;
 }
 
-void walk(GameObject& go, const UiFrame& frame, float alpha, bool interactable, bool blocks,
-          std::vector<UiElement>& out) {
+// The elements of one canvas layer, in hierarchy order.
+struct Layer {
+  int order = 0;
+  std::vector<UiElement> elements;
+};
+
+void walk(GameObject& go, const UiFrame& frame, float alpha, bool interactable, bool blocks, size_t layer,
+          std::vector<Layer>& layers) {
   if (!go.activeSelf() || go.isDestroyed()) return;
+  // A nested canvas that sorts by itself opens a layer of its own for its subtree.
+  if (auto* c = go.get<Canvas>(); c && c->overrideSorting && !layers[layer].elements.empty()) {
+    layers.push_back({c->sortingOrder, {}});
+    layer = layers.size() - 1;
+  }
   for (auto* g : go.getAll<CanvasGroup>()) {
     if (!g->enabled()) continue;
     if (g->ignoreParentGroups) {
@@ -74,10 +85,11 @@ void walk(GameObject& go, const UiFrame& frame, float alpha, bool interactable, 
       alpha *= g->alpha, interactable = interactable && g->interactable, blocks = blocks && g->blocksRaycasts;
     }
   }
-  out.push_back({&go, frame, frame.screenRect(), alpha, interactable, blocks});
+  layers[layer].elements.push_back({&go, frame, frame.screenRect(), alpha, interactable, blocks, layers[layer].order});
   // Copy: the list of children is only read, but a layout must not hold references across calls.
   std::vector<Transform*> kids = go.transform().children();
-  for (Transform* c : kids) walk(c->gameObject(), frame.child(c->gameObject()), alpha, interactable, blocks, out);
+  for (Transform* c : kids)
+    walk(c->gameObject(), frame.child(c->gameObject()), alpha, interactable, blocks, layer, layers);
 }
 
 }  // namespace
@@ -92,9 +104,15 @@ std::vector<UiElement> Ui::layout() const {
       nested = t->gameObject().get<Canvas>() != nullptr;
     if (!nested) roots.push_back(c);
   }
-  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::vector<Layer> layers;
+  for (Canvas* c : roots) {
+    layers.push_back({c->sortingOrder, {}});
+    walk(c->gameObject(), UiFrame::ofCanvas(*c), 1, true, true, layers.size() - 1, layers);
+  }
+  // Stable: layers of one order keep the order of their canvases in the scene.
+  std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.order < b.order; });
   std::vector<UiElement> out;
-  for (Canvas* c : roots) walk(c->gameObject(), UiFrame::ofCanvas(*c), 1, true, true, out);
+  for (Layer& l : layers) out.insert(out.end(), l.elements.begin(), l.elements.end());
   return out;
 }
 
@@ -257,6 +275,7 @@ std::vector<UiDrawItem> Ui::buildDrawList() const {
       d.source = go.id();
       d.rect = e.rect;
       d.rotation = e.frame.rotation;
+      d.sortingOrder = e.sortingOrder;
       d.color = mul(img->color, tint);
       d.color.a *= e.alpha;
       d.texture = img->sprite.path;
@@ -273,6 +292,7 @@ std::vector<UiDrawItem> Ui::buildDrawList() const {
       d.source = go.id();
       d.rect = e.rect;
       d.rotation = e.frame.rotation;
+      d.sortingOrder = e.sortingOrder;
       d.color = t->color;
       d.color.a *= e.alpha;
       d.runs = t->runs();

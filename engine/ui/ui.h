@@ -26,6 +26,7 @@ struct UiDrawItem {
   Rect rect;            ///< the element's rectangle
   Color color;          ///< tint with every group alpha applied
   float rotation = 0;   ///< degrees about z (counter-clockwise), about the rect's centre
+  int sortingOrder = 0;  ///< its canvas layer's order (Canvas::kOverlayOrder and up: over the overlay)
   // Image
   std::string texture;                   ///< asset path; empty for a plain colour
   std::shared_ptr<Texture> textureData;  ///< the loaded texture, if any
@@ -47,6 +48,7 @@ struct UiElement {
   float alpha = 1;           ///< product of the group alphas above
   bool interactable = true;  ///< every group above allows interaction
   bool blocksRaycasts = true;
+  int sortingOrder = 0;  ///< order of the canvas layer it draws in
 };
 
 /// Where the pointer landed.
@@ -63,7 +65,8 @@ class Ui : public WorldModule {
 
   void onFrameStart() override;
 
-  /// Every active element of every enabled canvas, back to front.
+  /// Every active element of every enabled canvas, back to front: canvas layers by their
+  /// sorting order (see Canvas), each in hierarchy order.
   std::vector<UiElement> layout() const;
   /// What the platform draws this frame, back to front.
   std::vector<UiDrawItem> buildDrawList() const;

@@ -40,6 +40,25 @@ TEST_F(HeroTouchTest, DesktopKeepsTheTouchControlsAway) {
   EXPECT_TRUE(world.input().pointerLook());
 }
 
+// A desktop with a touch screen: a finger brings the controls up, the mouse takes them away.
+TEST_F(HeroTouchTest, ADesktopTouchBringsThemUpAndTheMouseTakesThemAway) {
+  eng::Application::setPlatform(eng::RuntimePlatform::Desktop);
+  build();
+  wire();
+  world.input().pointerDown({300, 200}, 0, true);
+  step();
+  world.input().pointerUp({300, 200}, 0, true);
+  step();
+  EXPECT_TRUE(touch->enabled());
+  EXPECT_TRUE(jumpButton->activeSelf());
+  EXPECT_FALSE(world.input().pointerLook());
+  world.input().pointerMove({320, 220});
+  step(2);
+  EXPECT_FALSE(touch->enabled());
+  EXPECT_FALSE(jumpButton->activeSelf());
+  EXPECT_TRUE(world.input().pointerLook()) << "the mouse looks around again";
+}
+
 TEST_F(HeroTouchTest, PhoneShowsThemAndHidingTheRobotPutsThingsBack) {
   eng::Application::setPlatform(eng::RuntimePlatform::Android);
   build();

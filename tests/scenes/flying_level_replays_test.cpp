@@ -1,9 +1,12 @@
-// The flying levels are won by their recorded replays (real input only: a click on the
+// The flying levels are won by their recorded replays (real input only: a tap on the
 // instruction panel, thrust, tilt and the missile button), run by the program itself headless,
-// and end as the digest beside each replay says.
+// and end as the digest beside each replay says; a jet left on the runway comes under fire, and
+// flying on with the triggers held wins nothing.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "tests/scenes/replay_digest.h"
 #include "tests/support/program_run.h"
@@ -11,7 +14,15 @@
 
 namespace {
 
-class FlyingLevelReplay : public ::testing::TestWithParam<int> {};
+// A flying level and how long its runs last: past its replay's win and the result panel.
+struct FlyingLevel {
+  int level;
+  int seconds;
+};
+
+void PrintTo(const FlyingLevel& l, std::ostream* os) { *os << "level " << l.level << ", " << l.seconds << " s"; }
+
+class FlyingLevelReplay : public ::testing::TestWithParam<FlyingLevel> {};
 
 // Whether the run won its level, and with no plane crash.
 void expectWon(const eng::test::ProgramRun& run, int level) {
@@ -28,10 +39,11 @@ void expectWon(const eng::test::ProgramRun& run, int level) {
 }
 
 TEST_P(FlyingLevelReplay, IsWonByItsReplay) {
-  const int level = GetParam();
+  const auto [level, seconds] = GetParam();
   const std::string replay = "tests/scenes/replays/level" + std::to_string(level) + "_win.jsonl";
-  const std::string args = "--scene 3 --level " + std::to_string(level) + " --replay " + replay + " --seconds 90";
-  const auto run = eng::test::runGame(args + eng::test::digestInspectArgs(90 * 60));
+  const std::string args =
+      "--scene 3 --level " + std::to_string(level) + " --replay " + replay + " --seconds " + std::to_string(seconds);
+  const auto run = eng::test::runGame(args + eng::test::digestInspectArgs(seconds * 60));
   expectWon(run, level);
   eng::test::expectSameDigest(replay, run, args);
 }
@@ -39,15 +51,59 @@ TEST_P(FlyingLevelReplay, IsWonByItsReplay) {
 // A recording made over the replay holds all that drove it (the panel's click too), so it
 // wins as well.
 TEST_P(FlyingLevelReplay, ARecordingMadeOverItWinsToo) {
-  const int level = GetParam();
+  const auto [level, seconds] = GetParam();
   const std::string replay = "tests/scenes/replays/level" + std::to_string(level) + "_win.jsonl";
-  const std::string args = "--scene 3 --level " + std::to_string(level) + " --seconds 90";
+  const std::string args = "--scene 3 --level " + std::to_string(level) + " --seconds " + std::to_string(seconds);
   eng::test::TempDir dir("robodig-rerecord");
   const std::string recorded = (dir / "again.jsonl").string();
   expectWon(eng::test::runGame(args + " --replay " + replay + " --record " + recorded), level);
   expectWon(eng::test::runGame(args + " --replay " + recorded), level);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, FlyingLevelReplay, ::testing::Values(7, 8));
+// The panel closed by a tap, as a player does; then the replay's own input.
+std::vector<std::string> afterThePanel(std::vector<std::string> input) {
+  input.insert(input.begin(), {R"({"frame":3,"pointer":"down","x":640.0,"y":190.0})",
+                               R"({"frame":4,"pointer":"up","x":640.0,"y":190.0})"});
+  return input;
+}
+
+double healthAt(const eng::test::ProgramRun& run, const std::string& frame) {
+  return run.dump(frame + ":Player")["process"]["GameManager"].value("playerhealthamount", -1.0);
+}
+
+// The enemy comes to the airfield: a jet left standing on the runway once the panel is closed
+// is under fire within 20 seconds.
+TEST_P(FlyingLevelReplay, AJetLeftOnTheRunwayIsHitWithinTwentySeconds) {
+  const int level = GetParam().level;
+  const auto run = eng::test::runGame(
+      "--scene 3 --level " + std::to_string(level) + " --frames 1210 --inspect 5:Player --inspect 1205:Player",
+      afterThePanel({}));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_DOUBLE_EQ(healthAt(run, "5"), 1.0);
+  EXPECT_LT(healthAt(run, "1205"), 1.0) << "level " << level;
+}
+
+// No target lies on the runway's line: full thrust with the guns and missiles held, straight
+// off the runway or after a climb-out, never wins (the jet crashes or the clock runs out).
+TEST_P(FlyingLevelReplay, ThrustAndHeldTriggersDoNotWin) {
+  const int level = GetParam().level;
+  const std::vector<std::string> held = {R"({"frame":5,"key":"W","down":true})",
+                                         R"({"frame":5,"key":"Mouse0","down":true})",
+                                         R"({"frame":5,"key":"Mouse1","down":true})"};
+  std::vector<std::string> climbed = held;
+  climbed.insert(climbed.end(), {R"({"frame":60,"accel":[0,-0.25,-1]})", R"({"frame":130,"accel":[0,0.05,-1]})",
+                                 R"({"frame":200,"accel":[0,0,-1]})"});
+  for (const auto& input : {held, climbed}) {
+    const auto run = eng::test::runGame("--scene 3 --level " + std::to_string(level) + " --seconds 280", afterThePanel(input));
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::string result;
+    for (const eng::Json& j : run.trace)
+      if (j.value("type", "") == "level" && j.value("level", 0) == level) result = j.value("result", "");
+    EXPECT_EQ(result, "Loose") << "level " << level << " after " << input.size() << " inputs";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FlyingLevelReplay, ::testing::Values(FlyingLevel{7, 100}, FlyingLevel{8, 215}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 }  // namespace

@@ -182,6 +182,11 @@ TEST_F(Options, ArrowsMoveTheFocusEnterPressesAndEscapeGoesBack) {
     step();
     EXPECT_EQ(nav->focused()->name, v > 0 ? "PlayButton" : "StoreButton");
   }
+  // The direction pad moves it too.
+  tap(eng::Key::JoystickDpadUp);
+  EXPECT_EQ(nav->focused()->name, "PlayButton");
+  tap(eng::Key::JoystickDpadDown);
+  EXPECT_EQ(nav->focused()->name, "StoreButton");
   world.input().buttonDown("Submit");
   step();
   world.input().buttonUp("Submit");

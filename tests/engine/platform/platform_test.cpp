@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
+#include <tuple>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/platform/machine_settings.h"
@@ -21,6 +23,7 @@
 #include "engine/platform/screenshot.h"
 #include "engine/platform/sdl_mixer.h"
 #include "engine/scene/asset_database.h"
+#include "engine/scene/live_reload.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/world_fixture.h"
 
@@ -74,6 +77,87 @@ TEST(PrimitiveMesh, TrianglesFaceOutAndSizesMatchTheirDocumentation) {
   }
   // The same shared mesh every time.
   EXPECT_EQ(&PrimitiveMesh::get(Primitive::Box), &PrimitiveMesh::get(Primitive::Box));
+}
+
+// The shapes that bevel, laid out on stretched objects: each is closed (every edge joins two
+// triangles running opposite ways), faces out (its triangles agree with their normals and it
+// encloses a positive volume) and fills the size its documentation gives, with the bevel or
+// thickness shrunk to fit where it is too large.
+TEST(PrimitiveMesh, BevelledShapesAreClosedFaceOutAndFillTheirSize) {
+  struct Case {
+    const char* name;
+    Primitive p;
+    Vec3 scale;
+    float bevel, thickness;
+    float offset;           // the shape offset expected after clamping
+    Vec3 min, max;          // expected bounds in metres
+    float innerRadius = 0;  // nearest approach to the y axis (Tube and Torus), else 0
+  } cases[] = {
+      {"bevel box", Primitive::BevelBox, {2, 0.5f, 1}, 0.1f, 0, 0.1f, {-1, -0.25f, -0.5f}, {1, 0.25f, 0.5f}},
+      {"bevel clamped to the thin side", Primitive::BevelBox, {1, 0.4f, 2}, 10, 0, 0.2f, {-0.5f, -0.2f, -1},
+       {0.5f, 0.2f, 1}},
+      {"no bevel", Primitive::BevelBox, {1, 1, 1}, 0, 0, 0, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      {"wedge", Primitive::Wedge, {1, 2, 3}, 0.1f, 0.1f, 0, {-0.5f, -1, -1.5f}, {0.5f, 1, 1.5f}},
+      {"tube", Primitive::Tube, {1, 2, 1}, 0, 0.1f, 0.1f, {-0.5f, -2, -0.5f}, {0.5f, 2, 0.5f}, 0.4f},
+      {"tube wall clamped", Primitive::Tube, {0.6f, 1, 0.6f}, 0, 5, 0.3f, {-0.3f, -1, -0.3f}, {0.3f, 1, 0.3f}, 0},
+      {"torus ignores y scale", Primitive::Torus, {2, 3, 2}, 0, 0.3f, 0.3f, {-1, -0.15f, -1}, {1, 0.15f, 1}, 0.7f},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshRenderer r;
+    r.mesh = c.p;
+    r.bevel = c.bevel;
+    r.thickness = c.thickness;
+    const float offset = r.shapeOffset(c.scale);
+    EXPECT_NEAR(offset, c.offset, 1e-5f);
+    const PrimitiveMesh& m = PrimitiveMesh::get(c.p);
+    ASSERT_FALSE(m.indices.empty());
+    // Weld the laid-out vertices by position so seams and collapsed bevels join up.
+    std::map<std::tuple<long, long, long>, int> ids;
+    std::vector<Vec3> at;
+    std::vector<int> weld;
+    Vec3 lo(1e9f), hi(-1e9f);
+    float inner = 1e9f;
+    for (auto& v : m.vertices) {
+      Vec3 p = PrimitiveMesh::place(v, c.scale, offset);
+      lo = glm::min(lo, p), hi = glm::max(hi, p);
+      inner = std::min(inner, std::hypot(p.x, p.z));
+      auto key = std::tuple{std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
+      auto [it, fresh] = ids.emplace(key, int(at.size()));
+      if (fresh) at.push_back(p);
+      weld.push_back(it->second);
+    }
+    EXPECT_LT(glm::distance(lo, c.min), 1e-3f);
+    EXPECT_LT(glm::distance(hi, c.max), 1e-3f);
+    if (c.p == Primitive::Tube || c.p == Primitive::Torus) {
+      EXPECT_NEAR(inner, c.innerRadius, 1e-3f);
+    }
+    std::map<std::pair<int, int>, int> edges;
+    int facingIn = 0;
+    double volume = 0;
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+      int a = weld[m.indices[i]], b = weld[m.indices[i + 1]], d = weld[m.indices[i + 2]];
+      if (a == b || b == d || a == d) continue;  // a bevel or wall shrunk to nothing
+      Vec3 e = glm::cross(at[size_t(b)] - at[size_t(a)], at[size_t(d)] - at[size_t(a)]);
+      if (glm::length(e) < 1e-8f) continue;
+      Vec3 n(0);
+      for (size_t k = 0; k < 3; ++k) {
+        const MeshVertex& v = m.vertices[m.indices[i + k]];
+        n += glm::dot(v.bevel, v.bevel) > 0 ? v.normal : glm::normalize(v.normal / c.scale);
+      }
+      if (glm::dot(e, n) <= 0) facingIn++;
+      volume += glm::dot(at[size_t(a)], glm::cross(at[size_t(b)], at[size_t(d)])) / 6.0;
+      for (auto [x, y] : {std::pair{a, b}, std::pair{b, d}, std::pair{d, a}}) edges[{x, y}]++;
+    }
+    EXPECT_EQ(facingIn, 0);
+    EXPECT_GT(volume, 0);
+    int open = 0;
+    for (auto& [e, n] : edges) {
+      auto back = edges.find({e.second, e.first});
+      if (n != 1 || back == edges.end() || back->second != 1) open++;
+    }
+    EXPECT_EQ(open, 0);
+  }
 }
 
 using Settings = test::World;
@@ -314,13 +398,13 @@ class Atlas : public test::World {
     AssetDatabase::setRoot(ROBODIG_SOURCE_ASSETS);
     test::World::TearDown();
   }
-  // A w x h PNG whose texel (x, y) is (x, y, 7, 255).
-  void png(const std::string& name, int w, int h) {
+  // A w x h PNG whose texel (x, y) is (x, y, blue, 255).
+  void png(const std::string& name, int w, int h, uint8_t blue = 7) {
     PixelImage img{w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4)};
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         uint8_t* p = &img.pixels[(size_t(y) * size_t(w) + size_t(x)) * 4];
-        p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = 7, p[3] = 255;
+        p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = blue, p[3] = 255;
       }
     fs::create_directories((assets / name).parent_path());
     ASSERT_TRUE(Screenshot::writePng(img, (assets / name).string()));
@@ -377,6 +461,41 @@ TEST_F(Atlas, AnUnusableTextureIsReportedOnceAndTheAtlasHasALimit) {
   EXPECT_EQ(atlas.layerOf("t" + std::to_string(MaterialAtlas::kMaxLayers) + ".png"), -1);
   EXPECT_EQ(errors(), 1);
   EXPECT_EQ(atlas.layerCount(), MaterialAtlas::kMaxLayers);
+}
+
+// A material texture edited while the game runs is drawn with its new pixels: when live
+// editing replaces them in place, and when the asset cache was cleared (a scene rebuilt) so
+// the file is read again. Only the changed layer is handed over again.
+TEST_F(Atlas, ATextureEditedWhilePlayingIsCopiedAgain) {
+  png("a.png", 2, 2, 7);
+  png("b.png", 2, 2, 9);
+  MaterialAtlas atlas;
+  ASSERT_EQ(atlas.layerOf("a.png"), 0);
+  ASSERT_EQ(atlas.layerOf("b.png"), 1);
+  atlas.takeNew();
+  atlas.refresh();
+  EXPECT_TRUE(atlas.takeNew().empty()) << "nothing changed";
+
+  png("a.png", 2, 2, 50);
+  LiveReload live(world);
+  live.changed({"a.png"});
+  atlas.refresh();
+  EXPECT_EQ(atlas.takeNew(), (std::vector<int>{0}));
+  EXPECT_EQ(atlas.pixels(0)[2], 50);
+  EXPECT_EQ(atlas.pixels(1)[2], 9);
+
+  AssetDatabase::clear();
+  png("b.png", 2, 2, 60);
+  atlas.refresh();
+  EXPECT_EQ(atlas.takeNew(), (std::vector<int>{1}));
+  EXPECT_EQ(atlas.pixels(1)[2], 60);
+  EXPECT_EQ(atlas.layerOf("b.png"), 1) << "the same layer for the same path";
+
+  fs::remove(assets / "a.png");
+  AssetDatabase::clear();
+  atlas.refresh();
+  EXPECT_TRUE(atlas.takeNew().empty());
+  EXPECT_EQ(atlas.pixels(0)[2], 50) << "a texture that no longer loads keeps its last pixels";
 }
 
 TEST(SdlInput, KeysPointerAndTilt) {
@@ -457,8 +576,10 @@ TEST(SdlInput, KeysPointerAndTilt) {
   e.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
   e.caxis.value = 30000;
   sdl.feed(e, in);
-  // Pressing the sticks: the robot's flight switch (T) and landing (Z).
-  for (Uint8 b : {Uint8(SDL_CONTROLLER_BUTTON_LEFTSTICK), Uint8(SDL_CONTROLLER_BUTTON_RIGHTSTICK)}) {
+  // Pressing the sticks: the robot's flight switch (T) and landing (Z); the direction pad's
+  // up and down: a weapon and reload in play, and their own keys for the menus.
+  for (Uint8 b : {Uint8(SDL_CONTROLLER_BUTTON_LEFTSTICK), Uint8(SDL_CONTROLLER_BUTTON_RIGHTSTICK),
+                  Uint8(SDL_CONTROLLER_BUTTON_DPAD_UP), Uint8(SDL_CONTROLLER_BUTTON_DPAD_DOWN)}) {
     SDL_Event p = {};
     p.type = SDL_CONTROLLERBUTTONDOWN;
     p.cbutton.button = b;
@@ -467,6 +588,12 @@ TEST(SdlInput, KeysPointerAndTilt) {
   in.sample(1.f / 60);
   EXPECT_TRUE(in.getKeyDown(Key::T));
   EXPECT_TRUE(in.getKeyDown(Key::Z));
+  EXPECT_TRUE(in.getKeyDown(Key::Alpha1));
+  EXPECT_TRUE(in.getKeyDown(Key::R));
+  EXPECT_TRUE(in.getKeyDown(Key::JoystickDpadUp));
+  EXPECT_TRUE(in.getKeyDown(Key::JoystickDpadDown));
+  EXPECT_FALSE(in.getKeyDown(Key::JoystickDpadLeft));
+  EXPECT_EQ(in.lastDevice(), InputDevice::Gamepad);
   EXPECT_TRUE(in.getButtonDown("Jump"));
   EXPECT_TRUE(in.getButtonDown("Fire"));
   EXPECT_NEAR(in.getAxisRaw("Vertical"), 1, 1e-3f);

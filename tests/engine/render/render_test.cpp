@@ -349,6 +349,39 @@ TEST(Texture, ImagesLargerThanAnyAssetAreRefusedFromTheirHeader) {
   }
 }
 
+// Designers pick the new shapes by name; a misspelt shape, a shape number past the list and a
+// negative bevel or thickness are refused at their field and leave the renderer as it was.
+TEST(MeshRendererFields, ShapesAreChosenByNameAndBadValuesAreRefused) {
+  const TypeInfo* t = Registry::find("MeshRenderer");
+  ASSERT_NE(t, nullptr);
+  MeshRenderer ok;
+  ReadContext rc;
+  ASSERT_TRUE(readFields(*t, &ok, Json::parse(R"({"mesh": "BevelBox", "bevel": 0.2, "thickness": 0})"), rc, "/r"));
+  EXPECT_EQ(ok.mesh, Primitive::BevelBox);
+  EXPECT_FLOAT_EQ(ok.bevel, 0.2f);
+  for (const char* name : {"Wedge", "Tube", "Torus"})
+    EXPECT_TRUE(readFields(*t, &ok, Json{{"mesh", name}}, rc, "/r")) << name;
+  struct Case {
+    const char* json;
+    const char* error;
+  } cases[] = {
+      {R"({"mesh": "Bevelbox"})", "/r/mesh: unknown value \"Bevelbox\""},
+      {R"({"mesh": 42})", "/r/mesh: unknown value 42"},
+      {R"({"mesh": -1})", "/r/mesh: unknown value -1"},
+      {R"({"bevel": -0.01})", "/r/bevel: must not be negative"},
+      {R"({"thickness": -1})", "/r/thickness: must not be negative"},
+  };
+  for (auto& c : cases) {
+    MeshRenderer r;
+    auto s = readFields(*t, &r, Json::parse(c.json), rc, "/r");
+    ASSERT_FALSE(s) << c.json;
+    EXPECT_EQ(s.error().rfind(c.error, 0), 0u) << s.error();
+    EXPECT_EQ(r.mesh, Primitive::Box);
+    EXPECT_FLOAT_EQ(r.bevel, MeshRenderer().bevel);
+    EXPECT_FLOAT_EQ(r.thickness, MeshRenderer().thickness);
+  }
+}
+
 // Every render type survives a write and a read of its described fields.
 TEST_F(CameraTest, DescribedFieldsRoundTrip) {
   auto& go = make("Thing");
