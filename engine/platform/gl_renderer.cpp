@@ -114,7 +114,7 @@ Vec3 tint(Vec3 c) { return c / std::max({c.r, c.g, c.b, 1e-4f}); }
 }  // namespace
 
 struct GlRenderer::Impl {
-  GLuint meshProg = 0, shadowProg = 0, skyProg = 0, spriteProg = 0;
+  GLuint meshProg = 0, fadeProg = 0, shadowProg = 0, skyProg = 0, spriteProg = 0;
   GLuint instanceVbo = 0, emptyVao = 0, spriteVao = 0, spriteVbo = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
   GLuint materialTex = 0;  // texture array, one layer per MaterialAtlas layer
@@ -221,21 +221,11 @@ struct GlRenderer::Impl {
   }
 
   // Orders `list` by `dist`, nearest first (the two stay paired).
-  std::vector<uint32_t> order;
-  std::vector<Instance> sorted;
-  void sortNearFirst(std::vector<Instance>& list, std::vector<float>& dist) {
-    order.resize(list.size());
-    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return dist[a] < dist[b]; });
-    sorted.clear();
-    std::vector<float> d;
-    d.reserve(dist.size());
-    for (uint32_t i : order) {
-      sorted.push_back(list[i]);
-      d.push_back(dist[i]);
-    }
-    list.swap(sorted);
-    dist.swap(d);
+  static void sortNearFirst(std::vector<Instance>& list, std::vector<float>& dist) {
+    std::vector<std::pair<float, Instance>> both(list.size());
+    for (size_t i = 0; i < list.size(); ++i) both[i] = {dist[i], list[i]};
+    std::stable_sort(both.begin(), both.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < both.size(); ++i) dist[i] = both[i].first, list[i] = both[i].second;
   }
 
   // Draws `n` instances of `g`, or of its `count` indices from index `first`.
@@ -254,6 +244,11 @@ struct GlRenderer::Impl {
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
   Impl& m = *impl_;
   m.meshProg = program(SceneShaders::meshVs, SceneShaders::meshFs);
+  {
+    std::string fs = SceneShaders::meshFs;
+    fs.insert(fs.find('\n') + 1, "#define SEE_THROUGH\n");
+    m.fadeProg = program(SceneShaders::meshVs, fs.c_str());
+  }
   m.shadowProg = program(SceneShaders::shadowVs, SceneShaders::shadowFs);
   m.skyProg = program(SceneShaders::skyVs, SceneShaders::skyFs);
   m.spriteProg = program(SceneShaders::spriteVs, SceneShaders::spriteFs);
@@ -320,7 +315,7 @@ GlRenderer::~GlRenderer() {
   if (m.detailSampler) glDeleteSamplers(1, &m.detailSampler);
   m.msaaView.drop();
   m.scaledView.drop();
-  for (GLuint p : {m.meshProg, m.shadowProg, m.skyProg, m.spriteProg}) glDeleteProgram(p);
+  for (GLuint p : {m.meshProg, m.fadeProg, m.shadowProg, m.skyProg, m.spriteProg}) glDeleteProgram(p);
 }
 
 void GlRenderer::setRenderScale(float s) { renderScale_ = std::isfinite(s) ? std::clamp(s, 0.5f, 1.f) : 1.f; }
@@ -411,6 +406,7 @@ void GlRenderer::draw(World& world, int windowWidth, int windowHeight, float tim
   std::vector<Blended> blended;
   std::vector<std::pair<const MeshRenderer*, Instance>> fields;
   std::vector<Instance> grounds;  // large planes drawn in tiles, each with its own lamps
+  std::array<std::vector<Instance>, kSharedPrimitiveCount> faded;  // opaque meshes partly see-through
   for (MeshRenderer* r : world.findObjectsOfType<MeshRenderer>()) {
     Instance in{r->transform().localToWorldMatrix(),
                 Vec4(r->color.r, r->color.g, r->color.b, r->color.a * clamp01(r->alpha)),
@@ -450,6 +446,8 @@ void GlRenderer::draw(World& world, int windowWidth, int windowHeight, float tim
     if (r->mesh == Primitive::Heightfield) continue;
     if (seen && r->mesh == Primitive::Plane && bound > kLargeBound && localCount > 0) {
       grounds.push_back(in);
+    } else if (seen && in.material2.z > 0) {
+      faded[size_t(r->mesh)].push_back(in);
     } else if (seen) {
       // A ground or a wall larger than the bands lies behind most things: drawn last.
       opaque[size_t(r->mesh)].push_back(in);
@@ -484,44 +482,46 @@ void GlRenderer::draw(World& world, int windowWidth, int windowHeight, float tim
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // the view flips handedness: outward faces wind clockwise on screen
-  glUseProgram(m.meshProg);
-  GLuint mp = m.meshProg;
-  glUniformMatrix4fv(glGetUniformLocation(mp, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-  glUniformMatrix4fv(glGetUniformLocation(mp, "uLightViewProj"), 1, GL_FALSE, &lightViewProj[0][0]);
-  glUniform3fv(glGetUniformLocation(mp, "uLightDir"), 1, &lightDir[0]);
-  glUniform3fv(glGetUniformLocation(mp, "uLightColor"), 1, &lightColor[0]);
-  glUniform3fv(glGetUniformLocation(mp, "uSkyUp"), 1, &skyUp[0]);
-  glUniform3fv(glGetUniformLocation(mp, "uSkyDown"), 1, &skyDown[0]);
-  glUniform1i(glGetUniformLocation(mp, "uQuality"), high ? 1 : 0);
-  glUniform3fv(glGetUniformLocation(mp, "uEye"), 1, &eye[0]);
-  glUniform1f(glGetUniformLocation(mp, "uTime"), time);
-  glUniform1i(glGetUniformLocation(mp, "uFogMode"), air.fogMode);
-  glUniform3fv(glGetUniformLocation(mp, "uFogColor"), 1, &air.fogColor[0]);
-  Vec3 fog(air.fogDensity, air.fogStart, air.fogEnd);
-  glUniform3fv(glGetUniformLocation(mp, "uFog"), 1, &fog[0]);
-  glUniform1i(glGetUniformLocation(mp, "uShadows"), shadows ? 1 : 0);
-  {
-    const GLsizei n = GLsizei(localCount);
-    glUniform1i(glGetUniformLocation(mp, "uLocalCount"), n);
-    if (n) {
-      glUniform4fv(glGetUniformLocation(mp, "uLocalPos"), n, &lampPos[0][0]);
-      glUniform4fv(glGetUniformLocation(mp, "uLocalColor"), n, &lampCol[0][0]);
-      glUniform3fv(glGetUniformLocation(mp, "uLocalDir"), n, &lampDir[0][0]);
+  // Both mesh programs take the frame's values; the plain one is left in use.
+  for (GLuint mp : {m.fadeProg, m.meshProg}) {
+    glUseProgram(mp);
+    glUniformMatrix4fv(glGetUniformLocation(mp, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    glUniformMatrix4fv(glGetUniformLocation(mp, "uLightViewProj"), 1, GL_FALSE, &lightViewProj[0][0]);
+    glUniform3fv(glGetUniformLocation(mp, "uLightDir"), 1, &lightDir[0]);
+    glUniform3fv(glGetUniformLocation(mp, "uLightColor"), 1, &lightColor[0]);
+    glUniform3fv(glGetUniformLocation(mp, "uSkyUp"), 1, &skyUp[0]);
+    glUniform3fv(glGetUniformLocation(mp, "uSkyDown"), 1, &skyDown[0]);
+    glUniform1i(glGetUniformLocation(mp, "uQuality"), high ? 1 : 0);
+    glUniform3fv(glGetUniformLocation(mp, "uEye"), 1, &eye[0]);
+    glUniform1f(glGetUniformLocation(mp, "uTime"), time);
+    glUniform1i(glGetUniformLocation(mp, "uFogMode"), air.fogMode);
+    glUniform3fv(glGetUniformLocation(mp, "uFogColor"), 1, &air.fogColor[0]);
+    Vec3 fog(air.fogDensity, air.fogStart, air.fogEnd);
+    glUniform3fv(glGetUniformLocation(mp, "uFog"), 1, &fog[0]);
+    glUniform1i(glGetUniformLocation(mp, "uShadows"), shadows ? 1 : 0);
+    {
+      const GLsizei n = GLsizei(localCount);
+      glUniform1i(glGetUniformLocation(mp, "uLocalCount"), n);
+      if (n) {
+        glUniform4fv(glGetUniformLocation(mp, "uLocalPos"), n, &lampPos[0][0]);
+        glUniform4fv(glGetUniformLocation(mp, "uLocalColor"), n, &lampCol[0][0]);
+        glUniform3fv(glGetUniformLocation(mp, "uLocalDir"), n, &lampDir[0][0]);
+      }
+      stats_.lights = localCount;
     }
-    stats_.lights = localCount;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m.shadowTex);
+    glUniform1i(glGetUniformLocation(mp, "uShadowMap"), 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, m.materialTex);
+    glBindSampler(1, m.baseSampler);
+    glUniform1i(glGetUniformLocation(mp, "uMaterials"), 1);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, m.materialTex);
+    glBindSampler(2, m.detailSampler);
+    glUniform1i(glGetUniformLocation(mp, "uDetails"), 2);
+    glActiveTexture(GL_TEXTURE0);
   }
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, m.shadowTex);
-  glUniform1i(glGetUniformLocation(mp, "uShadowMap"), 0);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D_ARRAY, m.materialTex);
-  glBindSampler(1, m.baseSampler);
-  glUniform1i(glGetUniformLocation(mp, "uMaterials"), 1);
-  glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D_ARRAY, m.materialTex);
-  glBindSampler(2, m.detailSampler);
-  glUniform1i(glGetUniformLocation(mp, "uDetails"), 2);
-  glActiveTexture(GL_TEXTURE0);
   // Near to far, so that the depth test turns away hidden pixels before they are shaded: each
   // primitive's instances sorted by distance and drawn in bands, every primitive's near band
   // before any far one; the ground last, behind nearly everything.
@@ -541,6 +541,9 @@ void GlRenderer::draw(World& world, int windowWidth, int windowHeight, float tim
       in.lamps = Vec4(run.lamps, 0, 0);
       m.drawInstances(m.groundTiles, &in, 1, stats_, run.first, GLsizei(run.count));
     }
+  glUseProgram(m.fadeProg);
+  for (int p = 0; p < kSharedPrimitiveCount; ++p)
+    m.drawInstances(m.prims[size_t(p)], faded[size_t(p)].data(), faded[size_t(p)].size(), stats_);
 
   // Sky, after the opaque meshes so that only the pixels they leave open are shaded.
   glDisable(GL_CULL_FACE);
@@ -575,7 +578,7 @@ void GlRenderer::draw(World& world, int windowWidth, int windowHeight, float tim
   }
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
-  glUseProgram(mp);
+  glUseProgram(m.fadeProg);
 
   // Translucent meshes and water, far to near, without writing depth.
   std::sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) { return a.dist > b.dist; });

@@ -158,11 +158,15 @@ vec2 faceUv() {
 }
 void main() {
   // A mesh that hides the player drops that share of its pixels in a 4 x 4 ordered pattern.
+  // Only the program for such meshes has it: a shader that may drop pixels cannot have its
+  // hidden pixels turned away before it runs, which costs a CPU rasteriser most of a frame.
+#ifdef SEE_THROUGH
   if (vSeeThrough > 0.0) {
     const float order[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
     ivec2 p = ivec2(gl_FragCoord.xy) & 3;
     if ((order[p.y * 4 + p.x] + 0.5) / 16.0 < vSeeThrough) discard;
   }
+#endif
   vec3 n = normalize(vNormal);
   bool water = vEmissive.w > 0.5;
   if (water) n = normalize(n + 0.08 * vec3(sin(vWorld.x * 1.3 + uTime * 2.1), 0.0, cos(vWorld.z * 1.1 + uTime * 1.6)));
