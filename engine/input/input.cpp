@@ -312,8 +312,11 @@ void Input::apply(const InputEvent& e) {
       if (e.pointer == 0) {
         // A finger landing somewhere is not motion: only moves (and a lift after one) count
         // toward "Mouse X"/"Mouse Y", so a tap on a button never jerks the camera.
-        if (e.type != T::PointerDown) mouseDeltaAcc_ += p - mouse_;
+        // The first sample only says where the pointer is (a window opening under the cursor
+        // reports it as a move from the corner): it turns nothing either.
+        if (e.type != T::PointerDown && mouseKnown_) mouseDeltaAcc_ += p - mouse_;
         mouse_ = p;
+        mouseKnown_ = true;
         if (e.type == T::PointerDown && !held_[size_t(Key::Mouse0)])
           held_[size_t(Key::Mouse0)] = down_[size_t(Key::Mouse0)] = true;
         if (e.type == T::PointerUp && held_[size_t(Key::Mouse0)])

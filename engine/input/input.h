@@ -248,6 +248,7 @@ class Input : public WorldModule {
   Vec2 mouse_{0}, mouseDelta_{0}, mouseDeltaAcc_{0}, scroll_{0}, scrollAcc_{0};
   Vec3 accel_{0, 0, -1};
   bool pointerLook_ = true;
+  bool mouseKnown_ = false;  // a pointer sample has arrived, so mouse_ is a real position
   InputDevice lastDevice_ = InputDevice::None;
   bool pointerCaptured_ = false;
   std::vector<Touch> touches_;
