@@ -36,8 +36,8 @@ TEST_P(LevelReplay, IsWonByItsRecordedInput) {
     events++;
   }
   EXPECT_GT(events, 2);
-  // Long fights run past their last input by ten seconds, for the result to be decided.
-  const int frames = std::max(3000, lastFrame + 600);
+  // Long fights run five seconds past their last input, for the result to be decided.
+  const int frames = std::max(3000, lastFrame + 300);
   const std::string args = "--scene 3 --level " + std::to_string(level) + " --pref level=" + std::to_string(level) +
                            " --frames " + std::to_string(frames) + " --replay " + replay.string();
   const auto run = eng::test::runGame(args + eng::test::digestInspectArgs(frames));
