@@ -5,6 +5,7 @@
 // played differently.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,18 +26,21 @@ TEST_P(LevelReplay, IsWonByItsRecordedInput) {
     GTEST_SKIP() << "no winning replay recorded for level " << level << " yet (" << replay << ")";
   std::ifstream in(replay);
   ASSERT_TRUE(in) << replay;
-  int events = 0;
+  int events = 0, lastFrame = 0;
   for (std::string line; std::getline(in, line);) {
     if (line.empty()) continue;
     eng::Json j = eng::Json::parse(line, nullptr, false);
     ASSERT_FALSE(j.is_discarded()) << line;
     EXPECT_FALSE(j.contains("set") || j.contains("call") || j.contains("click")) << "input only: " << line;
+    lastFrame = std::max(lastFrame, j.value("frame", 0));
     events++;
   }
   EXPECT_GT(events, 2);
+  // Long fights run five seconds past their last input, for the result to be decided.
+  const int frames = std::max(3000, lastFrame + 300);
   const std::string args = "--scene 3 --level " + std::to_string(level) + " --pref level=" + std::to_string(level) +
-                           " --frames 3000 --replay " + replay.string();
-  const auto run = eng::test::runGame(args + eng::test::digestInspectArgs(3000));
+                           " --frames " + std::to_string(frames) + " --replay " + replay.string();
+  const auto run = eng::test::runGame(args + eng::test::digestInspectArgs(frames));
   ASSERT_EQ(run.status, 0) << run.output;
   std::string result;
   for (const eng::Json& j : run.trace)
