@@ -1,6 +1,7 @@
 // Every level of the gameplay scene is won by playing it: a replay of recorded input only
 // (pointer, keys, buttons; no field set or method called) is played headless and the trace
-// must report the level won. A replay that no longer wins means the fight changed; one whose
+// must report the level won, after at least a third of the level's clock and with the player
+// hurt on the way (a win that takes play, not a rush). A replay that no longer wins means the fight changed; one whose
 // end state (trace and --inspect dumps) differs from the digest beside it means the game
 // played differently.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/scenes/level_play.h"
 #include "tests/scenes/replay_digest.h"
 #include "tests/support/program_run.h"
 
@@ -42,10 +44,7 @@ TEST_P(LevelReplay, IsWonByItsRecordedInput) {
                            " --frames " + std::to_string(frames) + " --replay " + replay.string();
   const auto run = eng::test::runGame(args + eng::test::digestInspectArgs(frames));
   ASSERT_EQ(run.status, 0) << run.output;
-  std::string result;
-  for (const eng::Json& j : run.trace)
-    if (j.value("type", "") == "level" && j.value("level", 0) == level) result = j.value("result", "");
-  EXPECT_EQ(result, "Won") << "level " << level;
+  eng::test::expectWonByPlay(run, level);
   eng::test::expectSameDigest(replay.string(), run, args);
 }
 
