@@ -156,8 +156,8 @@ float Input::source(std::string_view name) const {
 
 float Input::getAxisRaw(std::string_view name) const {
   const float look = pointerLook_ ? kMouseSensitivity : 0.f;
-  if (name == "Mouse X") return mouseDelta_.x * look + source(name);
-  if (name == "Mouse Y") return mouseDelta_.y * look + source(name);
+  if (name == "Mouse X") return lookDelta_.x * look + source(name);
+  if (name == "Mouse Y") return lookDelta_.y * look + source(name);
   if (name == "Mouse ScrollWheel") return scroll_.y * kMouseSensitivity + source(name);
   float keys = keyAxis(name);
   if (keys != 0) return keys > 0 ? 1.f : -1.f;
@@ -316,8 +316,14 @@ void Input::apply(const InputEvent& e) {
       if (e.pointer == 0) {
         // A finger landing somewhere is not motion: only moves (and a lift after one) count
         // toward "Mouse X"/"Mouse Y", so a tap on a button never jerks the camera.
-        if (e.type != T::PointerDown) mouseDeltaAcc_ += p - mouse_;
+        // The first sample only says where the pointer is (a window opening under the cursor
+        // reports it as a move from the corner): it may hover a button, but it turns no view.
+        if (e.type != T::PointerDown) {
+          mouseDeltaAcc_ += p - mouse_;
+          if (mouseKnown_) lookDeltaAcc_ += p - mouse_;
+        }
         mouse_ = p;
+        mouseKnown_ = true;
         if (e.type == T::PointerDown && !held_[size_t(Key::Mouse0)])
           held_[size_t(Key::Mouse0)] = down_[size_t(Key::Mouse0)] = true;
         if (e.type == T::PointerUp && held_[size_t(Key::Mouse0)])
@@ -360,6 +366,7 @@ void Input::sample(float dt) {
     t.deltaPosition = {0, 0};
   }
   mouseDeltaAcc_ = {0, 0};
+  lookDeltaAcc_ = {0, 0};
   scrollAcc_ = {0, 0};
   std::vector<InputEvent> events;
   events.swap(queue_);
@@ -368,6 +375,7 @@ void Input::sample(float dt) {
     if (listener_) listener_(e);
   }
   mouseDelta_ = mouseDeltaAcc_;
+  lookDelta_ = lookDeltaAcc_;
   scroll_ = scrollAcc_;
   latchForFixedStep();
   for (auto& [name, keys] : axisKeys_) {

@@ -148,7 +148,8 @@ class Input : public WorldModule {
   /// 3 units per second of real time (full tilt in 1/3 s, back to rest as fast); a value from
   /// setAxis is taken as it is, and the larger of the two wins. "Mouse X", "Mouse Y" and
   /// "Mouse ScrollWheel" are this frame's pointer and wheel motion times 0.1 per pixel/notch,
-  /// plus any setAxis value.
+  /// plus any setAxis value; the very first pointer sample (the pointer appearing) is no
+  /// motion for "Mouse X" / "Mouse Y", though mouseDelta still reports it.
   float getAxis(std::string_view name) const;
   /// The same axis without smoothing: -1, 0 or 1 for keys.
   float getAxisRaw(std::string_view name) const;
@@ -252,6 +253,8 @@ class Input : public WorldModule {
   Vec2 mouse_{0}, mouseDelta_{0}, mouseDeltaAcc_{0}, scroll_{0}, scrollAcc_{0};
   Vec3 accel_{0, 0, -1};
   bool pointerLook_ = true;
+  Vec2 lookDelta_{0}, lookDeltaAcc_{0};  // the motion that turns views: mouseDelta_ less the first sample
+  bool mouseKnown_ = false;              // a pointer sample has arrived, so mouse_ is a real position
   InputDevice lastDevice_ = InputDevice::None;
   bool pointerCaptured_ = false;
   std::vector<Touch> touches_;

@@ -1,6 +1,6 @@
 // The program itself, headless, with replays of real input only: in level 3 the robot walks
-// into the river beside the bridge, swims across and climbs out on the far bank; level 4's
-// winning replay flies over the back wall to the flooded pit, picks the injured worker up on
+// into the river beside the bridge, swims across and walks out up the far bank's slipway; level 4's
+// winning replay flies over the pit's high wall to the flooded pit, picks the injured worker up on
 // its island, takes off again and delivers them at the medic tent, which wins the level.
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ Pose robotAt(const eng::test::ProgramRun& run, int frame) {
   const float yaw = rig.at("rotation")[1].get<float>() * 3.14159265f / 180;
   const float lx = p[0].get<float>(), lz = p[2].get<float>();
   const eng::Json& r = rig.at("position");
-  return {r[0].get<float>() + lx * std::cos(yaw) + lz * std::sin(yaw), p[1].get<float>(),
+  return {r[0].get<float>() + lx * std::cos(yaw) + lz * std::sin(yaw), r[1].get<float>() + p[1].get<float>(),
           r[2].get<float>() - lx * std::sin(yaw) + lz * std::cos(yaw)};
 }
 
@@ -53,15 +53,16 @@ std::string inspectAt(const std::vector<int>& frames, const std::vector<std::str
 }
 
 TEST(ProgramSwimFly, LevelThreeRobotSwimsAcrossTheRiverBesideTheBridge) {
-  // The swap button brings the robot; the camera is turned a little to the right of the
-  // bridge and W held walks the robot into the river (x 6 to 24), across and out.
+  // The swap button brings the robot; the camera is turned right to face the river and W held
+  // walks the robot through the steps in the quay wall, down the slipway into the river (x 8.5
+  // to 21.5, surface at 2.97 m), across and up the slipway on the far bank.
   const std::vector<std::string> replay = {
       R"({"frame":3,"pointer":"down","x":640.0,"y":190.0})", R"({"frame":4,"pointer":"up","x":640.0,"y":190.0})",
       R"({"frame":40,"pointer":"down","x":1190.0,"y":230.0})", R"({"frame":41,"pointer":"up","x":1190.0,"y":230.0})",
-      R"({"frame":150,"axis":"Mouse X","value":1.0})",         R"({"frame":180,"axis":"Mouse X","value":0.0})",
+      R"({"frame":150,"axis":"Mouse X","value":1.0})",         R"({"frame":172,"axis":"Mouse X","value":0.0})",
       R"({"frame":190,"key":"W","down":true})"};
-  const std::vector<int> frames = {1100, 1500, 1850};
-  const auto run = eng::test::runGame("--scene 3 --level 3 --pref level=3 --frames 1850" +
+  const std::vector<int> frames = {800, 1100, 1500};
+  const auto run = eng::test::runGame("--scene 3 --level 3 --pref level=3 --frames 1500" +
                                           inspectAt(frames, {"PlayerRig", "Player"}),
                                       replay);
   ASSERT_EQ(run.status, 0) << run.output;
@@ -71,23 +72,23 @@ TEST(ProgramSwimFly, LevelThreeRobotSwimsAcrossTheRiverBesideTheBridge) {
     return component(run.object(std::to_string(f) + ":Player"), "Rigidbody").value("useGravity", true);
   };
 
-  const Pose bank = robotAt(run, 1100), river = robotAt(run, 1500), across = robotAt(run, 1850);
-  EXPECT_EQ(state(1100), "Base");
+  const Pose bank = robotAt(run, 800), river = robotAt(run, 1100), across = robotAt(run, 1500);
+  EXPECT_EQ(state(800), "Base");
   EXPECT_LT(bank.x, 6.f) << "still on the west bank";
   EXPECT_TRUE(std::abs(bank.z - 30) > 6) << "beside the bridge, not on it";
-  EXPECT_EQ(state(1500), "Swim");
-  EXPECT_FALSE(gravity(1500));
-  EXPECT_GT(river.x, 8.f);
-  EXPECT_LT(river.x, 22.f);
-  EXPECT_LT(river.y, -1.f) << "under the surface (0.05)";
-  EXPECT_EQ(state(1850), "Base") << "out of the water";
-  EXPECT_TRUE(gravity(1850));
+  EXPECT_EQ(state(1100), "Swim");
+  EXPECT_FALSE(gravity(1100));
+  EXPECT_GT(river.x, 8.5f);
+  EXPECT_LT(river.x, 21.5f);
+  EXPECT_LT(river.y, 1.97f) << "under the surface (2.97)";
+  EXPECT_EQ(state(1500), "Base") << "out of the water";
+  EXPECT_TRUE(gravity(1500));
   EXPECT_GT(across.x, 24.f) << "on the east bank";
-  EXPECT_NEAR(across.y, 0, 0.1f);
+  EXPECT_NEAR(across.y, 3, 0.1f) << "on the far bank's ground";
 }
 
 TEST(ProgramSwimFly, LevelFourWinningReplayFliesOverTheWallAndPerformsTheRescue) {
-  const std::vector<int> frames = {1600, 1700, 1900, 2950};
+  const std::vector<int> frames = {1700, 1725, 1900, 2950};
   const auto run = eng::test::runGame("--scene 3 --level 4 --pref level=4 --frames 3000 --replay "
                                       "tests/scenes/replays/level4_win.jsonl" +
                                       inspectAt(frames, {"PlayerRig", "Player", "RescueTask", "LevelManager"}));
@@ -98,13 +99,16 @@ TEST(ProgramSwimFly, LevelFourWinningReplayFliesOverTheWallAndPerformsTheRescue)
     return component(run.object(std::to_string(f) + ":LevelManager"), "LevelManager").value("Objectives", -1);
   };
   auto rescueChild = [&](int f, size_t i) { return run.object(std::to_string(f) + ":RescueTask").at("children").at(i); };
-  // The back wall runs along x - z = -69.8 (6 m high): the spawn side has x - z above that.
-  const Pose before = robotAt(run, 1600), after = robotAt(run, 1700);
-  EXPECT_EQ(hero(1600).value("baseState", ""), "Fly");
-  EXPECT_GT(before.x - before.z, -69.8f);
-  EXPECT_LT(after.x - after.z, -69.8f);
-  EXPECT_GT(std::min(before.y, after.y), 6.5f) << "over the wall, not through it";
-  EXPECT_EQ(objectives(1600), 1) << "the guards are down; the rescue is left";
+  // The pit's east wall stands at x = -11.5 (7 m high) between z 73.5 and 94.5: the site is
+  // east of it, the flooded pit west.
+  const Pose before = robotAt(run, 1700), after = robotAt(run, 1725);
+  EXPECT_EQ(hero(1700).value("baseState", ""), "Fly");
+  EXPECT_GT(before.x, -11.5f);
+  EXPECT_LT(after.x, -11.5f);
+  EXPECT_GT(std::min(before.z, after.z), 73.5f);
+  EXPECT_LT(std::max(before.z, after.z), 94.5f);
+  EXPECT_GT(std::min(before.y, after.y), 7.5f) << "over the wall, not through it";
+  EXPECT_EQ(objectives(1700), 1) << "the guards are down; the rescue is left";
 
   EXPECT_TRUE(hero(1900).value("carrying", false));
   EXPECT_EQ(rescueChild(1900, 0).value("name", ""), "Survivor");

@@ -1,13 +1,15 @@
 // The flying levels are won by their recorded replays (real input only: a tap on the
 // instruction panel, thrust, tilt and the missile button), run by the program itself headless,
-// and end as the digest beside each replay says; a jet left on the runway comes under fire, and
-// flying on with the triggers held wins nothing.
+// after at least a third of the clock and with the jet hit on the way, and end as the digest
+// beside each replay says; a jet left on the runway comes under fire, and flying on with the
+// triggers held wins nothing.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "tests/scenes/level_play.h"
 #include "tests/scenes/replay_digest.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
@@ -27,14 +29,12 @@ class FlyingLevelReplay : public ::testing::TestWithParam<FlyingLevel> {};
 // Whether the run won its level, and with no plane crash.
 void expectWon(const eng::test::ProgramRun& run, int level) {
   ASSERT_EQ(run.status, 0) << run.output;
-  std::string result;
   int crashes = 0;
   for (const eng::Json& j : run.trace) {
     ASSERT_FALSE(j.is_discarded());
-    if (j.value("type", "") == "level" && j.value("level", 0) == level) result = j.value("result", "");
     if (j.value("type", "") == "log" && j.value("text", "") == "Plane Crash") crashes++;
   }
-  EXPECT_EQ(result, "Won");
+  EXPECT_EQ(eng::test::levelOutcome(run, level).result, "Won");
   EXPECT_EQ(crashes, 0);
 }
 
@@ -45,6 +45,7 @@ TEST_P(FlyingLevelReplay, IsWonByItsReplay) {
       "--scene 3 --level " + std::to_string(level) + " --replay " + replay + " --seconds " + std::to_string(seconds);
   const auto run = eng::test::runGame(args + eng::test::digestInspectArgs(seconds * 60));
   expectWon(run, level);
+  eng::test::expectWonByPlay(run, level);
   eng::test::expectSameDigest(replay, run, args);
 }
 

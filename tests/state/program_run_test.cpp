@@ -35,8 +35,8 @@ TEST(Program, HeadlessRunStartsLevelTwoAndTheTraceShowsTheResultPanel) {
   ASSERT_TRUE(prefs) << "the reward was saved";
   eng::Json store = eng::Json::parse(prefs, nullptr, false);
   EXPECT_EQ(store["data"]["ints"]["level"], 3) << "level 3 unlocked";
-  // 4 objectives and 119 s left (one tick ran behind the panel, none since).
-  EXPECT_EQ(store["data"]["ints"]["coins"], 4000 + 3 * 119);
+  // 5 objectives and 119 s left (one tick ran behind the panel, none since).
+  EXPECT_EQ(store["data"]["ints"]["coins"], 5000 + 3 * 119);
 }
 
 // The trace's "level" lines follow levels that run: none in a scene without a level manager,

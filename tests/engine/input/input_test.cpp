@@ -236,6 +236,8 @@ TEST_F(InputTest, ThePointerIsFingerZeroAndMouseButtonZero) {
   in.pointerMove({40, 50});  // hovering: no finger, no button
   step();
   EXPECT_EQ(in.mousePosition(), Vec2(40, 50));
+  EXPECT_EQ(in.getAxis("Mouse X"), 0.f) << "the first sample places the pointer, it turns no view";
+  EXPECT_EQ(in.getAxis("Mouse Y"), 0.f);
   EXPECT_EQ(in.touchCount(), 0);
   EXPECT_FALSE(in.getMouseButton(0));
 
