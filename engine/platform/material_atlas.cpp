@@ -62,13 +62,19 @@ void MaterialAtlas::copy(int layer, const Texture& tex) {
 void MaterialAtlas::refresh() {
   for (size_t i = 0; i < sources_.size(); ++i) {
     Source& src = sources_[i];
-    auto now = AssetDatabase::load<Texture>(src.path);  // a cache hit unless the cache was cleared
-    if (!now || !holdsPixels(*now.value().get())) continue;
-    if (now.value().ptr == src.texture && now.value()->revision == src.revision) continue;
+    // Every frame: only a look in the cache, unless a scene rebuild cleared it.
+    std::shared_ptr<Texture> now = std::static_pointer_cast<Texture>(AssetDatabase::cached(src.path, typeid(Texture)));
+    if (now == src.texture && now->revision == src.revision) continue;
+    if (!now) {
+      auto loaded = AssetDatabase::load<Texture>(src.path);
+      if (!loaded) continue;
+      now = loaded.value().ptr;
+    }
+    if (!holdsPixels(*now)) continue;
     // The cache read the file again after a clear: the same pixels need no new upload.
-    const bool same = now.value().ptr != src.texture && now.value()->width == src.texture->width &&
-                      now.value()->height == src.texture->height && now.value()->pixels == src.texture->pixels;
-    src.texture = now.value().ptr;
+    const bool same = now != src.texture && now->width == src.texture->width && now->height == src.texture->height &&
+                      now->pixels == src.texture->pixels;
+    src.texture = now;
     src.revision = src.texture->revision;
     if (!same) copy(int(i), *src.texture);
   }

@@ -1,8 +1,7 @@
 // The flying levels are won by their recorded replays (real input only: a tap on the
 // instruction panel, thrust, tilt and the missile button), run by the program itself headless,
 // after at least a third of the clock and with the jet hit on the way, and end as the digest
-// beside each replay says; a jet left on the runway comes under fire, and flying on with the
-// triggers held wins nothing.
+// beside each replay says; flying on with the triggers held wins nothing.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -61,27 +60,12 @@ TEST_P(FlyingLevelReplay, ARecordingMadeOverItWinsToo) {
   expectWon(eng::test::runGame(args + " --replay " + recorded), level);
 }
 
-// The panel closed by a tap, as a player does; then the replay's own input.
+// The panel closed by a tap, as a player does; then the replay's own input. (A jet left on the
+// runway coming under fire is one of the level-play table's rows.)
 std::vector<std::string> afterThePanel(std::vector<std::string> input) {
-  input.insert(input.begin(), {R"({"frame":3,"pointer":"down","x":640.0,"y":190.0})",
-                               R"({"frame":4,"pointer":"up","x":640.0,"y":190.0})"});
+  const std::vector<std::string> close = eng::test::closePanelLines();
+  input.insert(input.begin(), close.begin(), close.end());
   return input;
-}
-
-double healthAt(const eng::test::ProgramRun& run, const std::string& frame) {
-  return run.dump(frame + ":Player")["process"]["GameManager"].value("playerhealthamount", -1.0);
-}
-
-// The enemy comes to the airfield: a jet left standing on the runway once the panel is closed
-// is under fire within 20 seconds.
-TEST_P(FlyingLevelReplay, AJetLeftOnTheRunwayIsHitWithinTwentySeconds) {
-  const int level = GetParam().level;
-  const auto run = eng::test::runGame(
-      "--scene 3 --level " + std::to_string(level) + " --frames 1210 --inspect 5:Player --inspect 1205:Player",
-      afterThePanel({}));
-  ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_DOUBLE_EQ(healthAt(run, "5"), 1.0);
-  EXPECT_LT(healthAt(run, "1205"), 1.0) << "level " << level;
 }
 
 // No target lies on the runway's line: full thrust with the guns and missiles held, straight
@@ -97,10 +81,7 @@ TEST_P(FlyingLevelReplay, ThrustAndHeldTriggersDoNotWin) {
   for (const auto& input : {held, climbed}) {
     const auto run = eng::test::runGame("--scene 3 --level " + std::to_string(level) + " --seconds 280", afterThePanel(input));
     ASSERT_EQ(run.status, 0) << run.output;
-    std::string result;
-    for (const eng::Json& j : run.trace)
-      if (j.value("type", "") == "level" && j.value("level", 0) == level) result = j.value("result", "");
-    EXPECT_EQ(result, "Loose") << "level " << level << " after " << input.size() << " inputs";
+    EXPECT_EQ(eng::test::levelOutcome(run, level).result, "Loose") << "level " << level << " after " << input.size() << " inputs";
   }
 }
 

@@ -1,5 +1,6 @@
 // The levels ask for play: on every level a player who closes the mission panel and stands
-// still is found and hurt (ground levels within 30 s, the jet levels within 20 s), and neither
+// still is found and hurt (ground levels within 30 s, the jet levels within 20 s; on the yard
+// and the stronghold, with their nests, turrets and trucks, by more than a tenth), and neither
 // holding every forward and fire key to the end of the clock nor random input wins. Each run is
 // the program itself, headless, with a replay of real input only.
 #include <gtest/gtest.h>
@@ -14,8 +15,7 @@
 
 namespace {
 
-const std::vector<std::string> kClosePanel = {R"({"frame":3,"pointer":"down","x":640.0,"y":190.0})",
-                                              R"({"frame":4,"pointer":"up","x":640.0,"y":190.0})"};
+const std::vector<std::string> kClosePanel = eng::test::closePanelLines();
 
 std::string levelArgs(int level) {
   return "--scene 3 --level " + std::to_string(level) + " --pref level=" + std::to_string(level);
@@ -29,13 +29,14 @@ std::string resultOf(const eng::test::ProgramRun& run, int level) { return eng::
 
 struct IdleCase {
   int level;
-  int seconds;  // the player must be hurt within this long after the panel closes
+  int seconds;         // the player must be hurt within this long after the panel closes
+  float below = 1.0f;  // and be left with less health than this
 };
 
 class IdlePlayer : public ::testing::TestWithParam<IdleCase> {};
 
 TEST_P(IdlePlayer, IsFoundAndHurt) {
-  const auto [level, seconds] = GetParam();
+  const auto [level, seconds, below] = GetParam();
   const int frame = 5 + seconds * 60;
   const auto run = eng::test::runGame(levelArgs(level) + " --frames " + std::to_string(frame + 2) + " --inspect 5:LevelManager --inspect " +
                                           std::to_string(frame) + ":LevelManager",
@@ -44,12 +45,13 @@ TEST_P(IdlePlayer, IsFoundAndHurt) {
   auto health = [&](int at) { return eng::test::playerHealth(run.dump(std::to_string(at) + ":LevelManager")); };
   EXPECT_GT(health(5), 0.99f) << "level " << level << " starts hurt";
   EXPECT_LT(health(frame), health(5)) << "level " << level << ": nobody hurt a player standing still for " << seconds << " s";
+  EXPECT_LT(health(frame), below) << "level " << level;
   EXPECT_NE(resultOf(run, level), "Won");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, IdlePlayer,
                          ::testing::Values(IdleCase{1, 30}, IdleCase{2, 30}, IdleCase{3, 30}, IdleCase{4, 30},
-                                           IdleCase{5, 30}, IdleCase{6, 30}, IdleCase{7, 20}, IdleCase{8, 20}),
+                                           IdleCase{5, 30, 0.9f}, IdleCase{6, 30, 0.9f}, IdleCase{7, 20}, IdleCase{8, 20}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 class NaivePlay : public ::testing::TestWithParam<int> {};

@@ -8,30 +8,41 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/reflect_json.h"
 #include "tests/support/program_run.h"
 
 namespace eng::test {
 
-/// LevelManager.Levels[level - 1].LevelTime of the shipped gameplay scene, in seconds.
+/// LevelManager.Levels[level - 1].LevelTime of the shipped gameplay scene, in seconds (the
+/// scene is read once per test program).
 inline int levelTimeSeconds(int level) {
-  std::ifstream in("assets/scenes/gameplay.json");
-  const Json scene = Json::parse(in, nullptr, false);
-  if (scene.is_discarded()) throw std::runtime_error("assets/scenes/gameplay.json does not parse");
-  for (const Json& object : scene.value("objects", Json::array()))
-    for (const Json& component : object.value("components", Json::array()))
-      if (component.value("type", "") == "LevelManager") {
-        const Json& levels = component.at("Levels");
-        if (level < 1 || level > static_cast<int>(levels.size()))
-          throw std::runtime_error("no level " + std::to_string(level) + " in the level manager");
-        return static_cast<int>(levels.at(level - 1).value("LevelTime", 0.0));
-      }
-  throw std::runtime_error("assets/scenes/gameplay.json has no LevelManager");
+  static const std::vector<int> times = [] {
+    std::ifstream in("assets/scenes/gameplay.json");
+    const Json scene = Json::parse(in, nullptr, false);
+    if (scene.is_discarded()) throw std::runtime_error("assets/scenes/gameplay.json does not parse");
+    for (const Json& object : scene.value("objects", Json::array()))
+      for (const Json& component : object.value("components", Json::array()))
+        if (component.value("type", "") == "LevelManager") {
+          std::vector<int> out;
+          for (const Json& l : component.at("Levels")) out.push_back(static_cast<int>(l.value("LevelTime", 0.0)));
+          return out;
+        }
+    throw std::runtime_error("assets/scenes/gameplay.json has no LevelManager");
+  }();
+  if (level < 1 || level > static_cast<int>(times.size()))
+    throw std::runtime_error("no level " + std::to_string(level) + " in the level manager");
+  return times[static_cast<size_t>(level - 1)];
+}
+
+/// Replay lines that close the mission panel with a tap on it, as a player starts a level.
+inline std::vector<std::string> closePanelLines() {
+  return {R"({"frame":3,"pointer":"down","x":640.0,"y":190.0})", R"({"frame":4,"pointer":"up","x":640.0,"y":190.0})"};
 }
 
 struct LevelOutcome {
-  std::string result;  ///< "Won", "Failed", or "" while the level runs
+  std::string result;  ///< "Won", "Loose" (the game's word for lost), or "" while the level runs
   int frame = -1;      ///< the frame of the trace line that said it
 };
 
