@@ -13,11 +13,13 @@ namespace eng {
 
 namespace {
 
-// Half the size of a primitive along its own axes, before scale.
+// Half the size of a primitive along its own axes, before scale (the sizes MeshRenderer's
+// Primitive lists).
 Vec3 halfExtents(Primitive p) {
   switch (p) {
     case Primitive::Capsule:
     case Primitive::Cylinder:
+    case Primitive::Tube:
       return {0.5f, 1.f, 0.5f};
     default:
       return {0.5f, 0.5f, 0.5f};

@@ -37,6 +37,7 @@ TEST_F(Fade, WhatStandsBetweenTheCameraAndTheTargetFadesAndNothingElse) {
     const char* name;
     Vec3 at, size;
     bool fades;
+    Primitive mesh = Primitive::Box;
   } cases[] = {
       {"wall between", {0, 2, -5}, {6, 4, 0.5f}, true},
       {"post at the edge of the line of sight", {0.9f, 3, -4}, {0.4f, 0.4f, 0.4f}, true},
@@ -44,9 +45,14 @@ TEST_F(Fade, WhatStandsBetweenTheCameraAndTheTargetFadesAndNothingElse) {
       {"wall beside the target", {6, 2, -1}, {0.5f, 4, 6}, false},
       {"low kerb under the line", {0, 0.25f, -5}, {6, 0.5f, 0.5f}, false},
       {"wall the camera stands in", {0, 5, -10}, {4, 4, 1}, true},
+      // A tube is 2 m tall like a cylinder: only the top of it comes near the line of sight.
+      {"tube whose top is in the way", {0, 0.8f, -5}, {2, 1, 2}, true, Primitive::Tube},
   };
   std::vector<MeshRenderer*> meshes;
-  for (const Case& c : cases) meshes.push_back(&box(c.name, c.at, c.size));
+  for (const Case& c : cases) {
+    meshes.push_back(&box(c.name, c.at, c.size));
+    meshes.back()->mesh = c.mesh;
+  }
   stepSeconds(0.5f);
   for (size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(fade->seeThrough(*meshes[i]) > 0, cases[i].fades) << cases[i].name;
